@@ -1,0 +1,34 @@
+# Two entry points for a fresh Debian machine: `make demo` and `make test`.
+# Each installs the Debian packages it needs (as root, through apt-get) and then builds.
+
+PKGS := cmake ninja-build g++ pkg-config qt6-base-dev libjpeg62-turbo-dev libasound2-dev \
+        libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth fonts-liberation fonts-dejavu-core
+
+.PHONY: deps demo test bench build-dev build-release
+
+deps:
+	@missing=$$(for p in $(PKGS); do \
+	  dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
+	if [ -n "$$missing" ]; then \
+	  echo "Installing:" $$missing; \
+	  SUDO=; [ "$$(id -u)" = 0 ] || SUDO=sudo; \
+	  $$SUDO apt-get update && DEBIAN_FRONTEND=noninteractive $$SUDO apt-get install -y $$missing; \
+	fi
+
+build-dev: deps
+	cmake --preset dev
+	cmake --build --preset dev
+
+build-release: deps
+	cmake --preset release
+	cmake --build --preset release
+
+test: build-dev
+	ctest --preset dev
+
+demo: build-release
+	@if [ -x scripts/demo.sh ]; then scripts/demo.sh build/release; \
+	 else echo "Built in build/release."; fi
+
+bench: build-release
+	@if [ -x bench/run.sh ]; then bench/run.sh build/release; fi

@@ -1,0 +1,21 @@
+// Windows-1252 inside the program, UTF-8 on the host and on the screen.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace platform {
+
+// Windows-1252 bytes to UTF-8. Every byte has a mapping (the five unassigned ones map to
+// the C1 control characters of the same value, as Windows does).
+std::string cp1252_to_utf8(const std::string& text);
+
+// UTF-8 to Windows-1252; nullopt when a character has no Windows-1252 form or the input
+// is not valid UTF-8.
+std::optional<std::string> utf8_to_cp1252(const std::string& text);
+
+// Windows-1252 case folding to upper case (a-z, the accented letters, œ š ž ÿ).
+unsigned char cp1252_upper(unsigned char c);
+std::string cp1252_upper(const std::string& text);
+
+}  // namespace platform

@@ -1,0 +1,46 @@
+#include "platform/codes.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace platform {
+
+int code_from_errno(int err) {
+    switch (err) {
+        case 0: return kOk;
+        case ENOENT: return kFileNotFound;
+        case ENOTDIR: return kPathNotFound;
+        case EACCES:
+        case EPERM:
+        case EISDIR:
+        case EEXIST:
+        case ENOTEMPTY:
+        case EBUSY: return kAccessDenied;
+        case EROFS: return kWriteProtected;
+        case ENOMEDIUM:
+        case ENXIO:
+        case ENODEV: return kNotReady;
+        case EAGAIN:
+        case ETXTBSY: return kSharingViolation;
+        case ENOSPC:
+        case EDQUOT:
+        case EFBIG: return kDiskFull;
+        case ENAMETOOLONG:
+        case EILSEQ:
+        case EINVAL: return kInvalidName;
+        case EIO: return kMediumFailed;
+        case EBADF: return kFileNotOpen;
+        default: {
+            static bool said = false;
+            if (!said) {
+                said = true;
+                std::fprintf(stderr, "felmor: unexpected system error %d (%s), reported as 5\n",
+                             err, std::strerror(err));
+            }
+            return kAccessDenied;
+        }
+    }
+}
+
+}  // namespace platform

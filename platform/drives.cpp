@@ -1,0 +1,325 @@
+#include "platform/drives.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <vector>
+
+#include "platform/codepage.h"
+#include "platform/codes.h"
+#include "platform/file.h"
+#include "platform/intern.h"
+
+namespace platform {
+
+namespace {
+
+struct DriveState {
+    bool have_folder = false;
+    std::string folder;
+    bool have_current = false;
+    char current = 'C';
+    std::array<std::string, 26> dirs;  // current folder of each drive, "" = root, "\A\B"
+};
+
+DriveState& ds() {
+    static DriveState s;
+    return s;
+}
+
+bool is_dir(const std::string& p) {
+    struct stat sb;
+    return ::stat(p.c_str(), &sb) == 0 && S_ISDIR(sb.st_mode);
+}
+
+bool lexists(const std::string& p) {
+    struct stat sb;
+    return ::lstat(p.c_str(), &sb) == 0;
+}
+
+void make_dirs(const std::string& path) {
+    std::string cur;
+    for (std::size_t i = 0; i <= path.size(); ++i) {
+        if (i == path.size() || path[i] == '/') {
+            if (!cur.empty()) ::mkdir(cur.c_str(), 0755);
+        }
+        if (i < path.size()) cur += path[i];
+    }
+}
+
+std::string real(const std::string& p) {
+    char buf[PATH_MAX];
+    if (::realpath(p.c_str(), buf) == nullptr) return {};
+    return buf;
+}
+
+bool invalid_component(const std::string& c) {
+    for (unsigned char ch : c) {
+        if (ch < 32) return true;
+        switch (ch) {
+            case '<': case '>': case ':': case '"': case '|': case '?': case '*': return true;
+            default: break;
+        }
+    }
+    return false;
+}
+
+std::vector<std::string> split(const std::string& s) {
+    std::vector<std::string> parts;
+    std::string cur;
+    for (char ch : s) {
+        if (ch == '\\' || ch == '/') {
+            if (!cur.empty()) parts.push_back(cur);
+            cur.clear();
+        } else {
+            cur += ch;
+        }
+    }
+    if (!cur.empty()) parts.push_back(cur);
+    return parts;
+}
+
+// Find the entry of folder dir that matches name: exact first, else case-insensitively
+// with the lowest name in byte order. Returns the host name or "".
+std::string match_entry(const std::string& dir, const std::string& name) {
+    std::string exact = host_name(name);
+    if (lexists(dir + "/" + exact)) return exact;
+    DIR* d = ::opendir(dir.c_str());
+    if (d == nullptr) return {};
+    std::string want = cp1252_upper(name);
+    std::string best_host, best_win;
+    while (dirent* e = ::readdir(d)) {
+        std::string hn = e->d_name;
+        if (hn == "." || hn == "..") continue;
+        std::string wn;
+        if (!win_name(hn, wn)) continue;
+        if (cp1252_upper(wn) != want) continue;
+        if (best_host.empty() || wn < best_win) {
+            best_host = hn;
+            best_win = wn;
+        }
+    }
+    ::closedir(d);
+    return best_host;
+}
+
+std::string join_win(char drive, const std::vector<std::string>& parts) {
+    std::string w(1, drive);
+    w += ":";
+    if (parts.empty()) return w + "\\";
+    for (auto& p : parts) w += "\\" + p;
+    return w;
+}
+
+}  // namespace
+
+std::string host_name(const std::string& cp1252_name) { return cp1252_to_utf8(cp1252_name); }
+
+bool win_name(const std::string& hn, std::string& out) {
+    auto w = utf8_to_cp1252(hn);
+    if (!w) return false;
+    out = *w;
+    return true;
+}
+
+std::string drives_folder() {
+    auto& s = ds();
+    if (s.have_folder) return s.folder;
+    if (const char* env = std::getenv("FELMOR_DRIVES"); env != nullptr && *env != 0) {
+        s.folder = env;
+    } else {
+        std::string base;
+        if (const char* x = std::getenv("XDG_DATA_HOME"); x != nullptr && *x != 0) {
+            base = x;
+        } else {
+            const char* home = std::getenv("HOME");
+            base = std::string(home != nullptr ? home : "") + "/.local/share";
+        }
+        s.folder = base + "/felmor/drives";
+        if (!lexists(s.folder)) {
+            make_dirs(s.folder);
+            make_dirs(base + "/felmor/drive_c");
+            [[maybe_unused]] int rc = ::symlink("../drive_c", (s.folder + "/c:").c_str());
+        }
+    }
+    while (s.folder.size() > 1 && s.folder.back() == '/') s.folder.pop_back();
+    s.have_folder = true;
+    return s.folder;
+}
+
+void reset_drives() { ds() = DriveState{}; }
+
+int drive_root(char letter, std::string& host_root) {
+    if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 32);
+    if (letter < 'A' || letter > 'Z') return kInvalidDrive;
+    std::string folder = drives_folder();
+    for (char c : {static_cast<char>(letter + 32), letter}) {
+        std::string entry = folder + "/" + c + ":";
+        if (lexists(entry)) {
+            if (!is_dir(entry)) return kNotReady;
+            host_root = entry;
+            return kOk;
+        }
+    }
+    if (letter == 'Z') {
+        host_root = "/";
+        return kOk;
+    }
+    return kPathNotFound;
+}
+
+std::string win_path_of_host(const std::string& host_path) {
+    std::string target = real(host_path);
+    if (target.empty()) target = host_path;
+    char best = 0;
+    std::string best_root;
+    for (char l = 'A'; l <= 'Z'; ++l) {
+        std::string root;
+        if (drive_root(l, root) != kOk) continue;
+        std::string r = real(root);
+        if (r.empty()) continue;
+        bool prefix = r == "/" || target == r ||
+                      (target.compare(0, r.size(), r) == 0 && target.size() > r.size() &&
+                       target[r.size()] == '/');
+        if (prefix && (best == 0 || r.size() > best_root.size())) {
+            best = l;
+            best_root = r;
+        }
+    }
+    if (best == 0) return {};
+    std::string rest = best_root == "/" ? target.substr(1) : target.substr(best_root.size());
+    std::vector<std::string> parts;
+    for (auto& p : split(rest)) {
+        std::string w;
+        if (!win_name(p, w)) return {};
+        parts.push_back(w);
+    }
+    return join_win(best, parts);
+}
+
+static void ensure_current() {
+    auto& s = ds();
+    if (s.have_current) return;
+    s.have_current = true;
+    char buf[PATH_MAX];
+    std::string w;
+    if (::getcwd(buf, sizeof buf) != nullptr) w = win_path_of_host(buf);
+    if (w.empty()) {
+        s.current = 'C';
+        return;
+    }
+    s.current = w[0];
+    std::string rest = w.substr(2);
+    s.dirs[s.current - 'A'] = rest == "\\" ? "" : rest;
+}
+
+std::string current_directory() {
+    ensure_current();
+    auto& s = ds();
+    const std::string& d = s.dirs[s.current - 'A'];
+    return std::string(1, s.current) + ":" + (d.empty() ? "\\" : d);
+}
+
+Resolved resolve(const std::string& win_path) {
+    ensure_current();
+    auto& s = ds();
+    Resolved r;
+    if (win_path.empty()) {
+        r.code = kPathNotFound;
+        return r;
+    }
+    char drive = s.current;
+    std::string rest = win_path;
+    bool absolute = false;
+    if (win_path.size() >= 2 && win_path[1] == ':') {
+        char l = win_path[0];
+        if (l >= 'a' && l <= 'z') l = static_cast<char>(l - 32);
+        if (l < 'A' || l > 'Z') {
+            r.code = kInvalidName;
+            return r;
+        }
+        drive = l;
+        rest = win_path.substr(2);
+    }
+    if (!rest.empty() && (rest[0] == '\\' || rest[0] == '/')) absolute = true;
+    if (rest.size() >= 2 && (rest[0] == '\\' || rest[0] == '/') && (rest[1] == '\\' || rest[1] == '/') &&
+        win_path[1] != ':') {
+        r.code = kPathNotFound;  // network paths are not served
+        return r;
+    }
+    std::vector<std::string> parts;
+    if (!absolute) parts = split(s.dirs[drive - 'A']);
+    for (auto& c : split(rest)) {
+        if (invalid_component(c)) {
+            r.code = kInvalidName;
+            return r;
+        }
+        if (c == ".") continue;
+        if (c == "..") {
+            if (!parts.empty()) parts.pop_back();
+            continue;
+        }
+        parts.push_back(c);
+    }
+    r.drive = drive;
+    r.win = join_win(drive, parts);
+    std::string host;
+    int dc = drive_root(drive, host);
+    if (dc != kOk) {
+        r.code = dc == kInvalidDrive ? kPathNotFound : dc;
+        return r;
+    }
+    if (parts.empty()) {
+        r.host = host;
+        r.exists = true;
+        return r;
+    }
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        bool last = i + 1 == parts.size();
+        std::string m = match_entry(host, parts[i]);
+        if (m.empty()) {
+            if (!last) {
+                r.code = kPathNotFound;
+                return r;
+            }
+            r.host = (host == "/" ? "" : host) + "/" + host_name(parts[i]);
+            r.exists = false;
+            return r;
+        }
+        std::string next = (host == "/" ? "" : host) + "/" + m;
+        if (!last && !is_dir(next)) {
+            r.code = kPathNotFound;
+            return r;
+        }
+        host = next;
+    }
+    r.host = host;
+    r.exists = true;
+    return r;
+}
+
+int change_directory(const std::string& win_path) {
+    int code = seams::fault_for(seams::Op::kChDir);
+    if (code == 0) {
+        Resolved r = resolve(win_path);
+        if (r.code != 0)
+            code = r.code;
+        else if (!r.exists || !is_dir(r.host))
+            code = kPathNotFound;
+        else {
+            auto& s = ds();
+            s.current = r.drive;
+            std::string rest = r.win.substr(2);
+            s.dirs[r.drive - 'A'] = rest == "\\" ? "" : rest;
+        }
+    }
+    if (code != 0) set_io_result(code);
+    return code;
+}
+
+}  // namespace platform

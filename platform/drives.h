@@ -1,0 +1,55 @@
+// Drive letters, the current directory and Windows path resolution.
+//
+// Drive letters map to host folders through a drive folder whose entries are named "c:",
+// "d:", ... (each a folder or a symbolic link to one). Its place is $FELMOR_DRIVES, else
+// $XDG_DATA_HOME/felmor/drives (default ~/.local/share/felmor/drives); the default folder
+// is created on first use with "c:" pointing to "drive_c" beside it. A letter without an
+// entry is no drive; an entry whose target is missing is a drive without a medium.
+// Unless "z:" is mapped, Z: is the host root.
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+// Host path of the drive folder (created on first use when it is the default one).
+std::string drives_folder();
+
+// Forget everything learnt from the environment and the current directory (tests).
+void reset_drives();
+
+// State of a drive: kOk with its host root, kPathNotFound for no such drive,
+// kNotReady when the entry's target is missing. Letters outside A..Z give kInvalidDrive.
+int drive_root(char letter, std::string& host_root);
+
+// The current directory as a Windows path, for example "C:\" or "C:\ZARUZORI".
+// At first use it is found from the host working directory: the mapped drive whose root
+// is the longest prefix of it; C:\ when none is.
+std::string current_directory();
+
+// Change the current directory (also the current drive when the path names one).
+// Returns the result code: 0, 3 (missing folder or drive), 21, 123.
+int change_directory(const std::string& win_path);
+
+struct Resolved {
+    int code = 0;            // 0, or why the path cannot be used
+    std::string host;        // host path (UTF-8); valid when code is 0
+    bool exists = false;     // the final component exists on the host
+    std::string win;         // the absolute Windows path after folding
+    char drive = 0;          // drive letter of the path
+};
+
+// Resolve a Windows path: "X:\..." absolute, "X:name" relative to drive X, "\..." from the
+// root of the current drive, otherwise relative to the current directory. "." and ".."
+// are folded and ".." never climbs above a drive's root. Each existing component is
+// matched case-insensitively (exact match first, else the lowest name in byte order).
+// code: 3 when a folder on the way is missing or the drive does not exist, 21 when the
+// drive has no medium, 123 for an invalid name. A missing final component is no error
+// here: exists is false and host ends with the name as given.
+Resolved resolve(const std::string& win_path);
+
+// The Windows path of a host path on a mapped drive (or Z: for the host root); empty
+// when the host path lies on no drive.
+std::string win_path_of_host(const std::string& host_path);
+
+}  // namespace platform

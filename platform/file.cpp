@@ -1,0 +1,300 @@
+#include "platform/file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/codes.h"
+#include "platform/drives.h"
+#include "platform/intern.h"
+
+namespace platform {
+
+namespace {
+
+int g_pending = 0;
+int g_file_mode = 2;
+
+using seams::Op;
+
+bool is_dir(const std::string& p) {
+    struct stat sb;
+    return ::stat(p.c_str(), &sb) == 0 && S_ISDIR(sb.st_mode);
+}
+
+// Take a whole-file lock on an open file description; false when another holds a
+// conflicting one.
+bool lock_fd(int fd, bool exclusive) {
+    struct flock fl;
+    std::memset(&fl, 0, sizeof fl);
+    fl.l_type = exclusive ? F_WRLCK : F_RDLCK;
+    fl.l_whence = SEEK_SET;
+    return ::fcntl(fd, F_OFD_SETLK, &fl) == 0;
+}
+
+// Would an exclusive lock on this file conflict with a lock held elsewhere?
+bool locked_elsewhere(const std::string& host) {
+    int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct flock fl;
+    std::memset(&fl, 0, sizeof fl);
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    bool conflict = ::fcntl(fd, F_OFD_GETLK, &fl) == 0 && fl.l_type != F_UNLCK;
+    ::close(fd);
+    return conflict;
+}
+
+std::size_t read_full(int fd, void* buf, std::size_t n, int& err) {
+    std::size_t got = 0;
+    err = 0;
+    while (got < n) {
+        ssize_t r = ::read(fd, static_cast<char*>(buf) + got, n - got);
+        if (r < 0) {
+            if (errno == EINTR) continue;
+            err = errno;
+            break;
+        }
+        if (r == 0) break;
+        got += static_cast<std::size_t>(r);
+    }
+    return got;
+}
+
+std::size_t write_full(int fd, const void* buf, std::size_t n, int& err) {
+    std::size_t put = 0;
+    err = 0;
+    while (put < n) {
+        ssize_t r = ::write(fd, static_cast<const char*>(buf) + put, n - put);
+        if (r < 0) {
+            if (errno == EINTR) continue;
+            err = errno;
+            break;
+        }
+        if (r == 0) break;
+        put += static_cast<std::size_t>(r);
+    }
+    return put;
+}
+
+}  // namespace
+
+int io_result() {
+    int c = g_pending;
+    g_pending = 0;
+    return c;
+}
+
+void set_io_result(int code) {
+    if (code != 0 && g_pending == 0) g_pending = code;
+}
+
+void set_file_mode(int mode) { g_file_mode = mode; }
+int file_mode() { return g_file_mode; }
+
+File::~File() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+void File::assign(const std::string& win_path) { name_ = win_path; }
+
+bool File::check_open() {
+    if (fd_ >= 0) return true;
+    set_io_result(kFileNotOpen);
+    return false;
+}
+
+void File::reset(std::uint32_t record_size) { reset(record_size, g_file_mode); }
+
+void File::reset(std::uint32_t record_size, int mode) {
+    if (int f = seams::fault_for(Op::kOpen)) return set_io_result(f);
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+    rec_ = record_size == 0 ? 1 : record_size;
+    Resolved r = resolve(name_);
+    if (r.code != 0) return set_io_result(r.code);
+    if (!r.exists) return set_io_result(kFileNotFound);
+    if (is_dir(r.host)) return set_io_result(kAccessDenied);
+    bool rw = mode != 0;
+    int fd = ::open(r.host.c_str(), (rw ? O_RDWR : O_RDONLY) | O_CLOEXEC);
+    if (fd < 0) return set_io_result(code_from_errno(errno));
+    if (!lock_fd(fd, rw)) {
+        ::close(fd);
+        return set_io_result(kSharingViolation);
+    }
+    fd_ = fd;
+    writable_ = rw;
+}
+
+void File::rewrite(std::uint32_t record_size) {
+    if (int f = seams::fault_for(Op::kCreate)) return set_io_result(f);
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+    rec_ = record_size == 0 ? 1 : record_size;
+    Resolved r = resolve(name_);
+    if (r.code != 0) return set_io_result(r.code);
+    if (r.exists && is_dir(r.host)) return set_io_result(kAccessDenied);
+    int fd = ::open(r.host.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) return set_io_result(code_from_errno(errno));
+    if (!lock_fd(fd, true)) {
+        ::close(fd);
+        return set_io_result(kSharingViolation);
+    }
+    if (::ftruncate(fd, 0) != 0) {
+        int e = errno;
+        ::close(fd);
+        return set_io_result(code_from_errno(e));
+    }
+    fd_ = fd;
+    writable_ = true;
+}
+
+std::size_t File::read(void* buf) {
+    if (int f = seams::fault_for(Op::kRead)) {
+        set_io_result(f);
+        return 0;
+    }
+    if (!check_open()) return 0;
+    int err;
+    std::size_t got = read_full(fd_, buf, rec_, err);
+    if (err != 0)
+        set_io_result(code_from_errno(err));
+    else if (got < rec_)
+        set_io_result(kReadPastEnd);
+    return got;
+}
+
+void File::write(const void* buf) {
+    if (int f = seams::fault_for(Op::kWrite)) return set_io_result(f);
+    if (!check_open()) return;
+    if (!writable_) return set_io_result(kAccessDenied);
+    int err;
+    std::size_t put = write_full(fd_, buf, rec_, err);
+    if (err != 0)
+        set_io_result(code_from_errno(err));
+    else if (put < rec_)
+        set_io_result(kWriteFault);
+}
+
+void File::block_read(void* buf, std::size_t count, std::size_t* done) {
+    if (done != nullptr) *done = 0;
+    if (int f = seams::fault_for(Op::kRead)) return set_io_result(f);
+    if (!check_open()) return;
+    int err;
+    std::size_t got = read_full(fd_, buf, count * rec_, err);
+    if (err != 0) return set_io_result(code_from_errno(err));
+    if (done != nullptr)
+        *done = got / rec_;
+    else if (got < count * rec_)
+        set_io_result(kReadPastEnd);
+}
+
+void File::block_write(const void* buf, std::size_t count, std::size_t* done) {
+    if (done != nullptr) *done = 0;
+    if (int f = seams::fault_for(Op::kWrite)) return set_io_result(f);
+    if (!check_open()) return;
+    if (!writable_) return set_io_result(kAccessDenied);
+    int err;
+    std::size_t put = write_full(fd_, buf, count * rec_, err);
+    if (done != nullptr) *done = put / rec_;
+    if (err != 0) return set_io_result(code_from_errno(err));
+    if (done == nullptr && put < count * rec_) set_io_result(kWriteFault);
+}
+
+void File::seek(std::int64_t record) {
+    if (int f = seams::fault_for(Op::kSeek)) return set_io_result(f);
+    if (!check_open()) return;
+    if (record < 0 || ::lseek(fd_, static_cast<off_t>(record) * rec_, SEEK_SET) < 0)
+        set_io_result(kReadPastEnd);
+}
+
+std::int64_t File::size() {
+    if (!check_open()) return 0;
+    struct stat sb;
+    if (::fstat(fd_, &sb) != 0) {
+        set_io_result(code_from_errno(errno));
+        return 0;
+    }
+    return static_cast<std::int64_t>(sb.st_size) / rec_;
+}
+
+std::int64_t File::position() {
+    if (!check_open()) return 0;
+    off_t p = ::lseek(fd_, 0, SEEK_CUR);
+    return p < 0 ? 0 : static_cast<std::int64_t>(p) / rec_;
+}
+
+bool File::eof() {
+    if (!check_open()) return true;
+    struct stat sb;
+    off_t p = ::lseek(fd_, 0, SEEK_CUR);
+    if (p < 0 || ::fstat(fd_, &sb) != 0) return true;
+    return p >= sb.st_size;
+}
+
+void File::close() {
+    if (int f = seams::fault_for(Op::kClose)) {
+        // The handle is released all the same; only the result reports the failure.
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+        return set_io_result(f);
+    }
+    if (!check_open()) return;
+    int rc = ::close(fd_);
+    fd_ = -1;
+    if (rc != 0 && errno != EINTR) set_io_result(code_from_errno(errno));
+}
+
+void File::erase() {
+    if (int f = seams::fault_for(Op::kErase)) return set_io_result(f);
+    if (fd_ >= 0) return set_io_result(kAccessDenied);
+    Resolved r = resolve(name_);
+    if (r.code != 0) return set_io_result(r.code);
+    if (!r.exists) return set_io_result(kFileNotFound);
+    if (is_dir(r.host)) return set_io_result(kAccessDenied);
+    if (locked_elsewhere(r.host)) return set_io_result(kSharingViolation);
+    if (::unlink(r.host.c_str()) != 0) set_io_result(code_from_errno(errno));
+}
+
+void make_directory(const std::string& win_path) {
+    if (int f = seams::fault_for(Op::kMkDir)) return set_io_result(f);
+    Resolved r = resolve(win_path);
+    if (r.code != 0) return set_io_result(r.code);
+    if (r.exists) return set_io_result(kAccessDenied);
+    if (::mkdir(r.host.c_str(), 0777) != 0) set_io_result(code_from_errno(errno));
+}
+
+void remove_directory(const std::string& win_path) {
+    if (int f = seams::fault_for(Op::kRmDir)) return set_io_result(f);
+    Resolved r = resolve(win_path);
+    if (r.code != 0) return set_io_result(r.code);
+    if (!r.exists) return set_io_result(kPathNotFound);
+    if (::rmdir(r.host.c_str()) != 0) set_io_result(code_from_errno(errno));
+}
+
+bool file_exists(const std::string& win_path) {
+    Resolved r = resolve(win_path);
+    return r.code == 0 && r.exists && !is_dir(r.host);
+}
+
+bool delete_file(const std::string& win_path) {
+    if (seams::fault_for(Op::kErase) != 0) return false;
+    Resolved r = resolve(win_path);
+    if (r.code != 0 || !r.exists || is_dir(r.host)) return false;
+    if (locked_elsewhere(r.host)) return false;
+    return ::unlink(r.host.c_str()) == 0;
+}
+
+std::string host_path(const std::string& win_path) {
+    Resolved r = resolve(win_path);
+    return r.code == 0 ? r.host : std::string();
+}
+
+}  // namespace platform

@@ -1,0 +1,81 @@
+// Files in the style of the run time: assign a name, open, read and write records or byte
+// counts, with a pending result code instead of exceptions.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+// The pending I/O result: a failing operation leaves its code; io_result() reads and
+// clears it. The first failure stays pending until it is read.
+int io_result();
+void set_io_result(int code);
+
+// Process-wide mode for opening existing files: 0 read-only, 2 read/write (the default).
+void set_file_mode(int mode);
+int file_mode();
+
+class File {
+public:
+    File() = default;
+    ~File();
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+
+    // Name the file (a Windows path, resolved at open time against the then current
+    // directory). Closes nothing.
+    void assign(const std::string& win_path);
+    const std::string& name() const { return name_; }
+
+    // Open an existing file with the given record size, in the file mode. Reading takes a
+    // shared lock, writing an exclusive one; a conflicting lock elsewhere gives 32.
+    void reset(std::uint32_t record_size = 128);
+    // The same with an explicit mode (0 read-only, 2 read/write) instead of the file mode.
+    void reset(std::uint32_t record_size, int mode);
+    // Create the file, or truncate an existing one, for reading and writing.
+    void rewrite(std::uint32_t record_size = 128);
+
+    bool is_open() const { return fd_ >= 0; }
+    std::uint32_t record_size() const { return rec_; }
+
+    // One record into buf. A short read keeps what was read, leaves the rest of buf
+    // untouched and sets 100. Returns the bytes read.
+    std::size_t read(void* buf);
+    // One record from buf; a short write sets 101 (112 when the disk is full).
+    void write(const void* buf);
+
+    // count records; *done receives the whole records transferred. A short transfer is
+    // no error when done is given (as the run time's block read and block write do).
+    void block_read(void* buf, std::size_t count, std::size_t* done = nullptr);
+    void block_write(const void* buf, std::size_t count, std::size_t* done = nullptr);
+
+    void seek(std::int64_t record);
+    std::int64_t size();      // in whole records
+    std::int64_t position();  // in records
+    bool eof();
+    void close();
+    // Delete the assigned file; the file must be closed.
+    void erase();
+
+private:
+    bool check_open();
+    std::string name_;
+    int fd_ = -1;
+    std::uint32_t rec_ = 128;
+    bool writable_ = false;
+};
+
+// Folders and names. Each sets the pending result as the run time does.
+void make_directory(const std::string& win_path);
+void remove_directory(const std::string& win_path);
+// True when a file (not a folder) of that name exists. Leaves no pending result.
+bool file_exists(const std::string& win_path);
+// Delete a file; true on success. Leaves no pending result.
+bool delete_file(const std::string& win_path);
+
+// Host path of a Windows path whose final component may be missing; empty on error.
+std::string host_path(const std::string& win_path);
+
+}  // namespace platform

@@ -1,0 +1,26 @@
+// Shared between the units of the platform layer; not for use outside it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/seams.h"
+
+namespace platform {
+
+std::string host_name(const std::string& cp1252_name);       // a component to UTF-8
+bool win_name(const std::string& host_name, std::string& out);  // UTF-8 to Windows-1252
+
+// Read the hidden/system bits of the user.DOSATTRIB attribute of a host path.
+std::uint8_t dos_attributes(const std::string& host_path);
+
+}  // namespace platform
+
+namespace platform::seams {
+bool free_bytes_override(char drive, std::int64_t& bytes);
+std::uint32_t tick_offset();
+int platform_id_override();
+bool recording_tones();
+// Record a tone; advance moves the tick offset by its duration (nothing was waited).
+void record_tone(std::uint32_t frequency, std::uint32_t ms, bool advance);
+}  // namespace platform::seams

@@ -1,0 +1,41 @@
+// In-process test seams. Nothing here is reachable from the environment.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace platform::seams {
+
+// Free bytes reported for a drive letter; a negative value removes the override.
+void set_free_bytes(char drive, std::int64_t bytes);
+// Added to every tick count.
+void set_tick_offset(std::uint32_t offset);
+// Platform identifier reported by platform_id().
+void set_platform_id(int id);
+
+// Tone recorder: while on, beep() and the speaker record tones instead of playing them,
+// and advance the tick offset by the duration instead of waiting.
+struct Tone {
+    std::uint32_t frequency;
+    std::uint32_t ms;
+    bool operator==(const Tone&) const = default;
+};
+void record_tones(bool on);
+std::vector<Tone> recorded_tones();
+void clear_tones();
+
+// Fault injection: the n-th operation (1-based, counted from the call) of a kind fails
+// with code. Kinds: every file-system operation counts as kAny as well.
+enum class Op { kAny, kOpen, kCreate, kRead, kWrite, kSeek, kClose, kErase, kMkDir, kRmDir,
+                kChDir, kFind };
+void inject_fault(Op kind, int nth, int code);
+void clear_faults();
+// Number of operations of a kind since the last clear_faults().
+int operation_count(Op kind);
+// Called by the platform layer before each operation: 0 or the code to fail with.
+int fault_for(Op kind);
+
+// Everything back to the defaults.
+void reset_all();
+
+}  // namespace platform::seams

@@ -1,0 +1,162 @@
+#include "platform/system.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <vector>
+
+#include "platform/codes.h"
+#include "platform/drives.h"
+#include "platform/intern.h"
+
+namespace platform {
+
+namespace {
+
+int g_last_error = 0;
+unsigned g_error_mode = 0;
+
+std::vector<ExitProc>& exit_procs() {
+    static std::vector<ExitProc> procs;
+    return procs;
+}
+
+// A mutex name as a file name: letters, digits, '.', '-' and '_' stay, the rest is escaped.
+std::string mutex_file_name(const std::string& name) {
+    std::string out;
+    for (unsigned char c : name) {
+        bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                     c == '-' || c == '_' || (c == '.' && !out.empty());
+        if (plain) {
+            out += static_cast<char>(c);
+        } else {
+            char buf[4];
+            std::snprintf(buf, sizeof buf, "%%%02X", c);
+            out += buf;
+        }
+    }
+    return out.empty() ? "%00" : out;
+}
+
+// The private folder of the mutexes; "" when it cannot be made safe.
+std::string private_mutex_folder() {
+    std::string folder = mutex_folder();
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return {};
+    struct stat sb;
+    if (::lstat(folder.c_str(), &sb) != 0) return {};
+    if (!S_ISDIR(sb.st_mode) || sb.st_uid != ::getuid() || (sb.st_mode & 077) != 0) {
+        std::fprintf(stderr, "felmor: %s is not a private folder of this user; refused\n",
+                     folder.c_str());
+        return {};
+    }
+    return folder;
+}
+
+}  // namespace
+
+std::int64_t free_bytes(char drive) {
+    if (drive == 0) drive = current_directory()[0];
+    if (drive >= 'a' && drive <= 'z') drive = static_cast<char>(drive - 32);
+    std::int64_t v;
+    if (seams::free_bytes_override(drive, v)) return v;
+    std::string root;
+    if (drive_root(drive, root) != kOk) return -1;
+    struct statvfs sv;
+    if (::statvfs(root.c_str(), &sv) != 0) return -1;
+    return static_cast<std::int64_t>(sv.f_bavail) * static_cast<std::int64_t>(sv.f_frsize);
+}
+
+std::string mutex_folder() {
+    const char* run = std::getenv("XDG_RUNTIME_DIR");
+    std::string base = (run != nullptr && *run == '/') ? run : "/tmp";
+    return base + "/felmor-mutex-" + std::to_string(::getuid());
+}
+
+std::intptr_t create_mutex(const std::string& name) {
+    g_last_error = 0;
+    std::string folder = private_mutex_folder();
+    if (folder.empty()) {
+        g_last_error = kAccessDenied;
+        return 0;
+    }
+    std::string path = folder + "/" + mutex_file_name(name);
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        g_last_error = code_from_errno(errno);
+        return 0;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        g_last_error = kAlreadyExists;
+        return fd + 1;
+    }
+    // Only the holder writes: its process id, for people looking at the folder.
+    std::string pid = std::to_string(::getpid()) + "\n";
+    if (::ftruncate(fd, 0) == 0) {
+        [[maybe_unused]] ssize_t w = ::write(fd, pid.data(), pid.size());
+    }
+    return fd + 1;
+}
+
+int last_error() { return g_last_error; }
+
+void close_handle(std::intptr_t handle) {
+    if (handle > 0) ::close(static_cast<int>(handle - 1));
+}
+
+std::uint32_t tick_count() {
+    struct timespec ts;
+    ::clock_gettime(CLOCK_MONOTONIC, &ts);
+    std::uint64_t ms = static_cast<std::uint64_t>(ts.tv_sec) * 1000u +
+                       static_cast<std::uint64_t>(ts.tv_nsec / 1000000);
+    return static_cast<std::uint32_t>(ms) + seams::tick_offset();
+}
+
+int platform_id() { return seams::platform_id_override(); }
+
+unsigned set_error_mode(unsigned mode) {
+    unsigned old = g_error_mode;
+    g_error_mode = mode;
+    return old;
+}
+
+void add_exit_proc(ExitProc proc) { exit_procs().push_back(proc); }
+
+void orderly_stop(int code) {
+    auto procs = std::move(exit_procs());
+    exit_procs().clear();
+    for (auto it = procs.rbegin(); it != procs.rend(); ++it) (*it)();
+    exit_process(code);
+}
+
+void exit_process(int code) {
+    std::fflush(nullptr);
+    ::_exit(code);
+}
+
+std::string datetime_text(const DateTime& t) {
+    char buf[40];
+    if (t.hour == 0 && t.minute == 0 && t.second == 0 && t.millisecond == 0)
+        std::snprintf(buf, sizeof buf, "%02d.%02d.%04d", t.day, t.month, t.year);
+    else
+        std::snprintf(buf, sizeof buf, "%02d.%02d.%04d %02d:%02d:%02d", t.day, t.month, t.year,
+                      t.hour, t.minute, t.second);
+    return buf;
+}
+
+DateTime now() {
+    struct timespec ts;
+    ::clock_gettime(CLOCK_REALTIME, &ts);
+    std::tm tm{};
+    ::localtime_r(&ts.tv_sec, &tm);
+    return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec,
+            static_cast<int>(ts.tv_nsec / 1000000)};
+}
+
+}  // namespace platform

@@ -1,0 +1,116 @@
+#include "runtime/fenster.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QTimer>
+#include <vector>
+
+#include "platform/codepage.h"
+#include "runtime/helfer.h"
+#include "runtime/ton.h"
+
+namespace felmor {
+
+namespace {
+
+Antworter& antworter() {
+    static Antworter a;
+    return a;
+}
+
+std::vector<QDialog*>& stapel() {
+    static std::vector<QDialog*> s;
+    return s;
+}
+
+void antworte(QDialog* d) {
+    if (antworter()) antworter()(d);
+}
+
+}  // namespace
+
+QString qs(const std::string& cp1252) {
+    return QString::fromStdString(platform::cp1252_to_utf8(cp1252));
+}
+
+std::string cp(const QString& text) {
+    auto w = platform::utf8_to_cp1252(text.toStdString());
+    if (w) return *w;
+    // Characters without a Windows-1252 form become '?'.
+    std::string out;
+    for (QChar ch : text) {
+        auto one = platform::utf8_to_cp1252(QString(ch).toStdString());
+        out += one ? *one : "?";
+    }
+    return out;
+}
+
+Fenster::Fenster(QWidget* owner, bool nur_erste_aktivierung)
+    : QDialog(owner), nur_erste_(nur_erste_aktivierung) {}
+
+void Fenster::aktiviere() {
+    if (nur_erste_ && aktiviert_) return;
+    aktiviert_ = true;
+    FormActivate();
+}
+
+void Fenster::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (gezeigt_) return;
+    gezeigt_ = true;
+    QMetaObject::invokeMethod(this, [this] { erste_aktivierung(); }, Qt::QueuedConnection);
+}
+
+void Fenster::erste_aktivierung() {
+    aktiviere();
+    if (isVisible()) antworte(this);
+}
+
+int zeige_modal(QDialog* fenster) {
+    auto* eigenes = qobject_cast<Fenster*>(fenster);
+    if (eigenes == nullptr) QTimer::singleShot(0, fenster, [fenster] { antworte(fenster); });
+    stapel().push_back(fenster);
+    const int ergebnis = fenster->exec();
+    stapel().pop_back();
+    if (!stapel().empty()) {
+        if (auto* darunter = qobject_cast<Fenster*>(stapel().back())) darunter->aktiviere();
+    }
+    return ergebnis;
+}
+
+void show_message(const std::string& text) {
+    QMessageBox box;
+    box.setWindowTitle(QGuiApplication::applicationDisplayName());
+    box.setText(qs(text));
+    box.setTextFormat(Qt::PlainText);
+    box.setIcon(QMessageBox::NoIcon);
+    box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    zeige_modal(&box);
+}
+
+void setze_antworter(Antworter a) { antworter() = std::move(a); }
+
+void gui_einrichten() {
+    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
+    QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
+    QFont::insertSubstitution(QStringLiteral("Lucida Console"), QStringLiteral("DejaVu Sans Mono"));
+    setze_nachrichten_routine([] { QCoreApplication::processEvents(QEventLoop::AllEvents); });
+    setze_cursor_routinen(
+        [] {
+            if (QApplication::overrideCursor() != nullptr)
+                QApplication::changeOverrideCursor(Qt::WaitCursor);
+            else
+                QApplication::setOverrideCursor(Qt::WaitCursor);
+        },
+        [] {
+            if (QApplication::overrideCursor() != nullptr)
+                QApplication::changeOverrideCursor(Qt::ArrowCursor);
+            else
+                QApplication::setOverrideCursor(Qt::ArrowCursor);
+        });
+}
+
+}  // namespace felmor

@@ -1,0 +1,53 @@
+// The base of every window, the one routine that shows windows modally, and the plain
+// message box. Only window units include this header.
+#pragma once
+
+#include <QDialog>
+#include <QString>
+#include <functional>
+#include <string>
+
+namespace felmor {
+
+// Screen text from Windows-1252 and back.
+QString qs(const std::string& cp1252);
+std::string cp(const QString& text);
+
+// Base of the setup's windows. The activation handler FormActivate runs once the window
+// is shown. Windows whose activation starts work or opens windows run it at their first
+// activation only; the others run it again whenever a modal window opened over them
+// closes (zeige_modal calls it).
+class Fenster : public QDialog {
+    Q_OBJECT
+public:
+    explicit Fenster(QWidget* owner = nullptr, bool nur_erste_aktivierung = false);
+    virtual void FormActivate() {}
+    // Runs FormActivate unless the window runs it once only and already has.
+    void aktiviere();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void erste_aktivierung();
+    bool nur_erste_;
+    bool aktiviert_ = false;
+    bool gezeigt_ = false;
+};
+
+// Show a window modally and return its result. The window below gets its activation again
+// when this one closes.
+int zeige_modal(QDialog* fenster);
+
+// The plain message box: application title as caption, the text, one "OK" button.
+void show_message(const std::string& text);
+
+// Called once for every window after it is shown and activated: tests and unattended mode
+// answer windows through it. An empty function removes it.
+using Antworter = std::function<void(QDialog*)>;
+void setze_antworter(Antworter antworter);
+
+// Fonts, message pump and busy cursor for the routines below the windows.
+void gui_einrichten();
+
+}  // namespace felmor

@@ -1,0 +1,92 @@
+#include "runtime/helfer.h"
+
+#include <array>
+
+#include "platform/codes.h"
+#include "platform/file.h"
+#include "platform/system.h"
+#include "runtime/zustand.h"
+
+namespace felmor {
+
+namespace {
+void (*g_sanduhr_an)() = nullptr;
+void (*g_sanduhr_aus)() = nullptr;
+}  // namespace
+
+std::string zahl_text(std::int32_t wert, std::uint8_t breite) {
+    std::string s = std::to_string(wert);
+    if (breite > 0 && s.size() < breite) s.insert(0, breite - s.size(), ' ');
+    return kurz(s, 20);
+}
+
+std::string hol_leerzeichen(std::uint8_t anzahl) {
+    return std::string(anzahl > 162 ? 162 : anzahl, ' ');
+}
+
+bool kopiere_datei(const std::string& quelle, const std::string& ziel) {
+    platform::File q, z;
+    q.assign(kurz(quelle, 80));
+    q.reset(1, 0);
+    io_fehler = platform::io_result();
+    if (io_fehler != 0) return false;
+
+    std::int64_t bedarf = q.size() + 4096;
+    platform::io_result();
+    std::int64_t frei = platform::free_bytes(0);
+    if (frei < bedarf) {
+        q.close();
+        platform::io_result();
+        return false;
+    }
+
+    z.assign(kurz(ziel, 80));
+    z.rewrite(1);
+    io_fehler = platform::io_result();
+    if (io_fehler != 0) {
+        q.close();
+        platform::io_result();
+        return false;
+    }
+
+    std::array<std::uint8_t, 4096> puffer;
+    for (;;) {
+        if (q.eof()) {
+            z.close();
+            q.close();
+            platform::io_result();
+            return true;
+        }
+        std::size_t n = 0, m = 0;
+        q.block_read(puffer.data(), puffer.size(), &n);
+        if (n == 0) {
+            // A read that fails before the end would otherwise repeat for ever.
+            io_fehler = platform::io_result();
+            if (io_fehler == 0) io_fehler = platform::kReadPastEnd;
+            z.close();
+            q.close();
+            platform::io_result();
+            return false;
+        }
+        z.block_write(puffer.data(), n, &m);
+        if (m != n) {
+            z.close();
+            q.close();
+            platform::io_result();
+            return false;
+        }
+    }
+}
+
+void setze_cursor_routinen(void (*an)(), void (*aus)()) {
+    g_sanduhr_an = an;
+    g_sanduhr_aus = aus;
+}
+void sanduhr_an() {
+    if (g_sanduhr_an != nullptr) g_sanduhr_an();
+}
+void sanduhr_aus() {
+    if (g_sanduhr_aus != nullptr) g_sanduhr_aus();
+}
+
+}  // namespace felmor

@@ -1,0 +1,36 @@
+// A drive folder of its own for each test, in a temporary directory.
+#pragma once
+
+#include <string>
+
+namespace testing_felmor {
+
+class TempDrives {
+public:
+    // Creates the drive folder with drive C: (a folder), points FELMOR_DRIVES at it,
+    // makes C:\ current and resets the shared state and the seams.
+    TempDrives();
+    ~TempDrives();
+    TempDrives(const TempDrives&) = delete;
+    TempDrives& operator=(const TempDrives&) = delete;
+
+    const std::string& base() const { return base_; }  // the temporary directory
+    std::string folder() const { return base_ + "/drives"; }
+    // Host folder of a drive (made when missing).
+    std::string add_drive(char letter);
+    // A drive entry whose target is missing (a drive without a medium).
+    void add_not_ready(char letter);
+    // Host path of a Windows-style relative path on a drive, '\' turned into '/'.
+    std::string host(char letter, const std::string& rest = "") const;
+
+private:
+    std::string base_;
+};
+
+// Small file helpers for tests, on host paths.
+void write_file(const std::string& host_path, const std::string& bytes);
+std::string read_file(const std::string& host_path);
+bool exists(const std::string& host_path);
+void make_dirs(const std::string& host_path);
+
+}  // namespace testing_felmor
