@@ -1,0 +1,39 @@
+// The text database: numbered texts of the kinds E, F, H, I, K, T and U in a file of
+// 94-byte records (\ZARUZORI\TDB\text.txt), indexed once, looked up by kind and number.
+// No windows here: the report of a missing text goes through a routine that the window
+// layer installs.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace felmor {
+
+inline constexpr std::uint32_t kTextSatzGroesse = 94;
+inline constexpr int kTextIndexGroesse = 5000;
+inline constexpr const char kTextArten[] = {'E', 'F', 'H', 'I', 'K', 'T', 'U'};
+
+// Build the index from ordner + "\text.txt" (ordner cut to 20 characters). True when the
+// file holds exactly seven groups (and at most 5000 records). Sets io_fehler to the code
+// of opening the file. The file stays open.
+bool lade_textindex(const std::string& ordner);
+
+// The text of kind art and number nummer with its first "$$$" replaced by parameter
+// (cut to 80), cut to 164; "" when missing (reported unless the kind is H).
+std::string hol_text(char art, std::uint16_t nummer, const std::string& parameter);
+
+std::string etext(std::uint16_t nummer);  // E slot, 80, slot emptied
+std::string ftext(std::uint16_t nummer);  // F slot, 164
+std::string itext(std::uint16_t nummer);  // I slot, 164
+std::string ttext(std::uint16_t nummer);  // T slot, 80
+std::string utext(std::uint16_t nummer);  // no slot, 80
+
+// The window layer installs the routine that shows a missing-text report
+// (title, text, help number); without one nothing is shown.
+void setze_meldungs_routine(void (*zeig)(const std::string& titel, const std::string& text,
+                                         std::uint16_t hilfe));
+
+// Close the file and forget the index (tests, and a fresh start).
+void textdb_zuruecksetzen();
+
+}  // namespace felmor
