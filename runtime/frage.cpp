@@ -67,26 +67,8 @@ void Tfragefrm::FormKeyDown(QKeyEvent* e) {
     button_HilfeClick();
 }
 
-void Tfragefrm::keyPressEvent(QKeyEvent* e) {
-    switch (e->key()) {
-        case Qt::Key_F1:
-            FormKeyDown(e);
-            return;
-        case Qt::Key_Escape:
-            // The first enabled cancel button: Abbrechen, else Nein.
-            (button_esc->isEnabled() ? button_esc : button_nein)->click();
-            return;
-        default:
-            Fenster::keyPressEvent(e);
-    }
-}
-
-void Tfragefrm::keyReleaseEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_F1 && !e->isAutoRepeat()) {
-        FormKeyDown(e);
-        return;
-    }
-    Fenster::keyReleaseEvent(e);
+std::vector<QPushButton*> Tfragefrm::abbrechknoepfe() const {
+    return {button_esc, button_nein};
 }
 
 }  // namespace felmor

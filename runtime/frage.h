@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "runtime/fenster.h"
+#include "runtime/meldefenster.h"
 
 class QKeyEvent;
 class QLabel;
@@ -14,7 +14,7 @@ class Tfragefrm;
 
 namespace felmor {
 
-class Tfragefrm : public Fenster {
+class Tfragefrm : public Meldefenster {
     Q_OBJECT
   public:
     Tfragefrm();
@@ -33,12 +33,11 @@ class Tfragefrm : public Fenster {
     void button_HilfeClick();
     // Puts the focus on the button of the default answer (antwort).
     void FormActivate() override;
-    // Runs on key down and on key up: F1 opens the help, enabled Hilfe button or not.
-    void FormKeyDown(QKeyEvent* e);
+    // F1 opens the help, whether or not the Hilfe button is enabled.
+    void FormKeyDown(QKeyEvent* e) override;
 
   protected:
-    void keyPressEvent(QKeyEvent* e) override;
-    void keyReleaseEvent(QKeyEvent* e) override;
+    std::vector<QPushButton*> abbrechknoepfe() const override;
 
   private:
     std::unique_ptr<Ui::Tfragefrm> ui_;

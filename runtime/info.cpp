@@ -59,27 +59,8 @@ void Tinfofrm::FormKeyDown(QKeyEvent* e) {
     button_HilfeClick();
 }
 
-void Tinfofrm::keyPressEvent(QKeyEvent* e) {
-    switch (e->key()) {
-        case Qt::Key_F1:
-            FormKeyDown(e);
-            return;
-        case Qt::Key_Escape:
-            // The only cancel button; a disabled one ignores the click.
-            button_esc->click();
-            return;
-        default:
-            Fenster::keyPressEvent(e);
-    }
-}
-
-void Tinfofrm::keyReleaseEvent(QKeyEvent* e) {
-    // An auto-repeated key sends no key up of its own.
-    if (e->key() == Qt::Key_F1 && !e->isAutoRepeat()) {
-        FormKeyDown(e);
-        return;
-    }
-    Fenster::keyReleaseEvent(e);
+std::vector<QPushButton*> Tinfofrm::abbrechknoepfe() const {
+    return {button_esc};
 }
 
 }  // namespace felmor

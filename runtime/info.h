@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "runtime/fenster.h"
+#include "runtime/meldefenster.h"
 
 class QKeyEvent;
 class QLabel;
@@ -14,7 +14,7 @@ class Tinfofrm;
 
 namespace felmor {
 
-class Tinfofrm : public Fenster {
+class Tinfofrm : public Meldefenster {
     Q_OBJECT
   public:
     Tinfofrm();
@@ -30,12 +30,11 @@ class Tinfofrm : public Fenster {
     void button_escClick();
     void button_HilfeClick();
     void FormActivate() override;
-    // Runs on key down and on key up: F1 opens the help, enabled Hilfe button or not.
-    void FormKeyDown(QKeyEvent* e);
+    // F1 opens the help, whether or not the Hilfe button is enabled.
+    void FormKeyDown(QKeyEvent* e) override;
 
   protected:
-    void keyPressEvent(QKeyEvent* e) override;
-    void keyReleaseEvent(QKeyEvent* e) override;
+    std::vector<QPushButton*> abbrechknoepfe() const override;
 
   private:
     std::unique_ptr<Ui::Tinfofrm> ui_;
