@@ -63,15 +63,14 @@ TEST(Endebild, DeletesTheTemporaryFilesShowsTheScreenAndEndsWithCodeZero) {
                                              laufwerke.host('C', "ZARUZORI\\bbb0"),
                                              laufwerke.host('D', "ZARUZORI\\bbb3")};
     for (const auto& p : bleibt) testing_felmor::write_file(p, "b");
-    // An open list file is closed first.
-    f::listen_datei.assign("\\ZARUZORI\\bbb1");
-    f::listen_datei.reset(177);
-    ASSERT_EQ(platform::io_result(), 0);
-
     const std::string titel = std::string(80, 'T') + "abgeschnitten";
     EXPECT_EXIT(
         {
             platform::add_exit_proc(&beim_programmende);
+            // An open list file is closed first (opened here: a lock taken before the
+            // fork would stay with the parent).
+            f::listen_datei.assign("\\ZARUZORI\\bbb1");
+            f::listen_datei.reset(177);
             Antworten antworten;
             antworten.dann([](QDialog* d) {
                 std::fprintf(stderr, "[%s|%s|%d]\n", d->windowTitle().toUtf8().constData(),
