@@ -5,7 +5,6 @@
 
 #include "runtime/meldefenster.h"
 
-class QKeyEvent;
 class QLabel;
 class QPushButton;
 namespace Ui {
@@ -30,11 +29,8 @@ class Tfragefrm : public Meldefenster {
     void button_jaClick();
     void button_neinClick();
     void button_escClick();
-    void button_HilfeClick();
     // Puts the focus on the button of the default answer (antwort).
     void FormActivate() override;
-    // F1 opens the help, whether or not the Hilfe button is enabled.
-    void FormKeyDown(QKeyEvent* e) override;
 
   protected:
     std::vector<QPushButton*> abbrechknoepfe() const override;

@@ -5,7 +5,6 @@
 
 #include "runtime/meldefenster.h"
 
-class QKeyEvent;
 class QLabel;
 class QPushButton;
 namespace Ui {
@@ -28,10 +27,7 @@ class Tinfofrm : public Meldefenster {
 
     void button_okClick();
     void button_escClick();
-    void button_HilfeClick();
     void FormActivate() override;
-    // F1 opens the help, whether or not the Hilfe button is enabled.
-    void FormKeyDown(QKeyEvent* e) override;
 
   protected:
     std::vector<QPushButton*> abbrechknoepfe() const override;

@@ -3,12 +3,29 @@
 #include <QKeyEvent>
 #include <QPushButton>
 
+#include "runtime/meldung.h"
+
 namespace felmor {
 
+Meldefenster::Meldefenster() {
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+}
+
+void Meldefenster::button_HilfeClick() {
+    zeig_hilfe();
+}
+
+void Meldefenster::FormKeyDown(QKeyEvent* e) {
+    if (e->key() != Qt::Key_F1) return;
+    e->accept();
+    button_HilfeClick();
+}
+
 void Meldefenster::keyPressEvent(QKeyEvent* e) {
-    FormKeyDown(e);
-    if (e->key() == Qt::Key_F1) return;
     switch (e->key()) {
+        case Qt::Key_F1:
+            FormKeyDown(e);
+            return;
         case Qt::Key_Escape:
             for (QPushButton* b : abbrechknoepfe()) {
                 if (!b->isEnabled()) continue;
@@ -31,8 +48,10 @@ void Meldefenster::keyPressEvent(QKeyEvent* e) {
 
 void Meldefenster::keyReleaseEvent(QKeyEvent* e) {
     // An auto-repeated key sends no key up of its own.
-    if (!e->isAutoRepeat()) FormKeyDown(e);
-    if (e->key() == Qt::Key_F1) return;
+    if (e->key() == Qt::Key_F1 && !e->isAutoRepeat()) {
+        FormKeyDown(e);
+        return;
+    }
     Fenster::keyReleaseEvent(e);
 }
 

@@ -1,5 +1,5 @@
-// What the info and the question window share: their keys, seen by the window before
-// its controls.
+// What the info and the question window share: no border icons, the Hilfe button and the
+// keys, which the window sees before its controls.
 #pragma once
 
 #include <vector>
@@ -14,9 +14,12 @@ namespace felmor {
 class Meldefenster : public Fenster {
     Q_OBJECT
   public:
-    using Fenster::Fenster;
-    // Runs on key down and on key up (F1 opens the help there).
-    virtual void FormKeyDown(QKeyEvent* e) = 0;
+    Meldefenster();
+
+    void button_HilfeClick();
+    // Runs on key down and on key up: F1 opens the help, whether or not the Hilfe button
+    // is enabled.
+    void FormKeyDown(QKeyEvent* e);
 
   protected:
     // The cancel buttons in creation order: Esc presses the first enabled one.
