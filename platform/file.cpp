@@ -208,6 +208,51 @@ void File::block_write(const void* buf, std::size_t count, std::size_t* done) {
     if (done == nullptr && put < count * rec_) set_io_result(kWriteFault);
 }
 
+void File::copy_to(File& target, std::size_t count, std::size_t* read, std::size_t* written) {
+    *read = 0;
+    *written = 0;
+    if (int f = seams::fault_for(Op::kRead)) return set_io_result(f);
+    if (!check_open() || !target.check_open()) return;
+    if (int f = seams::fault_for(Op::kWrite)) {
+        // The data was taken from the source but did not reach the target.
+        off_t here = ::lseek(fd_, 0, SEEK_CUR);
+        struct stat sb;
+        if (here >= 0 && ::fstat(fd_, &sb) == 0) {
+            std::size_t left = sb.st_size > here ? static_cast<std::size_t>(sb.st_size - here) : 0;
+            *read = left < count ? left : count;
+            ::lseek(fd_, static_cast<off_t>(*read), SEEK_CUR);
+        }
+        return set_io_result(f);
+    }
+    if (!target.writable_) return set_io_result(kAccessDenied);
+    while (*read < count) {
+        ssize_t n = ::copy_file_range(fd_, nullptr, target.fd_, nullptr, count - *read, 0);
+        if (n > 0) {
+            *read += static_cast<std::size_t>(n);
+            *written += static_cast<std::size_t>(n);
+            continue;
+        }
+        if (n == 0) return;
+        if (errno == EINTR) continue;
+        if (errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+            return set_io_result(code_from_errno(errno));
+        break;  // not served here: copy through a buffer
+    }
+    char buf[65536];
+    while (*read < count) {
+        std::size_t want = count - *read < sizeof buf ? count - *read : sizeof buf;
+        int err;
+        std::size_t got = read_full(fd_, buf, want, err);
+        if (err != 0) return set_io_result(code_from_errno(err));
+        if (got == 0) return;
+        *read += got;
+        std::size_t put = write_full(target.fd_, buf, got, err);
+        *written += put;
+        if (err != 0) return set_io_result(code_from_errno(err));
+        if (put < got) return set_io_result(kWriteFault);
+    }
+}
+
 void File::seek(std::int64_t record) {
     if (int f = seams::fault_for(Op::kSeek)) return set_io_result(f);
     if (!check_open()) return;
