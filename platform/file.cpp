@@ -25,6 +25,18 @@ bool is_dir(const std::string& p) {
     return ::stat(p.c_str(), &sb) == 0 && S_ISDIR(sb.st_mode);
 }
 
+// Write permission as Windows sees it, for every user alike (root included): a file without
+// write bits is read-only (5), a folder without write bits is write-protected (19).
+bool read_only(const std::string& p) {
+    struct stat sb;
+    return ::stat(p.c_str(), &sb) == 0 && (sb.st_mode & 0222) == 0;
+}
+
+std::string parent_of(const std::string& host) {
+    std::size_t cut = host.find_last_of('/');
+    return cut == 0 ? "/" : host.substr(0, cut);
+}
+
 // Take a whole-file lock on an open file description; false when another holds a
 // conflicting one.
 bool lock_fd(int fd, bool exclusive) {
@@ -121,6 +133,7 @@ void File::reset(std::uint32_t record_size, int mode) {
     if (!r.exists) return set_io_result(kFileNotFound);
     if (is_dir(r.host)) return set_io_result(kAccessDenied);
     bool rw = mode != 0;
+    if (rw && read_only(r.host)) return set_io_result(kAccessDenied);
     int fd = ::open(r.host.c_str(), (rw ? O_RDWR : O_RDONLY) | O_CLOEXEC);
     if (fd < 0) return set_io_result(code_from_errno(errno));
     if (!lock_fd(fd, rw)) {
@@ -141,6 +154,8 @@ void File::rewrite(std::uint32_t record_size) {
     Resolved r = resolve(name_);
     if (r.code != 0) return set_io_result(r.code);
     if (r.exists && is_dir(r.host)) return set_io_result(kAccessDenied);
+    if (r.exists && read_only(r.host)) return set_io_result(kAccessDenied);
+    if (!r.exists && read_only(parent_of(r.host))) return set_io_result(kWriteProtected);
     int fd = ::open(r.host.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0) return set_io_result(code_from_errno(errno));
     if (!lock_fd(fd, true)) {
@@ -313,6 +328,7 @@ void make_directory(const std::string& win_path) {
     Resolved r = resolve(win_path);
     if (r.code != 0) return set_io_result(r.code);
     if (r.exists) return set_io_result(kAccessDenied);
+    if (read_only(parent_of(r.host))) return set_io_result(kWriteProtected);
     if (::mkdir(r.host.c_str(), 0777) != 0) set_io_result(code_from_errno(errno));
 }
 
