@@ -228,7 +228,7 @@ TEST(BlockLeser, ReportsCountsAndLengthsThatRunPastTheBlock) {
     for (const auto& f : faelle) {
         // A buffer of exactly the bytes read: reading past it would be caught by the
         // address sanitizer.
-        auto puffer = std::make_unique<std::uint8_t[]>(f.block.size() + 1);
+        auto puffer = std::make_unique<std::uint8_t[]>(f.block.size());
         std::copy(f.block.begin(), f.block.end(), puffer.get());
         BlockLeser l(puffer.get(), f.block.size(), 56);
         EXPECT_TRUE(l.beschaedigt()) << f.was;

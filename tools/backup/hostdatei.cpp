@@ -48,25 +48,20 @@ bool Eingabe::oeffne(const std::string& pfad) {
 }
 
 std::int64_t Eingabe::lies(void* buf, std::size_t n) {
-    std::size_t got = 0;
-    while (got < n) {
-        ssize_t r = ::read(fd_, static_cast<char*>(buf) + got, n - got);
-        if (r < 0) {
-            if (errno == EINTR) continue;
-            fehler_ = grund(errno);
-            return -1;
-        }
-        if (r == 0) break;
-        got += static_cast<std::size_t>(r);
-    }
-    return static_cast<std::int64_t>(got);
+    return lies_bei(-1, buf, n);
 }
 
 std::int64_t Eingabe::lies_ab(std::int64_t offset, void* buf, std::size_t n) {
+    return lies_bei(offset, buf, n);
+}
+
+std::int64_t Eingabe::lies_bei(std::int64_t offset, void* buf, std::size_t n) {
     std::size_t got = 0;
     while (got < n) {
-        ssize_t r = ::pread(fd_, static_cast<char*>(buf) + got, n - got,
-                            static_cast<off_t>(offset + static_cast<std::int64_t>(got)));
+        char* ziel = static_cast<char*>(buf) + got;
+        ssize_t r = offset < 0 ? ::read(fd_, ziel, n - got)
+                               : ::pread(fd_, ziel, n - got,
+                                         static_cast<off_t>(offset) + static_cast<off_t>(got));
         if (r < 0) {
             if (errno == EINTR) continue;
             fehler_ = grund(errno);

@@ -27,6 +27,8 @@ class Eingabe {
     const std::string& fehler() const { return fehler_; }
 
   private:
+    // At offset, or at the read position when offset is negative.
+    std::int64_t lies_bei(std::int64_t offset, void* buf, std::size_t n);
     int fd_ = -1;
     std::string fehler_;
 };

@@ -462,7 +462,8 @@ int auspacken(const std::string& sicher_dir, std::int32_t nummer, const std::str
     std::error_code ec;
     fs::create_directories(ziel_dir, ec);
     if (ec || !fs::is_directory(ziel_dir, ec)) {
-        err << "felmor-backup: cannot make the folder " << ziel_dir << "\n";
+        err << "felmor-backup: " << ziel_dir << " is no folder and cannot be made one"
+            << (ec ? ": " + ec.message() : std::string()) << "\n";
         return kAbgelehnt;
     }
 
