@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -12,6 +13,8 @@
 namespace felmor::werkzeug {
 
 namespace {
+
+constexpr std::size_t kPuffer = 1 << 16;
 
 std::string grund(int err) {
     return std::strerror(err);
@@ -32,6 +35,7 @@ Eingabe::~Eingabe() {
 
 bool Eingabe::oeffne(const std::string& pfad) {
     if (fd_ >= 0) ::close(fd_);
+    pos_ = ende_ = 0;
     fd_ = ::open(pfad.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd_ < 0) {
         fehler_ = grund(errno);
@@ -48,7 +52,28 @@ bool Eingabe::oeffne(const std::string& pfad) {
 }
 
 std::int64_t Eingabe::lies(void* buf, std::size_t n) {
-    return lies_bei(-1, buf, n);
+    char* ziel = static_cast<char*>(buf);
+    std::size_t got = 0;
+    while (got < n) {
+        if (pos_ == ende_) {
+            // Large pieces go straight into the caller's buffer.
+            if (n - got >= kPuffer) {
+                std::int64_t r = lies_bei(-1, ziel + got, n - got);
+                return r < 0 ? -1 : static_cast<std::int64_t>(got) + r;
+            }
+            puffer_.resize(kPuffer);
+            std::int64_t r = lies_bei(-1, puffer_.data(), kPuffer);
+            if (r < 0) return -1;
+            if (r == 0) break;
+            pos_ = 0;
+            ende_ = static_cast<std::size_t>(r);
+        }
+        std::size_t k = std::min(n - got, ende_ - pos_);
+        std::memcpy(ziel + got, puffer_.data() + pos_, k);
+        pos_ += k;
+        got += k;
+    }
+    return static_cast<std::int64_t>(got);
 }
 
 std::int64_t Eingabe::lies_ab(std::int64_t offset, void* buf, std::size_t n) {
@@ -106,9 +131,23 @@ bool NeueDatei::oeffne(const std::string& ziel) {
 }
 
 bool NeueDatei::schreibe(const void* daten, std::size_t n) {
+    const char* p = static_cast<const char*>(daten);
+    if (puffer_.size() + n > kPuffer && !leere_puffer()) return false;
+    if (n >= kPuffer) return schreibe_roh(p, n);
+    puffer_.insert(puffer_.end(), p, p + n);
+    return true;
+}
+
+bool NeueDatei::leere_puffer() {
+    bool ok = schreibe_roh(puffer_.data(), puffer_.size());
+    puffer_.clear();
+    return ok;
+}
+
+bool NeueDatei::schreibe_roh(const char* p, std::size_t n) {
     std::size_t put = 0;
     while (put < n) {
-        ssize_t r = ::write(fd_, static_cast<const char*>(daten) + put, n - put);
+        ssize_t r = ::write(fd_, p + put, n - put);
         if (r < 0) {
             if (errno == EINTR) continue;
             fehler_ = grund(errno);
@@ -122,6 +161,10 @@ bool NeueDatei::schreibe(const void* daten, std::size_t n) {
 bool NeueDatei::fertig() {
     if (fd_ < 0) {
         fehler_ = "not open";
+        return false;
+    }
+    if (!leere_puffer()) {
+        verwerfen();
         return false;
     }
     int rc = ::fsync(fd_);
@@ -141,6 +184,7 @@ bool NeueDatei::fertig() {
 }
 
 void NeueDatei::verwerfen() {
+    puffer_.clear();
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
     if (!temp_.empty()) ::unlink(temp_.c_str());

@@ -1,10 +1,12 @@
 // Host files for the tools: reading from the start, and writing under a temporary name
-// that is renamed to the target only when the file is complete.
+// that is renamed to the target only when the file is complete. Both go through a buffer of
+// fixed size, so that record-sized pieces cost no system call each.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace felmor::werkzeug {
 
@@ -27,10 +29,12 @@ class Eingabe {
     const std::string& fehler() const { return fehler_; }
 
   private:
-    // At offset, or at the read position when offset is negative.
+    // Straight from the file: at offset, or at the read position when offset is negative.
     std::int64_t lies_bei(std::int64_t offset, void* buf, std::size_t n);
     int fd_ = -1;
     std::string fehler_;
+    std::vector<char> puffer_;
+    std::size_t pos_ = 0, ende_ = 0;  // unread bytes of puffer_
 };
 
 // A new file written beside its target under a temporary name. fertig() syncs it and
@@ -51,8 +55,11 @@ class NeueDatei {
     const std::string& fehler() const { return fehler_; }
 
   private:
+    bool leere_puffer();
+    bool schreibe_roh(const char* p, std::size_t n);
     int fd_ = -1;
     std::string ziel_, temp_, fehler_;
+    std::vector<char> puffer_;
 };
 
 }  // namespace felmor::werkzeug
