@@ -47,7 +47,8 @@ void show_message(const std::string& text);
 using Antworter = std::function<void(QDialog*)>;
 void setze_antworter(Antworter antworter);
 
-// Fonts, message pump and busy cursor for the routines below the windows.
+// Fonts, the pictures of the windows, message pump and busy cursor for the routines below
+// the windows.
 void gui_einrichten();
 
 }  // namespace felmor
