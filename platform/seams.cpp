@@ -56,6 +56,7 @@ void set_free_bytes(char drive, std::int64_t bytes) {
         st().free_bytes[drive] = bytes;
 }
 void set_tick_offset(std::uint32_t offset) { st().tick_offset = offset; }
+void advance_ticks(std::uint32_t ms) { st().tick_offset += ms; }
 void set_platform_id(int id) { st().platform_id = id; }
 
 void record_tones(bool on) { st().recording = on; }

@@ -10,6 +10,8 @@ namespace platform::seams {
 void set_free_bytes(char drive, std::int64_t bytes);
 // Added to every tick count.
 void set_tick_offset(std::uint32_t offset);
+// Let time pass for the tick count without waiting.
+void advance_ticks(std::uint32_t ms);
 // Platform identifier reported by platform_id().
 void set_platform_id(int id);
 

@@ -133,7 +133,9 @@ void update(Speaker& k) {
     std::uint32_t f = current_frequency(k.s);
     std::uint32_t now = tick_count();
     if (k.sounding && (!on || f != k.frequency)) {
-        if (seams::recording_tones()) seams::record_tone(k.frequency, now - k.since, false);
+        // A tone that did not last a tick (the divisor set right after switching on) is no tone.
+        if (seams::recording_tones() && now != k.since)
+            seams::record_tone(k.frequency, now - k.since, false);
         k.sounding = false;
     }
     if (on && !k.sounding) {
@@ -184,6 +186,7 @@ void port_out(std::uint16_t port, std::uint8_t value) {
                 k.s.divisor = static_cast<std::uint16_t>((k.s.divisor & 0x00FF) | (value << 8));
             k.low_next = !k.low_next;
             ++k.s.divisor_writes;
+            if (!k.low_next) return;  // the counter takes the new value with its high byte
             break;
         default:
             return;

@@ -15,7 +15,7 @@ namespace felmor {
 
 class Tfragefrm : public Meldefenster {
     Q_OBJECT
-  public:
+public:
     Tfragefrm();
     ~Tfragefrm() override;
 
@@ -32,10 +32,10 @@ class Tfragefrm : public Meldefenster {
     // Puts the focus on the button of the default answer (antwort).
     void FormActivate() override;
 
-  protected:
+protected:
     std::vector<QPushButton*> abbrechknoepfe() const override;
 
-  private:
+private:
     std::unique_ptr<Ui::Tfragefrm> ui_;
 };
 

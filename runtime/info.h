@@ -15,7 +15,7 @@ namespace felmor {
 
 class Tinfofrm : public Meldefenster {
     Q_OBJECT
-  public:
+public:
     Tinfofrm();
     ~Tinfofrm() override;
 
@@ -29,10 +29,10 @@ class Tinfofrm : public Meldefenster {
     void button_escClick();
     void FormActivate() override;
 
-  protected:
+protected:
     std::vector<QPushButton*> abbrechknoepfe() const override;
 
-  private:
+private:
     std::unique_ptr<Ui::Tinfofrm> ui_;
 };
 

@@ -13,7 +13,7 @@ namespace felmor {
 
 class Meldefenster : public Fenster {
     Q_OBJECT
-  public:
+public:
     Meldefenster();
 
     void button_HilfeClick();
@@ -21,7 +21,7 @@ class Meldefenster : public Fenster {
     // is enabled.
     void FormKeyDown(QKeyEvent* e);
 
-  protected:
+protected:
     // The cancel buttons in creation order: Esc presses the first enabled one.
     virtual std::vector<QPushButton*> abbrechknoepfe() const = 0;
 

@@ -1,5 +1,3 @@
-#include "runtime/meldung.h"
-
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -11,6 +9,7 @@
 
 #include "fenstertexte.h"
 #include "platform/seams.h"
+#include "runtime/meldung.h"
 #include "runtime/textdb.h"
 #include "runtime/zustand.h"
 #include "support/antworten.h"
@@ -40,7 +39,7 @@ QWidget* ziel(QDialog* d) {
 }
 
 class Meldungen : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         ASSERT_TRUE(testing_felmor::lade_testtexte(laufwerke, testing_felmor::kFensterTexte));
         f::textdat_melden = true;

@@ -1,5 +1,3 @@
-#include "runtime/endebild.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -10,6 +8,7 @@
 #include "fenstertexte.h"
 #include "platform/file.h"
 #include "platform/system.h"
+#include "runtime/endebild.h"
 #include "runtime/textdb.h"
 #include "runtime/zustand.h"
 #include "support/antworten.h"

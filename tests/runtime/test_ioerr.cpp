@@ -1,5 +1,3 @@
-#include "runtime/ioerr.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -11,6 +9,7 @@
 #include "platform/file.h"
 #include "platform/seams.h"
 #include "platform/system.h"
+#include "runtime/ioerr.h"
 #include "runtime/textdb.h"
 #include "runtime/umgebung.h"
 #include "runtime/zustand.h"
@@ -39,7 +38,7 @@ void zaehle_ende() {
 }
 
 class Ioerr : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         testing_felmor::make_dirs(laufwerke.host('C', "ZARUZORI"));
         testing_felmor::schreibe_testtexte(laufwerke, testing_felmor::kFensterTexte);

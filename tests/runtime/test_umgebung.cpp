@@ -1,5 +1,3 @@
-#include "runtime/umgebung.h"
-
 #include <gtest/gtest.h>
 
 #include <QPushButton>
@@ -7,6 +5,7 @@
 #include "fenstertexte.h"
 #include "platform/seams.h"
 #include "runtime/textdb.h"
+#include "runtime/umgebung.h"
 #include "runtime/zustand.h"
 #include "support/antworten.h"
 #include "support/temp_drives.h"
@@ -20,7 +19,7 @@ namespace f = felmor;
 void mein_ende() {}
 
 class Umgebung : public ::testing::Test {
-  protected:
+protected:
     void TearDown() override { f::textdb_zuruecksetzen(); }
 
     // State that the check initialises, set to other values beforehand.

@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+
+#include "child.h"
+#include "platform/codes.h"
+#include "platform/drives.h"
+#include "platform/file.h"
+#include "platform/seams.h"
+#include "support/temp_drives.h"
+
+using namespace platform;
+using testing_felmor::Child;
+using testing_felmor::TempDrives;
+namespace fs = std::filesystem;
+
+TEST(Files, RecordsWriteSeekReadAndReadPastTheEnd) {
+    TempDrives t;
+    File f;
+    f.assign("\\rec.dat");
+    f.rewrite(4);
+    for (std::uint32_t i = 0; i < 3; ++i) f.write(&i);
+    ASSERT_EQ(io_result(), 0);
+    EXPECT_EQ(f.size(), 3);
+    f.seek(1);
+    std::uint32_t v = 99;
+    f.read(&v);
+    EXPECT_EQ(v, 1u);
+    EXPECT_EQ(f.position(), 2);
+    f.seek(3);
+    EXPECT_TRUE(f.eof());
+    EXPECT_EQ(f.read(&v), 0u);
+    EXPECT_EQ(io_result(), kReadPastEnd);
+    f.close();
+
+    // A short last record: the bytes read land in the buffer, the rest stays, code 100.
+    testing_felmor::write_file(t.host('C', "short.dat"), std::string("\x01\x02", 2));
+    f.assign("\\short.dat");
+    f.reset(4);
+    std::uint8_t buf[4] = {9, 9, 9, 9};
+    EXPECT_EQ(f.read(buf), 2u);
+    EXPECT_EQ(io_result(), kReadPastEnd);
+    EXPECT_EQ(buf[0], 1);
+    EXPECT_EQ(buf[1], 2);
+    EXPECT_EQ(buf[2], 9);
+    f.close();
+    EXPECT_EQ(io_result(), 0);
+}
+
+TEST(Files, TheFirstFailureStaysPendingUntilRead) {
+    TempDrives t;
+    File f;
+    f.assign("\\fehlt.dat");
+    f.reset(1);  // 2
+    f.assign("\\kein\\ordner.dat");
+    f.rewrite(1);  // 3, not kept
+    EXPECT_EQ(io_result(), kFileNotFound);
+    EXPECT_EQ(io_result(), 0);
+    f.close();
+    EXPECT_EQ(io_result(), kFileNotOpen);
+}
+
+TEST(Files, OpenCodes) {
+    TempDrives t;
+    t.add_not_ready('E');
+    fs::create_directories(t.host('C', "ordner"));
+    struct Case {
+        const char* path;
+        int code;
+    } cases[] = {
+        {"\\fehlt.dat", kFileNotFound}, {"\\fehlt\\x.dat", kPathNotFound},
+        {"Q:\\x.dat", kPathNotFound},   {"E:\\x.dat", kNotReady},
+        {"\\ordner", kAccessDenied},    {"\\a?b", kInvalidName},
+    };
+    for (auto& c : cases) {
+        File f;
+        f.assign(c.path);
+        f.reset(1);
+        EXPECT_EQ(io_result(), c.code) << c.path;
+    }
+}
+
+TEST(Files, FileModeReadOnlyRefusesWrites) {
+    TempDrives t;
+    testing_felmor::write_file(t.host('C', "ro.dat"), "abcd");
+    fs::permissions(t.host('C', "ro.dat"), fs::perms::owner_read);
+    File f;
+    f.assign("\\ro.dat");
+    set_file_mode(0);
+    f.reset(1);
+    EXPECT_EQ(io_result(), 0);
+    char c = 'x';
+    f.write(&c);
+    EXPECT_EQ(io_result(), kAccessDenied);
+    f.close();
+    set_file_mode(2);
+    f.reset(1);  // read-only for every user, root included
+    EXPECT_EQ(io_result(), kAccessDenied);
+    f.rewrite(1);
+    EXPECT_EQ(io_result(), kAccessDenied);
+    EXPECT_EQ(testing_felmor::read_file(t.host('C', "ro.dat")), "abcd");
+}
+
+TEST(Files, FolderWithoutWritePermissionIsWriteProtected) {
+    TempDrives t;
+    std::string d = t.add_drive('A');
+    fs::permissions(d, fs::perms::owner_read | fs::perms::owner_exec);
+    File f;
+    f.assign("A:\\xxx");
+    f.rewrite(128);
+    EXPECT_EQ(io_result(), kWriteProtected);
+    make_directory("A:\\WSICH-FELMORD");
+    EXPECT_EQ(io_result(), kWriteProtected);
+    fs::permissions(d, fs::perms::owner_all);
+}
+
+TEST(Files, SharingLocksAcrossProcesses) {
+    TempDrives t;
+    testing_felmor::write_file(t.host('C', "doc.pdf"), "PDF");
+    {
+        Child reader([] {
+            static File held;
+            held.assign("\\doc.pdf");
+            held.reset(1, 0);
+        });
+        File f;
+        f.assign("\\doc.pdf");
+        f.rewrite(1);
+        EXPECT_EQ(io_result(), kSharingViolation);
+        EXPECT_EQ(testing_felmor::read_file(t.host('C', "doc.pdf")), "PDF");  // not truncated
+        f.reset(1, 0);  // a second reader is fine
+        EXPECT_EQ(io_result(), 0);
+        f.close();
+        f.erase();
+        EXPECT_EQ(io_result(), kSharingViolation);
+        EXPECT_FALSE(delete_file("\\doc.pdf"));
+    }
+    File f;
+    f.assign("\\doc.pdf");
+    f.rewrite(1);
+    EXPECT_EQ(io_result(), 0);
+    f.close();
+}
+
+TEST(Files, FoldersExistsAndDelete) {
+    TempDrives t;
+    make_directory("\\ZARUZORI");
+    EXPECT_EQ(io_result(), 0);
+    make_directory("\\zaruzori");
+    EXPECT_EQ(io_result(), kAccessDenied);  // exists already
+    make_directory("\\fehlt\\x");
+    EXPECT_EQ(io_result(), kPathNotFound);
+    EXPECT_FALSE(file_exists("\\ZARUZORI"));  // a folder is no file
+    testing_felmor::write_file(t.host('C', "ZARUZORI/ddd"), "x");
+    EXPECT_TRUE(file_exists("C:\\zaruzori\\DDD"));
+    EXPECT_TRUE(delete_file("\\ZARUZORI\\ddd"));
+    EXPECT_FALSE(delete_file("\\ZARUZORI\\ddd"));
+    EXPECT_EQ(change_directory("zaruzori"), 0);
+    EXPECT_EQ(current_directory(), "C:\\zaruzori");
+    remove_directory("\\ZARUZORI");
+    EXPECT_EQ(io_result(), 0);
+}
+
+TEST(Files, FaultInjectionFailsTheNthOperationOnce) {
+    TempDrives t;
+    seams::inject_fault(seams::Op::kWrite, 2, kDiskFull);
+    File f;
+    f.assign("\\x.dat");
+    f.rewrite(1);
+    char c = 'a';
+    f.write(&c);
+    EXPECT_EQ(io_result(), 0);
+    f.write(&c);
+    EXPECT_EQ(io_result(), kDiskFull);
+    f.write(&c);
+    EXPECT_EQ(io_result(), 0);
+    f.close();
+    EXPECT_EQ(seams::operation_count(seams::Op::kWrite), 3);
+
+    seams::clear_faults();
+    seams::inject_fault(seams::Op::kAny, 1, kMediumFailed);
+    f.reset(1);
+    EXPECT_EQ(io_result(), kMediumFailed);
+    EXPECT_FALSE(f.is_open());
+}

@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/codepage.h"
+#include "platform/codes.h"
+#include "platform/drives.h"
+#include "platform/file.h"
+#include "support/temp_drives.h"
+
+using namespace platform;
+using testing_felmor::TempDrives;
+namespace fs = std::filesystem;
+
+TEST(Codepage, RoundTripsEveryMappedByte) {
+    for (int c = 1; c < 256; ++c) {
+        std::string one(1, static_cast<char>(c));
+        auto back = utf8_to_cp1252(cp1252_to_utf8(one));
+        ASSERT_TRUE(back.has_value()) << c;
+        EXPECT_EQ(*back, one) << c;
+    }
+    EXPECT_EQ(cp1252_to_utf8("\x80\xFC\xDF"), "€üß");
+    EXPECT_FALSE(utf8_to_cp1252("日本").has_value());
+    EXPECT_FALSE(utf8_to_cp1252("\xC3").has_value());  // cut sequence
+    EXPECT_EQ(cp1252_upper(std::string("zaruzori \xFC\xE9\x9A\xFF")), "ZARUZORI \xDC\xC9\x8A\x9F");
+}
+
+TEST(Drives, EntriesMissingTargetsAndTheHostRoot) {
+    TempDrives t;
+    t.add_drive('D');
+    t.add_not_ready('E');
+    std::string root;
+    EXPECT_EQ(drive_root('C', root), kOk);
+    EXPECT_EQ(drive_root('d', root), kOk);
+    EXPECT_EQ(root, t.folder() + "/d:");
+    EXPECT_EQ(drive_root('E', root), kNotReady);
+    EXPECT_EQ(drive_root('F', root), kPathNotFound);
+    EXPECT_EQ(drive_root('Z', root), kOk);
+    EXPECT_EQ(root, "/");
+    EXPECT_EQ(drive_root('1', root), kInvalidDrive);
+
+    EXPECT_EQ(change_directory("E:\\"), kNotReady);
+    EXPECT_EQ(io_result(), kNotReady);
+    EXPECT_EQ(change_directory("F:\\"), kPathNotFound);
+    io_result();
+    EXPECT_EQ(current_directory(), "C:\\");
+}
+
+TEST(Drives, DefaultFolderIsCreatedWithDriveC) {
+    TempDrives t;
+    std::string xdg = t.base() + "/xdg";
+    ::unsetenv("FELMOR_DRIVES");
+    ::setenv("XDG_DATA_HOME", xdg.c_str(), 1);
+    reset_drives();
+    EXPECT_EQ(drives_folder(), xdg + "/felmor/drives");
+    EXPECT_TRUE(fs::is_symlink(xdg + "/felmor/drives/c:"));
+    EXPECT_TRUE(fs::is_directory(xdg + "/felmor/drive_c"));
+    std::string root;
+    EXPECT_EQ(drive_root('C', root), kOk);
+    ::unsetenv("XDG_DATA_HOME");
+    ::setenv("FELMOR_DRIVES", t.folder().c_str(), 1);
+    reset_drives();
+}
+
+TEST(Drives, StartDirectoryComesFromTheHostWorkingDirectory) {
+    TempDrives t;
+    std::string d = t.add_drive('D');
+    fs::create_directories(d + "/Medium/Setup");
+    std::string old = fs::current_path();
+    fs::current_path(d + "/Medium/Setup");
+    reset_drives();
+    EXPECT_EQ(current_directory(), "D:\\Medium\\Setup");
+    fs::current_path("/");
+    reset_drives();
+    EXPECT_EQ(current_directory(), "Z:\\");
+    fs::current_path(old);
+}
+
+TEST(Paths, ResolveTheFourKindsOfPath) {
+    TempDrives t;
+    std::string d = t.add_drive('D');
+    fs::create_directories(t.host('C', "ZARUZORI/BUCH"));
+    fs::create_directories(d + "/Daten");
+    ASSERT_EQ(change_directory("D:\\Daten"), 0);
+    ASSERT_EQ(change_directory("C:\\ZARUZORI"), 0);
+
+    struct Case {
+        const char* path;
+        std::string want_win;
+    } cases[] = {
+        {"C:\\ZARUZORI\\BUCH\\x.dat", "C:\\ZARUZORI\\BUCH\\x.dat"},
+        {"D:x.dat", "D:\\Daten\\x.dat"},           // relative to drive D's folder
+        {"\\x.dat", "C:\\x.dat"},                    // root of the current drive
+        {"BUCH\\x.dat", "C:\\ZARUZORI\\BUCH\\x.dat"},  // relative to the current folder
+        {"..\\..\\..\\x", "C:\\x"},                  // .. stops at the root
+        {"\\..\\..\\x", "C:\\x"},
+        {"C:\\\\ZARUZORI\\.\\BUCH\\\\x", "C:\\ZARUZORI\\BUCH\\x"},
+    };
+    for (auto& c : cases) {
+        Resolved r = resolve(c.path);
+        EXPECT_EQ(r.code, 0) << c.path;
+        EXPECT_EQ(r.win, c.want_win) << c.path;
+    }
+    EXPECT_EQ(fs::weakly_canonical(resolve("\\..\\..\\x").host), fs::weakly_canonical(t.host('C', "x")));
+}
+
+TEST(Paths, CaseInsensitiveMatchingAndCodes) {
+    TempDrives t;
+    testing_felmor::write_file(t.host('C', "ZARUZORI/BUCH/STAMM.DAT"), "abc");
+    Resolved a = resolve("\\ZARUZORI\\BUCH\\STAMM.DAT");
+    Resolved b = resolve("\\zaruzori\\buch\\stamm.dat");
+    EXPECT_TRUE(a.exists);
+    EXPECT_TRUE(b.exists);
+    EXPECT_EQ(a.host, b.host);
+
+    EXPECT_EQ(resolve("\\ZARUZORI\\NICHT\\x").code, kPathNotFound);
+    EXPECT_EQ(resolve("\\ZARUZORI\\BUCH\\STAMM.DAT\\x").code, kPathNotFound);
+    EXPECT_FALSE(resolve("\\ZARUZORI\\BUCH\\neu.dat").exists);
+    for (const char* bad : {"\\a<b", "\\a>b", "\\a\"b", "\\a|b", "\\a?b", "\\a*b", "\\a\x01", "\\x:y"})
+        EXPECT_EQ(resolve(bad).code, kInvalidName) << bad;
+}
+
+TEST(Paths, ExactMatchWinsThenTheLowestName) {
+    TempDrives t;
+    testing_felmor::write_file(t.host('C', "abc"), "lower");
+    testing_felmor::write_file(t.host('C', "ABC"), "upper");
+    testing_felmor::write_file(t.host('C', "Abc"), "mixed");
+    EXPECT_TRUE(fs::equivalent(resolve("\\abc").host, t.host('C', "abc")));
+    EXPECT_TRUE(fs::equivalent(resolve("\\aBC").host, t.host('C', "ABC")));  // "ABC" < "Abc" < "abc"
+}
+
+TEST(Paths, UmlautNamesAreUtf8OnTheHost) {
+    TempDrives t;
+    File f;
+    f.assign("\\Ratgeber f\xFCr Vereinsbuchf\xFChrung.pdf");
+    f.rewrite(1);
+    f.close();
+    ASSERT_EQ(io_result(), 0);
+    EXPECT_TRUE(fs::exists(t.host('C', "Ratgeber für Vereinsbuchführung.pdf")));
+    EXPECT_EQ(win_path_of_host(t.host('C', "Ratgeber für Vereinsbuchführung.pdf")),
+              "C:\\Ratgeber f\xFCr Vereinsbuchf\xFChrung.pdf");
+    EXPECT_TRUE(file_exists("\\RATGEBER F\xDCR VEREINSBUCHF\xDCHRUNG.PDF"));
+}

@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "child.h"
+#include "platform/codes.h"
+#include "platform/seams.h"
+#include "platform/system.h"
+#include "support/temp_drives.h"
+
+using namespace platform;
+using testing_felmor::Child;
+using testing_felmor::TempDrives;
+namespace fs = std::filesystem;
+
+TEST(System, FreeBytesOfADriveAndTheSeam) {
+    TempDrives t;
+    t.add_not_ready('E');
+    EXPECT_GT(free_bytes('C'), 0);
+    EXPECT_EQ(free_bytes('E'), -1);
+    EXPECT_EQ(free_bytes('Q'), -1);
+    seams::set_free_bytes('c', 15000000);
+    EXPECT_EQ(free_bytes(0), 15000000);
+    seams::set_free_bytes('C', -1);
+    EXPECT_NE(free_bytes('C'), 15000000);
+}
+
+TEST(System, NamedMutexHeldByAnotherProcess) {
+    TempDrives t;
+    std::string dir = t.base() + "/run";
+    fs::create_directories(dir);
+    ::setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
+    {
+        Child holder([] { create_mutex("FELMOR.EXE"); });
+        std::intptr_t h = create_mutex("FELMOR.EXE");
+        EXPECT_NE(h, 0);
+        EXPECT_EQ(last_error(), kAlreadyExists);
+        close_handle(h);
+        holder.kill();
+    }
+    std::intptr_t h = create_mutex("FELMOR.EXE");
+    EXPECT_EQ(last_error(), 0);
+    struct stat sb;
+    ASSERT_EQ(::stat(mutex_folder().c_str(), &sb), 0);
+    EXPECT_EQ(sb.st_mode & 0777, 0700u);
+    close_handle(h);
+    ::unsetenv("XDG_RUNTIME_DIR");
+}
+
+TEST(System, MutexFolderThatIsNotPrivateIsRefused) {
+    TempDrives t;
+    std::string dir = t.base() + "/run";
+    fs::create_directories(dir + "/elsewhere");
+    ::setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
+    fs::create_directory_symlink(dir + "/elsewhere", mutex_folder());
+    EXPECT_EQ(create_mutex("FELMOR.EXE"), 0);
+    EXPECT_EQ(last_error(), kAccessDenied);
+    fs::remove(mutex_folder());
+    fs::create_directory(mutex_folder());
+    fs::permissions(mutex_folder(), fs::perms::owner_all | fs::perms::group_read);
+    EXPECT_EQ(create_mutex("FELMOR.EXE"), 0);
+    ::unsetenv("XDG_RUNTIME_DIR");
+}
+
+TEST(System, TickCountWrapsWithTheOffset) {
+    seams::reset_all();
+    std::uint32_t a = tick_count();
+    seams::set_tick_offset(0xFFFFFFFFu - a + 1);  // the count now stands near zero
+    EXPECT_LT(tick_count(), 1000u);
+    seams::reset_all();
+}
+
+TEST(System, DateTimeText) {
+    EXPECT_EQ(datetime_text({2026, 3, 7, 9, 5, 4, 0}), "07.03.2026 09:05:04");
+    EXPECT_EQ(datetime_text({2026, 12, 24, 0, 0, 0, 0}), "24.12.2026");
+    EXPECT_EQ(datetime_text({2026, 12, 24, 0, 0, 0, 1}), "24.12.2026 00:00:00");
+}
+
+namespace {
+void schreibe_a() { std::fputs("a", stdout); }
+void schreibe_b() { std::fputs("b", stdout); }
+
+std::string run_child(void (*body)(), int* code) {
+    int p[2];
+    EXPECT_EQ(::pipe(p), 0);
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(p[1], 1);
+        body();
+        ::_exit(99);
+    }
+    ::close(p[1]);
+    std::string out;
+    char buf[64];
+    ssize_t n;
+    while ((n = ::read(p[0], buf, sizeof buf)) > 0) out.append(buf, static_cast<std::size_t>(n));
+    ::close(p[0]);
+    int status;
+    ::waitpid(pid, &status, 0);
+    *code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return out;
+}
+}  // namespace
+
+TEST(System, OrderlyStopRunsTerminationProceduresImmediateEndDoesNot) {
+    int code;
+    std::string out = run_child(
+        [] {
+            add_exit_proc(schreibe_a);
+            add_exit_proc(schreibe_b);
+            orderly_stop(3);
+        },
+        &code);
+    EXPECT_EQ(out, "ba");
+    EXPECT_EQ(code, 3);
+    out = run_child(
+        [] {
+            add_exit_proc(schreibe_a);
+            std::fputs("x", stdout);
+            exit_process(0);
+        },
+        &code);
+    EXPECT_EQ(out, "x");
+    EXPECT_EQ(code, 0);
+}
+
+TEST(System, PlatformIdentifierAndErrorMode) {
+    seams::reset_all();
+    EXPECT_EQ(platform_id(), 2);
+    seams::set_platform_id(1);
+    EXPECT_EQ(platform_id(), 1);
+    seams::reset_all();
+    set_error_mode(3);
+    EXPECT_EQ(set_error_mode(0), 3u);
+}

@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/seams.h"
+#include "runtime/helfer.h"
+#include "runtime/zustand.h"
+#include "support/temp_drives.h"
+
+using namespace felmor;
+using testing_felmor::TempDrives;
+namespace fs = std::filesystem;
+
+TEST(Helfer, ZahlText) {
+    struct Case {
+        std::int32_t wert;
+        std::uint8_t breite;
+        const char* text;
+    } cases[] = {
+        {0, 0, "0"},          {-2147483648, 0, "-2147483648"}, {7, 4, "   7"},
+        {123456, 3, "123456"}, {5, 25, "                    "},  {-5, 3, " -5"},
+        {1, 4, "   1"},        {42, 0, "42"},
+    };
+    for (auto& c : cases) EXPECT_EQ(zahl_text(c.wert, c.breite), c.text) << c.wert << "/" << +c.breite;
+}
+
+TEST(Helfer, HolLeerzeichen) {
+    EXPECT_EQ(hol_leerzeichen(0), "");
+    EXPECT_EQ(hol_leerzeichen(3), "   ");
+    EXPECT_EQ(hol_leerzeichen(162).size(), 162u);
+    EXPECT_EQ(hol_leerzeichen(164).size(), 162u);
+    EXPECT_EQ(hol_leerzeichen(200).size(), 162u);
+}
+
+TEST(Helfer, TuNichtsIsTheEmptyHook) {
+    EXPECT_FALSE(hook_gesetzt(&tu_nichts));
+    EXPECT_FALSE(hook_gesetzt(nullptr));
+    EXPECT_TRUE(hook_gesetzt([] {}));
+}
+
+class KopiereDatei : public ::testing::Test {
+protected:
+    TempDrives t;
+    std::string inhalt = std::string(3 << 20, 'x') + "ende";  // several blocks
+    void SetUp() override { testing_felmor::write_file(t.host('C', "quelle.dat"), inhalt); }
+};
+
+TEST_F(KopiereDatei, CopiesByteForByte) {
+    t.add_drive('D');
+    testing_felmor::write_file(t.host('C', "ziel.dat"), std::string(50000, 'o'));
+    EXPECT_TRUE(kopiere_datei("\\quelle.dat", "\\ziel.dat"));
+    EXPECT_EQ(io_fehler, 0);
+    EXPECT_EQ(testing_felmor::read_file(t.host('C', "ziel.dat")), inhalt);
+    EXPECT_TRUE(kopiere_datei("C:\\quelle.dat", "D:\\kopie.dat"));
+    EXPECT_EQ(testing_felmor::read_file(t.host('D', "kopie.dat")), inhalt);
+}
+
+TEST_F(KopiereDatei, FreeSpaceExactlyEnoughAndOneByteShort) {
+    platform::seams::set_free_bytes('C', static_cast<std::int64_t>(inhalt.size()) + 4096 - 1);
+    EXPECT_FALSE(kopiere_datei("\\quelle.dat", "\\ziel.dat"));
+    EXPECT_EQ(io_fehler, 0);
+    EXPECT_FALSE(fs::exists(t.host('C', "ziel.dat")));
+    platform::seams::set_free_bytes('C', static_cast<std::int64_t>(inhalt.size()) + 4096);
+    EXPECT_TRUE(kopiere_datei("\\quelle.dat", "\\ziel.dat"));
+    EXPECT_EQ(testing_felmor::read_file(t.host('C', "ziel.dat")), inhalt);
+}
+
+TEST_F(KopiereDatei, MissingSourceEmptySourceAndLongNames) {
+    EXPECT_FALSE(kopiere_datei("\\fehlt.dat", "\\ziel.dat"));
+    EXPECT_EQ(io_fehler, 2);
+    EXPECT_FALSE(fs::exists(t.host('C', "ziel.dat")));
+
+    testing_felmor::write_file(t.host('C', "leer.dat"), "");
+    EXPECT_TRUE(kopiere_datei("\\leer.dat", "\\ziel.dat"));
+    EXPECT_TRUE(fs::exists(t.host('C', "ziel.dat")));
+    EXPECT_EQ(fs::file_size(t.host('C', "ziel.dat")), 0u);
+
+    // A source path of more than 80 characters is looked for under its first 80.
+    std::string kurz_name = "\\" + std::string(79, 'a');
+    testing_felmor::write_file(t.host('C', std::string(79, 'a')), "kurz");
+    EXPECT_TRUE(kopiere_datei(kurz_name + "bbbb", "\\ziel2.dat"));
+    EXPECT_EQ(testing_felmor::read_file(t.host('C', "ziel2.dat")), "kurz");
+}
+
+TEST_F(KopiereDatei, FailuresReportFalse) {
+    EXPECT_FALSE(kopiere_datei("\\quelle.dat", "\\fehlt\\ziel.dat"));
+    EXPECT_EQ(io_fehler, 3);
+
+    // A failing read in the middle ends the copy instead of looping.
+    platform::seams::inject_fault(platform::seams::Op::kRead, 2, 162);
+    EXPECT_FALSE(kopiere_datei("\\quelle.dat", "\\ziel.dat"));
+    EXPECT_EQ(io_fehler, 162);
+
+    // A short write (disk full) leaves io_fehler 0 and the part written.
+    platform::seams::clear_faults();
+    platform::seams::inject_fault(platform::seams::Op::kWrite, 2, 112);
+    EXPECT_FALSE(kopiere_datei("\\quelle.dat", "\\ziel.dat"));
+    EXPECT_EQ(io_fehler, 0);
+    EXPECT_LT(fs::file_size(t.host('C', "ziel.dat")), inhalt.size());
+}
