@@ -33,7 +33,7 @@ TEST(Endebild, WorkAreasWiderThan800PixelsGetAWindow) {
     EXPECT_TRUE(f::endebild_als_fenster(801));
 }
 
-TEST(Endebild, LoeschtHilfsdateiOnTheDriveOfTheInstallation) {
+TEST(Endebild, DeletesDddOnTheDriveOfTheInstallation) {
     testing_felmor::TempDrives laufwerke;
     laufwerke.add_drive('D');
     const std::string ddd = laufwerke.host('D', "ZARUZORI\\ddd");
