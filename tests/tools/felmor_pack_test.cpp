@@ -10,7 +10,7 @@
 #include "app/paket.h"
 #include "runtime/bytes.h"
 #include "support/temp_drives.h"
-#include "tools/packer.h"
+#include "tools/pack/packer.h"
 
 namespace fs = std::filesystem;
 using namespace felmor;

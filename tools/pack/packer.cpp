@@ -1,4 +1,4 @@
-#include "tools/packer.h"
+#include "tools/pack/packer.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,4 +1,5 @@
 // felmor-pdf QUELLE ZIEL: sets a text file (see pdfsatz.h) as a PDF document.
+// Exit codes: 0 written, 1 source refused or a file could not be read or written, 64 usage.
 #include <cerrno>
 #include <fstream>
 #include <iostream>
@@ -6,13 +7,20 @@
 #include <string>
 
 #include "tools/hostdatei.h"
-#include "tools/packer.h"
-#include "tools/pdfsatz.h"
+#include "tools/pdf/pdfsatz.h"
+
+namespace {
+
+constexpr int kOk = 0;
+constexpr int kAbgelehnt = 1;  // refused source, failed I/O
+constexpr int kAufruf = 64;
+
+}  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 3) {
         std::cerr << "Aufruf: felmor-pdf QUELLE ZIEL\n";
-        return felmor::kExitAufruf;
+        return kAufruf;
     }
     std::string quelle = argv[1];
     std::string ziel = argv[2];
@@ -20,17 +28,17 @@ int main(int argc, char** argv) {
     std::ostringstream text;
     if (!ein || !(text << ein.rdbuf())) {
         std::cerr << "felmor-pdf: " << quelle << ": " << felmor::errno_text(errno) << "\n";
-        return felmor::kExitAbgelehnt;
+        return kAbgelehnt;
     }
     felmor::PdfErgebnis pdf = felmor::setze_pdf(text.str());
     if (pdf.pdf.empty()) {
         std::cerr << quelle << ":" << pdf.zeile << ": " << pdf.fehler << "\n";
-        return felmor::kExitAbgelehnt;
+        return kAbgelehnt;
     }
     felmor::AtomareDatei aus(ziel);
     if (!aus.offen() || aus.schreib(pdf.pdf) != 0 || !aus.abschliessen() || !aus.umbenennen()) {
         std::cerr << "felmor-pdf: " << ziel << ": " << felmor::errno_text(aus.fehler()) << "\n";
-        return felmor::kExitAbgelehnt;
+        return kAbgelehnt;
     }
-    return felmor::kExitOk;
+    return kOk;
 }
