@@ -1,6 +1,7 @@
 // felmor-pdf QUELLE ZIEL: sets a text file (see pdfsatz.h) as a PDF document.
 // Exit codes: 0 written, 1 source refused or a file could not be read or written, 64 usage.
 #include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -27,7 +28,7 @@ int main(int argc, char** argv) {
     std::ifstream ein(quelle, std::ios::binary);
     std::ostringstream text;
     if (!ein || !(text << ein.rdbuf())) {
-        std::cerr << "felmor-pdf: " << quelle << ": " << felmor::errno_text(errno) << "\n";
+        std::cerr << "felmor-pdf: " << quelle << ": " << std::strerror(errno) << "\n";
         return kAbgelehnt;
     }
     felmor::PdfErgebnis pdf = felmor::setze_pdf(text.str());
@@ -35,9 +36,9 @@ int main(int argc, char** argv) {
         std::cerr << quelle << ":" << pdf.zeile << ": " << pdf.fehler << "\n";
         return kAbgelehnt;
     }
-    felmor::AtomareDatei aus(ziel);
-    if (!aus.offen() || aus.schreib(pdf.pdf) != 0 || !aus.abschliessen() || !aus.umbenennen()) {
-        std::cerr << "felmor-pdf: " << ziel << ": " << felmor::errno_text(aus.fehler()) << "\n";
+    felmor::werkzeug::NeueDatei aus;
+    if (!aus.oeffne(ziel) || !aus.schreibe(pdf.pdf.data(), pdf.pdf.size()) || !aus.fertig()) {
+        std::cerr << "felmor-pdf: " << ziel << ": " << aus.fehler() << "\n";
         return kAbgelehnt;
     }
     return kOk;

@@ -63,7 +63,7 @@ struct Absatz {
 };
 
 class Setzer {
-  public:
+public:
     std::vector<Seite> seiten;
 
     void setze(const Absatz& a) {
@@ -108,7 +108,7 @@ class Setzer {
         y_ = kSeiteHoehe - kRand;
     }
 
-  private:
+private:
     double y_ = 0;
 };
 
