@@ -9,8 +9,8 @@
 #include "backup/format.h"
 #include "runtime/bytes.h"
 #include "runtime/stamm.h"
-#include "tools/backup/hostdatei.h"
 #include "tools/backup/werkzeug.h"
+#include "tools/hostdatei.h"
 
 namespace felmor::werkzeug {
 

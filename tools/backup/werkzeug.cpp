@@ -9,7 +9,7 @@
 #include "backup/format.h"
 #include "platform/codepage.h"
 #include "platform/system.h"
-#include "tools/backup/hostdatei.h"
+#include "tools/hostdatei.h"
 
 namespace felmor::werkzeug {
 

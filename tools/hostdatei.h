@@ -12,7 +12,7 @@ namespace felmor::werkzeug {
 
 // A file read from its start.
 class Eingabe {
-  public:
+public:
     Eingabe() = default;
     ~Eingabe();
     Eingabe(const Eingabe&) = delete;
@@ -28,7 +28,7 @@ class Eingabe {
     std::int64_t groesse();
     const std::string& fehler() const { return fehler_; }
 
-  private:
+private:
     // Straight from the file: at offset, or at the read position when offset is negative.
     std::int64_t lies_bei(std::int64_t offset, void* buf, std::size_t n);
     int fd_ = -1;
@@ -41,7 +41,7 @@ class Eingabe {
 // renames it to the target; until then the target is untouched, and a NeueDatei that is
 // dropped removes its temporary file.
 class NeueDatei {
-  public:
+public:
     NeueDatei() = default;
     ~NeueDatei();
     NeueDatei(const NeueDatei&) = delete;
@@ -54,7 +54,7 @@ class NeueDatei {
     void verwerfen();
     const std::string& fehler() const { return fehler_; }
 
-  private:
+private:
     bool leere_puffer();
     bool schreibe_roh(const char* p, std::size_t n);
     int fd_ = -1;

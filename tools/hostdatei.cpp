@@ -1,4 +1,4 @@
-#include "tools/backup/hostdatei.h"
+#include "tools/hostdatei.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
