@@ -39,42 +39,54 @@ std::string cp1252_to_utf8(const std::string& text) {
     return out;
 }
 
+std::optional<char32_t> next_utf8(const std::string& text, std::size_t& i) {
+    if (i >= text.size()) return std::nullopt;
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    char32_t cp;
+    std::size_t extra;
+    char32_t least;  // the smallest value of that length; below it the form is overlong
+    if (c < 0x80) {
+        ++i;
+        return c;
+    } else if ((c & 0xE0) == 0xC0) {
+        cp = c & 0x1F;
+        extra = 1;
+        least = 0x80;
+    } else if ((c & 0xF0) == 0xE0) {
+        cp = c & 0x0F;
+        extra = 2;
+        least = 0x800;
+    } else if ((c & 0xF8) == 0xF0) {
+        cp = c & 0x07;
+        extra = 3;
+        least = 0x10000;
+    } else {
+        return std::nullopt;
+    }
+    if (text.size() - i <= extra) return std::nullopt;
+    for (std::size_t k = 1; k <= extra; ++k) {
+        unsigned char d = static_cast<unsigned char>(text[i + k]);
+        if ((d & 0xC0) != 0x80) return std::nullopt;
+        cp = (cp << 6) | (d & 0x3F);
+    }
+    if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return std::nullopt;
+    i += 1 + extra;
+    return cp;
+}
+
 std::optional<std::string> utf8_to_cp1252(const std::string& text) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
-        unsigned char c = static_cast<unsigned char>(text[i]);
-        char32_t cp;
-        int extra;
-        if (c < 0x80) {
-            cp = c;
-            extra = 0;
-        } else if ((c & 0xE0) == 0xC0) {
-            cp = c & 0x1F;
-            extra = 1;
-        } else if ((c & 0xF0) == 0xE0) {
-            cp = c & 0x0F;
-            extra = 2;
-        } else if ((c & 0xF8) == 0xF0) {
-            cp = c & 0x07;
-            extra = 3;
-        } else {
-            return std::nullopt;
-        }
-        if (i + static_cast<std::size_t>(extra) >= text.size() && extra > 0) return std::nullopt;
-        for (int k = 1; k <= extra; ++k) {
-            unsigned char d = static_cast<unsigned char>(text[i + k]);
-            if ((d & 0xC0) != 0x80) return std::nullopt;
-            cp = (cp << 6) | (d & 0x3F);
-        }
-        i += 1 + extra;
-        if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) {
-            out += static_cast<char>(cp);
+        std::optional<char32_t> cp = next_utf8(text, i);
+        if (!cp) return std::nullopt;
+        if (*cp < 0x80 || (*cp >= 0xA0 && *cp <= 0xFF)) {
+            out += static_cast<char>(*cp);
             continue;
         }
         bool found = false;
         for (int k = 0; k < 32; ++k) {
-            if (kHigh[k] == cp) {
+            if (kHigh[k] == *cp) {
                 out += static_cast<char>(0x80 + k);
                 found = true;
                 break;
@@ -89,11 +101,16 @@ unsigned char cp1252_upper(unsigned char c) {
     if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 32);
     if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return static_cast<unsigned char>(c - 32);
     switch (c) {
-        case 0x9A: return 0x8A;  // š
-        case 0x9C: return 0x8C;  // œ
-        case 0x9E: return 0x8E;  // ž
-        case 0xFF: return 0x9F;  // ÿ
-        default: return c;
+        case 0x9A:
+            return 0x8A;  // š
+        case 0x9C:
+            return 0x8C;  // œ
+        case 0x9E:
+            return 0x8E;  // ž
+        case 0xFF:
+            return 0x9F;  // ÿ
+        default:
+            return c;
     }
 }
 

@@ -1,6 +1,7 @@
 // Windows-1252 inside the program, UTF-8 on the host and on the screen.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -13,6 +14,11 @@ std::string cp1252_to_utf8(const std::string& text);
 // UTF-8 to Windows-1252; nullopt when a character has no Windows-1252 form or the input
 // is not valid UTF-8.
 std::optional<std::string> utf8_to_cp1252(const std::string& text);
+
+// The UTF-8 character at text[i]; i moves past it. nullopt, with i unchanged, when the bytes
+// there are no valid UTF-8: a missing or stray continuation byte, an overlong form, a
+// surrogate or a value above U+10FFFF.
+std::optional<char32_t> next_utf8(const std::string& text, std::size_t& i);
 
 // Windows-1252 case folding to upper case (a-z, the accented letters, œ š ž ÿ).
 unsigned char cp1252_upper(unsigned char c);

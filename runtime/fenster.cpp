@@ -10,6 +10,8 @@
 
 #include "platform/codepage.h"
 #include "runtime/helfer.h"
+#include "runtime/meldung.h"
+#include "runtime/textdb.h"
 #include "runtime/ton.h"
 
 namespace felmor {
@@ -61,7 +63,8 @@ void Fenster::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     if (gezeigt_) return;
     gezeigt_ = true;
-    QMetaObject::invokeMethod(this, [this] { erste_aktivierung(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { erste_aktivierung(); }, Qt::QueuedConnection);
 }
 
 void Fenster::erste_aktivierung() {
@@ -91,12 +94,15 @@ void show_message(const std::string& text) {
     zeige_modal(&box);
 }
 
-void setze_antworter(Antworter a) { antworter() = std::move(a); }
+void setze_antworter(Antworter a) {
+    antworter() = std::move(a);
+}
 
 void gui_einrichten() {
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
     QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
     QFont::insertSubstitution(QStringLiteral("Lucida Console"), QStringLiteral("DejaVu Sans Mono"));
+    setze_meldungs_routine(&zeig_meldung);
     setze_nachrichten_routine([] { QCoreApplication::processEvents(QEventLoop::AllEvents); });
     setze_cursor_routinen(
         [] {
@@ -111,6 +117,18 @@ void gui_einrichten() {
             else
                 QApplication::setOverrideCursor(Qt::ArrowCursor);
         });
+}
+
+void setze_pixelschriften(QWidget* fenster) {
+    QList<QWidget*> alle = fenster->findChildren<QWidget*>();
+    alle.prepend(fenster);
+    for (QWidget* w : alle) {
+        const QVariant px = w->property("pixelSize");
+        if (!px.isValid()) continue;
+        QFont schrift = w->font();
+        schrift.setPixelSize(px.toInt());
+        w->setFont(schrift);
+    }
 }
 
 }  // namespace felmor

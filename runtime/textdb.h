@@ -7,11 +7,11 @@
 #include <cstdint>
 #include <string>
 
+#include "runtime/textsatz.h"
+
 namespace felmor {
 
-inline constexpr std::uint32_t kTextSatzGroesse = 94;
 inline constexpr int kTextIndexGroesse = 5000;
-inline constexpr const char kTextArten[] = {'E', 'F', 'H', 'I', 'K', 'T', 'U'};
 
 // Build the index from ordner + "\text.txt" (ordner cut to 20 characters). True when the
 // file holds exactly seven groups (and at most 5000 records). Sets io_fehler to the code
@@ -22,18 +22,21 @@ bool lade_textindex(const std::string& ordner);
 // (cut to 80), cut to 164; "" when missing (reported unless the kind is H).
 std::string hol_text(char art, std::uint16_t nummer, const std::string& parameter);
 
-std::string etext(std::uint16_t nummer);  // E slot, 80, slot emptied
+// The fetch routines of the kinds: parameter from the kind's slot, result cut to 80 or 164
+// characters. The slot is emptied whether the text was found or not.
+std::string etext(std::uint16_t nummer);  // E slot, 80
 std::string ftext(std::uint16_t nummer);  // F slot, 164
 std::string itext(std::uint16_t nummer);  // I slot, 164
 std::string ttext(std::uint16_t nummer);  // T slot, 80
-std::string utext(std::uint16_t nummer);  // no slot, 80
+std::string utext(std::uint16_t nummer);  // no slot (empty parameter), 80
 
 // The window layer installs the routine that shows a missing-text report
-// (title, text, help number); without one nothing is shown.
+// (title, text, help number); without one nothing is shown. While that routine runs, further
+// missing texts are not reported, so a report whose own captions are missing ends there.
 void setze_meldungs_routine(void (*zeig)(const std::string& titel, const std::string& text,
                                          std::uint16_t hilfe));
 
-// Close the file and forget the index (tests, and a fresh start).
+// Close the file and forget the index (tests, and a fresh start). The report routine stays.
 void textdb_zuruecksetzen();
 
 }  // namespace felmor

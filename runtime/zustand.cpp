@@ -1,5 +1,7 @@
 #include "runtime/zustand.h"
 
+#include "runtime/textdb.h"
+
 namespace felmor {
 
 void tu_nichts() {}
@@ -65,6 +67,7 @@ void zustand_zuruecksetzen() {
     slot_h.clear();
     slot_i.clear();
     slot_t.clear();
+    textdb_zuruecksetzen();
     sicher_modus = 0;
     sicher_lw = 0;
     ohne_abbruch = false;

@@ -1,0 +1,150 @@
+#include "runtime/endebild.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPalette>
+#include <QScreen>
+#include <QTimer>
+#include <memory>
+#include <optional>
+
+#include "platform/file.h"
+#include "platform/system.h"
+#include "runtime/bildfeld.h"
+#include "runtime/fenster.h"
+#include "runtime/helfer.h"
+#include "runtime/jpeg.h"
+#include "runtime/textdb.h"
+#include "runtime/zustand.h"
+#include "ui_endebild.h"
+
+namespace felmor {
+
+// The closing screen: the maker's branding on navy, closed by its timer.
+class Tendebildfrm : public Fenster {
+    Q_OBJECT
+  public:
+    Tendebildfrm();
+    ~Tendebildfrm() override;
+
+    QLabel* Image1;
+    QLabel* Image2;
+    QLabel* Image3;
+    QLabel* Label1;
+    QLabel* Label2;
+    QLabel* Label3;
+    QLabel* Label7;
+    QLabel* Label9;
+    QTimer* Timer1;
+
+    void FormCreate();
+    void Timer1Timer();
+
+  protected:
+    void keyPressEvent(QKeyEvent* e) override;
+
+  private:
+    std::unique_ptr<Ui::Tendebildfrm> ui_;
+};
+
+namespace {
+
+constexpr int kEndebildDauer = 2000;  // ms
+constexpr int kFensterBreite = 808, kFensterHoehe = 580;
+
+int arbeitsbreite() {
+    const QScreen* schirm = QGuiApplication::primaryScreen();
+    return schirm != nullptr ? schirm->availableGeometry().width() : 0;
+}
+
+}  // namespace
+
+bool endebild_als_fenster(int arbeitsbreite) {
+    return arbeitsbreite > 800;
+}
+
+Tendebildfrm::Tendebildfrm() : ui_(std::make_unique<Ui::Tendebildfrm>()) {
+    ui_->setupUi(this);
+    setze_pixelschriften(this);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    Image1 = ui_->Image1;
+    Image2 = ui_->Image2;
+    Image3 = ui_->Image3;
+    Label1 = ui_->Label1;
+    Label2 = ui_->Label2;
+    Label3 = ui_->Label3;
+    Label7 = ui_->Label7;
+    Label9 = ui_->Label9;
+    Label2->adjustSize();
+
+    zeige_bild(Image2, lade_jpeg_datei(QStringLiteral(":/bilder/landschaft.jpg")), true, false);
+    zeige_bild(Image3, QImage(QStringLiteral(":/bilder/sprechblase.png")), false, true);
+    zeige_bild(Image1, QImage(QStringLiteral(":/bilder/trevin.png")), false, false);
+
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(kEndebildDauer);
+    connect(Timer1, &QTimer::timeout, this, &Tendebildfrm::Timer1Timer);
+    Timer1->start();
+    FormCreate();
+}
+
+Tendebildfrm::~Tendebildfrm() = default;
+
+void Tendebildfrm::FormCreate() {
+    setWindowState(Qt::WindowMaximized);
+    // Decided at the first closing screen of the run and kept.
+    static std::optional<bool> als_fenster;
+    if (!als_fenster) als_fenster = endebild_als_fenster(arbeitsbreite());
+    if (*als_fenster) {
+        setFixedSize(kFensterBreite, kFensterHoehe);
+        setWindowState(Qt::WindowNoState);
+    }
+}
+
+void Tendebildfrm::Timer1Timer() {
+    close();
+}
+
+void Tendebildfrm::keyPressEvent(QKeyEvent* e) {
+    // Nothing closes the screen but its timer.
+    if (e->key() == Qt::Key_Escape) return;
+    Fenster::keyPressEvent(e);
+}
+
+void loesche_hilfsdatei() {
+    const std::string pfad = akt_lw + "\\ZARUZORI\\ddd";
+    if (platform::file_exists(pfad)) platform::delete_file(pfad);
+    platform::io_result();
+}
+
+void zeig_endebild(const std::string& titel) {
+    listen_datei.close();
+    platform::io_result();
+    // The list files of every level; their paths carry no drive letter.
+    for (int n = 1; n <= kMaxEbenen; ++n) {
+        const std::string pfad = "\\ZARUZORI\\bbb" + zahl_text(n, 0);
+        if (!platform::file_exists(pfad)) continue;
+        listen_datei.assign(pfad);
+        listen_datei.reset(kListenSatzGroesse);
+        listen_datei.close();
+        listen_datei.erase();
+        platform::io_result();
+    }
+    loesche_hilfsdatei();
+    {
+        Tendebildfrm f;
+        QPalette p = f.palette();
+        p.setColor(QPalette::Window, QColor(0, 0, 128));
+        f.setPalette(p);
+        f.Label1->setText(qs(ttext(9610)));
+        f.Label1->adjustSize();
+        f.setWindowTitle(qs(kurz(titel, 80)));
+        zeige_modal(&f);
+    }
+    platform::exit_process(0);
+}
+
+}  // namespace felmor
+
+#include "endebild.moc"

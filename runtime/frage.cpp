@@ -1,0 +1,92 @@
+#include "runtime/frage.h"
+
+#include <QKeyEvent>
+#include <QStyle>
+
+#include "runtime/bildfeld.h"
+#include "runtime/meldung.h"
+#include "runtime/zustand.h"
+#include "ui_frage.h"
+
+namespace felmor {
+
+Tfragefrm::Tfragefrm() : ui_(std::make_unique<Ui::Tfragefrm>()) {
+    ui_->setupUi(this);
+    setze_pixelschriften(this);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    Label1 = ui_->Label1;
+    button_ja = ui_->button_ja;
+    button_nein = ui_->button_nein;
+    button_esc = ui_->button_esc;
+    button_Hilfe = ui_->button_Hilfe;
+    Image1 = ui_->Image1;
+
+    button_ja->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+    button_nein->setIcon(style()->standardIcon(QStyle::SP_DialogNoButton));
+    button_esc->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    button_Hilfe->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+    zeige_bild(Image1, QImage(QStringLiteral(":/bilder/frage.bmp")), true, true);
+
+    connect(button_ja, &QPushButton::clicked, this, &Tfragefrm::button_jaClick);
+    connect(button_nein, &QPushButton::clicked, this, &Tfragefrm::button_neinClick);
+    connect(button_esc, &QPushButton::clicked, this, &Tfragefrm::button_escClick);
+    connect(button_Hilfe, &QPushButton::clicked, this, &Tfragefrm::button_HilfeClick);
+}
+
+Tfragefrm::~Tfragefrm() = default;
+
+void Tfragefrm::button_jaClick() {
+    antwort = true;
+    taste = 0;
+    done(QDialog::Accepted);
+}
+
+void Tfragefrm::button_neinClick() {
+    antwort = false;
+    taste = 0;
+    done(QDialog::Rejected);
+}
+
+void Tfragefrm::button_escClick() {
+    antwort = false;
+    taste = 27;
+    done(QDialog::Rejected);
+}
+
+void Tfragefrm::button_HilfeClick() {
+    zeig_hilfe();
+}
+
+void Tfragefrm::FormActivate() {
+    (antwort ? button_ja : button_nein)->setFocus();
+}
+
+void Tfragefrm::FormKeyDown(QKeyEvent* e) {
+    if (e->key() != Qt::Key_F1) return;
+    e->accept();
+    button_HilfeClick();
+}
+
+void Tfragefrm::keyPressEvent(QKeyEvent* e) {
+    switch (e->key()) {
+        case Qt::Key_F1:
+            FormKeyDown(e);
+            return;
+        case Qt::Key_Escape:
+            // The first enabled cancel button: Abbrechen, else Nein.
+            (button_esc->isEnabled() ? button_esc : button_nein)->click();
+            return;
+        default:
+            Fenster::keyPressEvent(e);
+    }
+}
+
+void Tfragefrm::keyReleaseEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_F1 && !e->isAutoRepeat()) {
+        FormKeyDown(e);
+        return;
+    }
+    Fenster::keyReleaseEvent(e);
+}
+
+}  // namespace felmor

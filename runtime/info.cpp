@@ -1,0 +1,85 @@
+#include "runtime/info.h"
+
+#include <QKeyEvent>
+#include <QStyle>
+
+#include "runtime/bildfeld.h"
+#include "runtime/meldung.h"
+#include "runtime/zustand.h"
+#include "ui_info.h"
+
+namespace felmor {
+
+Tinfofrm::Tinfofrm() : ui_(std::make_unique<Ui::Tinfofrm>()) {
+    ui_->setupUi(this);
+    setze_pixelschriften(this);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    button_ok = ui_->button_ok;
+    button_esc = ui_->button_esc;
+    Label1 = ui_->Label1;
+    button_Hilfe = ui_->button_Hilfe;
+    Image1 = ui_->Image1;
+
+    button_ok->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+    button_esc->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    button_Hilfe->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+    zeige_bild(Image1, QImage(QStringLiteral(":/bilder/info.bmp")), true, true);
+
+    connect(button_ok, &QPushButton::clicked, this, &Tinfofrm::button_okClick);
+    connect(button_esc, &QPushButton::clicked, this, &Tinfofrm::button_escClick);
+    connect(button_Hilfe, &QPushButton::clicked, this, &Tinfofrm::button_HilfeClick);
+    button_ok->setFocus();
+}
+
+Tinfofrm::~Tinfofrm() = default;
+
+void Tinfofrm::button_okClick() {
+    taste = 13;
+    done(QDialog::Accepted);
+}
+
+void Tinfofrm::button_escClick() {
+    taste = 27;
+    done(QDialog::Rejected);
+}
+
+void Tinfofrm::button_HilfeClick() {
+    zeig_hilfe();
+}
+
+void Tinfofrm::FormActivate() {
+    button_esc->setText(qs(knopf_beschriftung(9603)));
+    button_Hilfe->setText(qs(knopf_beschriftung(9608)));
+    setResult(0);
+}
+
+void Tinfofrm::FormKeyDown(QKeyEvent* e) {
+    if (e->key() != Qt::Key_F1) return;
+    e->accept();
+    button_HilfeClick();
+}
+
+void Tinfofrm::keyPressEvent(QKeyEvent* e) {
+    switch (e->key()) {
+        case Qt::Key_F1:
+            FormKeyDown(e);
+            return;
+        case Qt::Key_Escape:
+            // The only cancel button; a disabled one ignores the click.
+            button_esc->click();
+            return;
+        default:
+            Fenster::keyPressEvent(e);
+    }
+}
+
+void Tinfofrm::keyReleaseEvent(QKeyEvent* e) {
+    // An auto-repeated key sends no key up of its own.
+    if (e->key() == Qt::Key_F1 && !e->isAutoRepeat()) {
+        FormKeyDown(e);
+        return;
+    }
+    Fenster::keyReleaseEvent(e);
+}
+
+}  // namespace felmor

@@ -1,0 +1,49 @@
+#include "platform/codepage.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Codepage, EveryByteSurvivesTheWayToUtf8AndBack) {
+    std::string alle;
+    for (int b = 0; b < 256; ++b) alle += static_cast<char>(b);
+    auto zurueck = platform::utf8_to_cp1252(platform::cp1252_to_utf8(alle));
+    ASSERT_TRUE(zurueck.has_value());
+    EXPECT_EQ(*zurueck, alle);
+    EXPECT_EQ(platform::utf8_to_cp1252("Grüße 5 €"), std::string("Gr\xFC\xDF"
+                                                                 "e 5 \x80"));
+}
+
+TEST(Codepage, InvalidUtf8IsRefused) {
+    struct Fall {
+        const char* was;
+        std::string bytes;
+    };
+    const Fall faelle[] = {
+        {"overlong slash", "a\xC0\xAF"},
+        {"overlong backslash", "\xC1\x9C"},
+        {"overlong three bytes", "\xE0\x80\x80"},
+        {"overlong four bytes", "\xF0\x80\x81\x81"},
+        {"surrogate", "\xED\xA0\x80"},
+        {"above U+10FFFF", "\xF4\x90\x80\x80"},
+        {"cut off at the end", "ab\xC3"},
+        {"stray continuation byte", "\x80"},
+        {"missing continuation byte", "\xE2\x82x"},
+        {"no Windows-1252 form", "\xE2\x98\x83"},  // U+2603
+    };
+    for (const Fall& f : faelle) EXPECT_FALSE(platform::utf8_to_cp1252(f.bytes)) << f.was;
+}
+
+TEST(Codepage, NextUtf8StepsOverOneCharacterAndStaysOnABadOne) {
+    std::string s =
+        "\xE2\x82\xAC"
+        "a\xC0\xAF";
+    std::size_t i = 0;
+    EXPECT_EQ(platform::next_utf8(s, i), U'\u20AC');
+    EXPECT_EQ(i, 3u);
+    EXPECT_EQ(platform::next_utf8(s, i), U'a');
+    EXPECT_FALSE(platform::next_utf8(s, i));
+    EXPECT_EQ(i, 4u);
+}
+
+}  // namespace

@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "runtime/textsatz.h"
+#include "support/temp_drives.h"
+#include "tools/text/textquelle.h"
+
+namespace {
+
+using felmor::TextSatz;
+
+// A line for each kind, so that only the line under test can be at fault.
+const std::string kSieben =
+    "E\t1\te\nF\t1\tf\nH\t1\th\nI\t1\ti\nK\t1\tk\nT\t1\tt\nU\t1\tu\n";  // lines 1-7
+
+TextSatz satz_an(const std::string& datei, std::size_t i) {
+    TextSatz s;
+    for (std::size_t k = 0; k < felmor::kTextSatzGroesse; ++k)
+        s.bytes[k] = static_cast<std::uint8_t>(datei.at(i * felmor::kTextSatzGroesse + k));
+    return s;
+}
+
+TEST(TextQuelle, CompileAndDumpRoundTrip) {
+    const std::string quelle =
+        "\xEF\xBB\xBF# Kommentar\n"
+        "U\t2300\tDatensicherung einlesen\n"
+        "\n"
+        "T\t9604\tSchließen\r\n"
+        "  # eingerückter Kommentar\n"
+        "E\t9403\tZu wenig Platz für 5 € Größe\n"
+        "T\t0\t\n"
+        "H\t9420\t   eingerückt, mit $$$\n"
+        "F\t65535\tfrage\n"
+        "I\t32\tfertig\n"
+        "K\t1\tKasse\n"
+        " E \t 7 \tzweites E\n";
+    felmor::Uebersetzung u = felmor::uebersetze_textquelle(quelle);
+    ASSERT_TRUE(u.fehler.empty()) << u.fehler[0].meldung;
+    ASSERT_EQ(u.datei.size(), 9u * felmor::kTextSatzGroesse);
+
+    // Grouped E F H I K T U, source order inside a group; Windows-1252 inside.
+    TextSatz e = satz_an(u.datei, 0);
+    EXPECT_EQ(e.art(), 'E');
+    EXPECT_EQ(e.nummer(), 9403);
+    EXPECT_EQ(e.text(),
+              "Zu wenig Platz f\xFCr 5 \x80 Gr\xF6\xDF"
+              "e");
+    EXPECT_EQ(satz_an(u.datei, 1).nummer(), 7);
+    EXPECT_EQ(satz_an(u.datei, 6).text(),
+              "Schlie\xDF"
+              "en");
+
+    const std::string erwartet =
+        "E\t9403\tZu wenig Platz für 5 € Größe\n"
+        "E\t7\tzweites E\n"
+        "F\t65535\tfrage\n"
+        "H\t9420\t   eingerückt, mit $$$\n"
+        "I\t32\tfertig\n"
+        "K\t1\tKasse\n"
+        "T\t9604\tSchließen\n"
+        "T\t0\t\n"
+        "U\t2300\tDatensicherung einlesen\n";
+    felmor::Auflistung a = felmor::liste_textdatei(u.datei);
+    EXPECT_TRUE(a.maengel.empty());
+    EXPECT_EQ(a.tsv, erwartet);
+    EXPECT_EQ(felmor::uebersetze_textquelle(a.tsv).datei, u.datei);
+}
+
+TEST(TextQuelle, RefusalsNameTheLine) {
+    struct Fall {
+        std::string zeile;
+        const char* meldung;
+    };
+    const Fall faelle[] = {
+        {"T\t2\t" + std::string(91, 'x'), "91 characters"},
+        {"T\t2\t" + std::string(89, 'x') + "ü€", "91 characters"},
+        {"T\t2\tSchnee \xE2\x98\x83", "character 8 \"\xE2\x98\x83\" (U+2603) has no Windows-1252"},
+        {"T\t2\tkaputt \xC3", "not valid UTF-8 (character 8)"},
+        {"X\t2\tx", "unknown kind \"X\""},
+        {"t\t2\tx", "unknown kind \"t\""},
+        {"TT\t2\tx", "unknown kind \"TT\""},
+        {"T\t1\tnoch einmal", "T 1 is already defined on line 6"},
+        {"T\t65536\tx", "bad number \"65536\""},
+        {"T\t-1\tx", "bad number \"-1\""},
+        {"T\t12a\tx", "bad number \"12a\""},
+        {"T\t\tx", "bad number \"\""},
+        {"T\t2", "expected three columns"},
+        {"T\t2\tmit\tTab", "the text contains a tab"},
+        {"T\t2\tmit\rWagenrücklauf", "control character"},
+    };
+    for (const Fall& f : faelle) {
+        felmor::Uebersetzung u = felmor::uebersetze_textquelle(kSieben + "# Kommentar\n" + f.zeile);
+        ASSERT_EQ(u.fehler.size(), 1u) << f.zeile;
+        EXPECT_EQ(u.fehler[0].zeile, 9) << f.zeile;
+        EXPECT_NE(u.fehler[0].meldung.find(f.meldung), std::string::npos) << u.fehler[0].meldung;
+        EXPECT_TRUE(u.datei.empty());
+    }
+}
+
+TEST(TextQuelle, EveryFaultIsListedAndTheWholeSourceIsChecked) {
+    std::string ohne_k = "E\t1\te\nZ\t1\tz\nF\t1\tf\nH\t1\th\nI\t1\ti\nT\t1\tt\nU\t1\tu\nE\t1\t2\n";
+    felmor::Uebersetzung u = felmor::uebersetze_textquelle(ohne_k);
+    ASSERT_EQ(u.fehler.size(), 3u);
+    EXPECT_EQ(u.fehler[0].zeile, 2);
+    EXPECT_EQ(u.fehler[1].zeile, 8);
+    EXPECT_EQ(u.fehler[2].zeile, 0);
+    EXPECT_NE(u.fehler[2].meldung.find("no text of kind K"), std::string::npos);
+
+    std::string zu_viele = kSieben;
+    for (int n = 2; n <= 4995; ++n) zu_viele += "U\t" + std::to_string(n) + "\tu\n";  // 5001
+    u = felmor::uebersetze_textquelle(zu_viele);
+    ASSERT_EQ(u.fehler.size(), 1u);
+    EXPECT_EQ(u.fehler[0].zeile, 0);
+    EXPECT_NE(u.fehler[0].meldung.find("at most 5000"), std::string::npos);
+}
+
+TEST(TextQuelle, DumpListsWhatTheProgramWouldRead) {
+    std::string datei = felmor::uebersetze_textquelle(kSieben).datei;
+    datei[3] = 100;   // length of record 0 above 90
+    datei[94] = 'Q';  // kind of record 1
+    datei += "abc";   // no whole record
+    felmor::Auflistung a = felmor::liste_textdatei(datei);
+    ASSERT_EQ(a.maengel.size(), 3u);
+    EXPECT_EQ(a.maengel[0], "record 0: length 100 is taken as 90");
+    EXPECT_NE(a.maengel[1].find("record 1: kind letter Q"), std::string::npos);
+    EXPECT_NE(a.maengel[2].find("last 3 bytes"), std::string::npos);
+    // Listed as read: 90 characters, the bytes after the text included.
+    EXPECT_EQ(a.tsv.substr(0, a.tsv.find('\n')), "E\t1\te" + std::string(89, '\0'));
+}
+
+// The program itself: exit codes, messages, and a refused source leaves the output alone.
+class TextTool : public ::testing::Test {
+  protected:
+    int lauf(const std::string& argumente, std::string* aus = nullptr) {
+        std::string befehl = std::string(FELMOR_TEXT_TOOL) + " " + argumente + " >" + pfad("out") +
+                             " 2>" + pfad("err");
+        int status = std::system(befehl.c_str());
+        if (aus != nullptr) *aus = testing_felmor::read_file(pfad("out"));
+        fehler = testing_felmor::read_file(pfad("err"));
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::string pfad(const std::string& name) const { return laufwerke.base() + "/" + name; }
+
+    testing_felmor::TempDrives laufwerke;
+    std::string fehler;
+};
+
+TEST_F(TextTool, ExitCodesAndFiles) {
+    testing_felmor::write_file(pfad("gut.tsv"), kSieben);
+    testing_felmor::write_file(pfad("schlecht.tsv"), kSieben + "T\t1\tdoppelt\n");
+    std::string ausgabe;
+
+    EXPECT_EQ(lauf(""), 64);
+    EXPECT_EQ(lauf("compile " + pfad("gut.tsv")), 64);
+    EXPECT_EQ(lauf("merge a b"), 64);
+    EXPECT_EQ(lauf("--help", &ausgabe), 0);
+    EXPECT_NE(ausgabe.find("usage"), std::string::npos);
+
+    EXPECT_EQ(lauf("compile " + pfad("gut.tsv") + " " + pfad("text.txt")), 0);
+    const std::string gebaut = testing_felmor::read_file(pfad("text.txt"));
+    EXPECT_EQ(gebaut, felmor::uebersetze_textquelle(kSieben).datei);
+
+    EXPECT_EQ(lauf("compile " + pfad("schlecht.tsv") + " " + pfad("text.txt")), 1);
+    EXPECT_NE(fehler.find(pfad("schlecht.tsv") + ":8: T 1 is already defined on line 6"),
+              std::string::npos)
+        << fehler;
+    EXPECT_EQ(testing_felmor::read_file(pfad("text.txt")), gebaut);
+    EXPECT_FALSE(testing_felmor::exists(pfad("text.txt.neu")));
+
+    EXPECT_EQ(lauf("compile " + pfad("fehlt.tsv") + " " + pfad("x.txt")), 1);
+    EXPECT_NE(fehler.find("cannot read"), std::string::npos);
+    EXPECT_EQ(lauf("compile " + pfad("gut.tsv") + " " + pfad("kein/ordner/text.txt")), 1);
+    EXPECT_NE(fehler.find("cannot write"), std::string::npos);
+
+    EXPECT_EQ(lauf("dump " + pfad("text.txt"), &ausgabe), 0);
+    EXPECT_EQ(ausgabe, kSieben);
+    testing_felmor::write_file(pfad("kurz.txt"), gebaut + "x");
+    EXPECT_EQ(lauf("dump " + pfad("kurz.txt"), &ausgabe), 1);
+    EXPECT_EQ(ausgabe, kSieben);
+}
+
+}  // namespace
