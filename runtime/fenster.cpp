@@ -14,6 +14,12 @@
 #include "runtime/textdb.h"
 #include "runtime/ton.h"
 
+// The pictures of the windows (forms/bilder.qrc) sit in the static GUI library; the linker
+// keeps them only when they are registered by name, which must happen outside a namespace.
+static void bilder_einbinden() {
+    Q_INIT_RESOURCE(bilder);
+}
+
 namespace felmor {
 
 namespace {
@@ -99,6 +105,7 @@ void setze_antworter(Antworter a) {
 }
 
 void gui_einrichten() {
+    bilder_einbinden();
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
     QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
     QFont::insertSubstitution(QStringLiteral("Lucida Console"), QStringLiteral("DejaVu Sans Mono"));

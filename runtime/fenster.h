@@ -47,8 +47,8 @@ void show_message(const std::string& text);
 using Antworter = std::function<void(QDialog*)>;
 void setze_antworter(Antworter antworter);
 
-// Fonts, message pump, busy cursor and the missing-text report for the routines below
-// the windows.
+// Fonts, the pictures of the windows, message pump, busy cursor and the missing-text report
+// for the routines below the windows.
 void gui_einrichten();
 
 // Designer layouts know font sizes in points only; ours give them in pixels through the
