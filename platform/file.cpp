@@ -25,6 +25,18 @@ bool is_dir(const std::string& p) {
     return ::stat(p.c_str(), &sb) == 0 && S_ISDIR(sb.st_mode);
 }
 
+// Write permission as Windows sees it, for every user alike (root included): a file without
+// write bits is read-only (5), a folder without write bits is write-protected (19).
+bool read_only(const std::string& p) {
+    struct stat sb;
+    return ::stat(p.c_str(), &sb) == 0 && (sb.st_mode & 0222) == 0;
+}
+
+std::string parent_of(const std::string& host) {
+    std::size_t cut = host.find_last_of('/');
+    return cut == 0 ? "/" : host.substr(0, cut);
+}
+
 // Take a whole-file lock on an open file description; false when another holds a
 // conflicting one.
 bool lock_fd(int fd, bool exclusive) {
@@ -121,6 +133,7 @@ void File::reset(std::uint32_t record_size, int mode) {
     if (!r.exists) return set_io_result(kFileNotFound);
     if (is_dir(r.host)) return set_io_result(kAccessDenied);
     bool rw = mode != 0;
+    if (rw && read_only(r.host)) return set_io_result(kAccessDenied);
     int fd = ::open(r.host.c_str(), (rw ? O_RDWR : O_RDONLY) | O_CLOEXEC);
     if (fd < 0) return set_io_result(code_from_errno(errno));
     if (!lock_fd(fd, rw)) {
@@ -141,6 +154,8 @@ void File::rewrite(std::uint32_t record_size) {
     Resolved r = resolve(name_);
     if (r.code != 0) return set_io_result(r.code);
     if (r.exists && is_dir(r.host)) return set_io_result(kAccessDenied);
+    if (r.exists && read_only(r.host)) return set_io_result(kAccessDenied);
+    if (!r.exists && read_only(parent_of(r.host))) return set_io_result(kWriteProtected);
     int fd = ::open(r.host.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0) return set_io_result(code_from_errno(errno));
     if (!lock_fd(fd, true)) {
@@ -208,6 +223,51 @@ void File::block_write(const void* buf, std::size_t count, std::size_t* done) {
     if (done == nullptr && put < count * rec_) set_io_result(kWriteFault);
 }
 
+void File::copy_to(File& target, std::size_t count, std::size_t* read, std::size_t* written) {
+    *read = 0;
+    *written = 0;
+    if (int f = seams::fault_for(Op::kRead)) return set_io_result(f);
+    if (!check_open() || !target.check_open()) return;
+    if (int f = seams::fault_for(Op::kWrite)) {
+        // The data was taken from the source but did not reach the target.
+        off_t here = ::lseek(fd_, 0, SEEK_CUR);
+        struct stat sb;
+        if (here >= 0 && ::fstat(fd_, &sb) == 0) {
+            std::size_t left = sb.st_size > here ? static_cast<std::size_t>(sb.st_size - here) : 0;
+            *read = left < count ? left : count;
+            ::lseek(fd_, static_cast<off_t>(*read), SEEK_CUR);
+        }
+        return set_io_result(f);
+    }
+    if (!target.writable_) return set_io_result(kAccessDenied);
+    while (*read < count) {
+        ssize_t n = ::copy_file_range(fd_, nullptr, target.fd_, nullptr, count - *read, 0);
+        if (n > 0) {
+            *read += static_cast<std::size_t>(n);
+            *written += static_cast<std::size_t>(n);
+            continue;
+        }
+        if (n == 0) return;
+        if (errno == EINTR) continue;
+        if (errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+            return set_io_result(code_from_errno(errno));
+        break;  // not served here: copy through a buffer
+    }
+    char buf[65536];
+    while (*read < count) {
+        std::size_t want = count - *read < sizeof buf ? count - *read : sizeof buf;
+        int err;
+        std::size_t got = read_full(fd_, buf, want, err);
+        if (err != 0) return set_io_result(code_from_errno(err));
+        if (got == 0) return;
+        *read += got;
+        std::size_t put = write_full(target.fd_, buf, got, err);
+        *written += put;
+        if (err != 0) return set_io_result(code_from_errno(err));
+        if (put < got) return set_io_result(kWriteFault);
+    }
+}
+
 void File::seek(std::int64_t record) {
     if (int f = seams::fault_for(Op::kSeek)) return set_io_result(f);
     if (!check_open()) return;
@@ -268,6 +328,7 @@ void make_directory(const std::string& win_path) {
     Resolved r = resolve(win_path);
     if (r.code != 0) return set_io_result(r.code);
     if (r.exists) return set_io_result(kAccessDenied);
+    if (read_only(parent_of(r.host))) return set_io_result(kWriteProtected);
     if (::mkdir(r.host.c_str(), 0777) != 0) set_io_result(code_from_errno(errno));
 }
 

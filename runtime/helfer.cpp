@@ -1,7 +1,5 @@
 #include "runtime/helfer.h"
 
-#include <array>
-
 #include "platform/codes.h"
 #include "platform/file.h"
 #include "platform/system.h"
@@ -49,7 +47,8 @@ bool kopiere_datei(const std::string& quelle, const std::string& ziel) {
         return false;
     }
 
-    std::array<std::uint8_t, 4096> puffer;
+    // Blocks of 1 MiB, copied in the kernel where the file system allows it.
+    constexpr std::size_t kBlock = 1 << 20;
     for (;;) {
         if (q.eof()) {
             z.close();
@@ -58,7 +57,7 @@ bool kopiere_datei(const std::string& quelle, const std::string& ziel) {
             return true;
         }
         std::size_t n = 0, m = 0;
-        q.block_read(puffer.data(), puffer.size(), &n);
+        q.copy_to(z, kBlock, &n, &m);
         if (n == 0) {
             // A read that fails before the end would otherwise repeat for ever.
             io_fehler = platform::io_result();
@@ -68,7 +67,6 @@ bool kopiere_datei(const std::string& quelle, const std::string& ziel) {
             platform::io_result();
             return false;
         }
-        z.block_write(puffer.data(), n, &m);
         if (m != n) {
             z.close();
             q.close();

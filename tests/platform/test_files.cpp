@@ -95,11 +95,24 @@ TEST(Files, FileModeReadOnlyRefusesWrites) {
     EXPECT_EQ(io_result(), kAccessDenied);
     f.close();
     set_file_mode(2);
-    if (::geteuid() != 0) {  // root may write anyway
-        f.reset(1);
-        EXPECT_EQ(io_result(), kAccessDenied);
-    }
-    io_result();
+    f.reset(1);  // read-only for every user, root included
+    EXPECT_EQ(io_result(), kAccessDenied);
+    f.rewrite(1);
+    EXPECT_EQ(io_result(), kAccessDenied);
+    EXPECT_EQ(testing_felmor::read_file(t.host('C', "ro.dat")), "abcd");
+}
+
+TEST(Files, FolderWithoutWritePermissionIsWriteProtected) {
+    TempDrives t;
+    std::string d = t.add_drive('A');
+    fs::permissions(d, fs::perms::owner_read | fs::perms::owner_exec);
+    File f;
+    f.assign("A:\\xxx");
+    f.rewrite(128);
+    EXPECT_EQ(io_result(), kWriteProtected);
+    make_directory("A:\\WSICH-FELMORD");
+    EXPECT_EQ(io_result(), kWriteProtected);
+    fs::permissions(d, fs::perms::owner_all);
 }
 
 TEST(Files, SharingLocksAcrossProcesses) {

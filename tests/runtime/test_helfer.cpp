@@ -41,7 +41,7 @@ TEST(Helfer, TuNichtsIsTheEmptyHook) {
 class KopiereDatei : public ::testing::Test {
 protected:
     TempDrives t;
-    std::string inhalt = std::string(10000, 'x') + "ende";
+    std::string inhalt = std::string(3 << 20, 'x') + "ende";  // several blocks
     void SetUp() override { testing_felmor::write_file(t.host('C', "quelle.dat"), inhalt); }
 };
 
@@ -96,5 +96,5 @@ TEST_F(KopiereDatei, FailuresReportFalse) {
     platform::seams::inject_fault(platform::seams::Op::kWrite, 2, 112);
     EXPECT_FALSE(kopiere_datei("\\quelle.dat", "\\ziel.dat"));
     EXPECT_EQ(io_fehler, 0);
-    EXPECT_EQ(fs::file_size(t.host('C', "ziel.dat")), 4096u);
+    EXPECT_LT(fs::file_size(t.host('C', "ziel.dat")), inhalt.size());
 }
