@@ -91,8 +91,9 @@ std::string schadens_text(const PaketBefund& b, const HostQuelle& index, const H
                    " Bytes nach dem letzten Block" +
                    (b.eintrag > 0 ? " von " + eintrag : std::string()) + stelle;
         case PaketFehler::lesefehler:
-            return eintrag +
-                   ": Lesefehler: " + errno_text(b.eintrag > 0 ? daten.fehler() : index.fehler());
+            if (b.eintrag == 0)
+                return std::string(kPaketIndex) + ": Lesefehler: " + errno_text(index.fehler());
+            return eintrag + ": Lesefehler in " + kPaketDaten + ": " + errno_text(daten.fehler());
         case PaketFehler::zu_viele_bloecke:
         case PaketFehler::schreibfehler:
             break;
@@ -100,24 +101,30 @@ std::string schadens_text(const PaketBefund& b, const HostQuelle& index, const H
     return "unerwarteter Befund";
 }
 
-// Reads the package in ordner; false (reported) when its files cannot be opened.
-struct Geoeffnet {
-    HostQuelle index;
-    HostQuelle daten;
-    Geoeffnet(const fs::path& ordner)
-        : index((ordner / kPaketIndex).string()), daten((ordner / kPaketDaten).string()) {}
+// The package in ordner read through: its findings and, when it is damaged, the report.
+struct Durchsicht {
+    PaketBefund befund;
+    std::string schaden;
 };
 
-bool oeffne(const std::string& ordner, const Geoeffnet& g, std::ostream& fehler) {
-    bool ok = true;
-    for (auto [quelle, name] : {std::pair{&g.index, kPaketIndex}, {&g.daten, kPaketDaten}}) {
+// nullopt (reported) when the files of the package cannot be opened.
+std::optional<Durchsicht> sieh_durch(const std::string& ordner, std::ostream& fehler) {
+    HostQuelle index((fs::path(ordner) / kPaketIndex).string());
+    HostQuelle daten((fs::path(ordner) / kPaketDaten).string());
+    bool offen = true;
+    for (auto [quelle, name] : {std::pair{&index, kPaketIndex}, {&daten, kPaketDaten}}) {
         if (!quelle->offen()) {
             fehler << "felmor-pack: " << (fs::path(ordner) / name).string() << ": "
                    << errno_text(quelle->fehler()) << "\n";
-            ok = false;
+            offen = false;
         }
     }
-    return ok;
+    if (!offen) return std::nullopt;
+    Puffer puffer;
+    Durchsicht d{pruefe_paket(index, daten, puffer), {}};
+    if (!d.befund.ok())
+        d.schaden = "felmor-pack: " + ordner + ": " + schadens_text(d.befund, index, daten) + "\n";
+    return d;
 }
 
 }  // namespace
@@ -207,7 +214,7 @@ bool lies_manifest(const std::string& manifest, const std::vector<std::string>& 
         eintraege.push_back(e);
     }
     if (f.bad()) {
-        fehler << "felmor-pack: " << manifest << ": Lesefehler\n";
+        fehler << "felmor-pack: " << manifest << ": Lesefehler: " << errno_text(errno) << "\n";
         ok = false;
     }
     if (erste_zu_viel != 0) {
@@ -276,7 +283,11 @@ int packe(const std::string& manifest, const std::string& ausgabe,
 
     // Both files are complete. The old index goes first: an interruption between the two
     // renames leaves no index beside data it does not describe.
-    fs::remove(ordner / kPaketIndex, ec);
+    if (!fs::remove(ordner / kPaketIndex, ec) && ec) {
+        fehler << "felmor-pack: " << index.ziel() << ": " << ec.message()
+               << "\nfelmor-pack: kein Paket geschrieben\n";
+        return kExitAbgelehnt;
+    }
     if (!daten.umbenennen() || !index.umbenennen()) {
         const AtomareDatei& d = daten.fehler() != 0 ? daten : index;
         fehler << "felmor-pack: " << d.ziel() << ": " << errno_text(d.fehler()) << "\n";
@@ -300,10 +311,9 @@ int packe(const std::string& manifest, const std::string& ausgabe,
 }
 
 int liste(const std::string& ordner, std::ostream& aus, std::ostream& fehler) {
-    Geoeffnet g(ordner);
-    if (!oeffne(ordner, g, fehler)) return kExitAbgelehnt;
-    Puffer puffer;
-    PaketBefund b = pruefe_paket(g.index, g.daten, puffer);
+    std::optional<Durchsicht> d = sieh_durch(ordner, fehler);
+    if (!d) return kExitAbgelehnt;
+    const PaketBefund& b = d->befund;
     if (b.fehler != PaketFehler::index_zu_kurz && b.fehler != PaketFehler::anzahl_zu_gross) {
         aus << "Paket in " << ordner << ": " << int{b.anzahl} << " Einträge\n";
         aus << " Nr  Blöcke       Bytes  Name\n";
@@ -316,25 +326,20 @@ int liste(const std::string& ordner, std::ostream& aus, std::ostream& fehler) {
         }
         if (b.ok()) aus << "Zusammen " << bloecke << " Blöcke, " << bytes << " Bytes\n";
     }
-    if (!b.ok()) {
-        fehler << "felmor-pack: " << ordner << ": " << schadens_text(b, g.index, g.daten) << "\n";
-        return kExitAbgelehnt;
-    }
-    return kExitOk;
+    fehler << d->schaden;
+    return b.ok() ? kExitOk : kExitAbgelehnt;
 }
 
 int pruefe(const std::string& ordner, std::ostream& aus, std::ostream& fehler) {
-    Geoeffnet g(ordner);
-    if (!oeffne(ordner, g, fehler)) return kExitAbgelehnt;
-    Puffer puffer;
-    PaketBefund b = pruefe_paket(g.index, g.daten, puffer);
-    if (!b.ok()) {
-        fehler << "felmor-pack: " << ordner << ": " << schadens_text(b, g.index, g.daten) << "\n";
+    std::optional<Durchsicht> d = sieh_durch(ordner, fehler);
+    if (!d) return kExitAbgelehnt;
+    if (!d->befund.ok()) {
+        fehler << d->schaden;
         return kExitAbgelehnt;
     }
     std::uint64_t bytes = 0;
-    for (const EintragsBefund& e : b.eintraege) bytes += e.bytes;
-    aus << ordner << ": Paket in Ordnung, " << int{b.anzahl} << " Einträge, " << bytes
+    for (const EintragsBefund& e : d->befund.eintraege) bytes += e.bytes;
+    aus << ordner << ": Paket in Ordnung, " << int{d->befund.anzahl} << " Einträge, " << bytes
         << " Bytes\n";
     return kExitOk;
 }
