@@ -46,7 +46,7 @@ enum class PaketFehler {
 
 // The index record. Entries are numbered 1 to 30.
 class PaketIndex {
-  public:
+public:
     std::array<std::uint8_t, kIndexGroesse> bytes{};
 
     std::uint8_t anzahl() const { return bytes[0]; }
@@ -76,7 +76,7 @@ class PaketIndex {
 // The data as the block routines see it: a file opened for reading, read from its
 // current position.
 class Quelle {
-  public:
+public:
     virtual ~Quelle() = default;
     // Up to n bytes into buf; returns how many were read. Fewer than n only at the end of
     // the data or on a failure, which sets code to the platform's result code.
@@ -87,7 +87,7 @@ class Quelle {
 
 // Where the block routines put bytes.
 class Senke {
-  public:
+public:
     virtual ~Senke() = default;
     // Writes n bytes; returns 0 or the platform's result code.
     virtual int schreib(const std::uint8_t* buf, std::size_t n) = 0;
@@ -120,7 +120,7 @@ BlockErgebnis schreib_bloecke(Quelle& inhalt, Senke& daten, Puffer& puffer);
 
 // Writes a package: entries in order into the data file, the index kept until the end.
 class PaketSchreiber {
-  public:
+public:
     explicit PaketSchreiber(Senke& daten) : daten_(daten) {}
 
     // Appends an entry named name (Windows-1252, at most 60 characters) with the content
@@ -133,7 +133,7 @@ class PaketSchreiber {
 
     const PaketIndex& index() const { return index_; }
 
-  private:
+private:
     Senke& daten_;
     PaketIndex index_;
     Puffer puffer_{};
@@ -169,23 +169,23 @@ PaketBefund pruefe_paket(Quelle& index, Quelle& daten, Puffer& puffer);
 // The files of the run time as source and sink. The file must be open with record size 1;
 // each operation takes the pending result into its own result, so none is left pending.
 class DateiQuelle : public Quelle {
-  public:
+public:
     explicit DateiQuelle(platform::File& datei);
     std::size_t lies(std::uint8_t* buf, std::size_t n, int& code) override;
     std::uint64_t rest() const override { return groesse_ > pos_ ? groesse_ - pos_ : 0; }
 
-  private:
+private:
     platform::File& datei_;
     std::uint64_t groesse_ = 0;
     std::uint64_t pos_ = 0;
 };
 
 class DateiSenke : public Senke {
-  public:
+public:
     explicit DateiSenke(platform::File& datei) : datei_(datei) {}
     int schreib(const std::uint8_t* buf, std::size_t n) override;
 
-  private:
+private:
     platform::File& datei_;
 };
 

@@ -24,7 +24,7 @@ namespace felmor {
 // The closing screen: the maker's branding on navy, closed by its timer.
 class Tendebildfrm : public Fenster {
     Q_OBJECT
-  public:
+public:
     Tendebildfrm();
     ~Tendebildfrm() override;
 
@@ -41,10 +41,10 @@ class Tendebildfrm : public Fenster {
     void FormCreate();
     void Timer1Timer();
 
-  protected:
+protected:
     void keyPressEvent(QKeyEvent* e) override;
 
-  private:
+private:
     std::unique_ptr<Ui::Tendebildfrm> ui_;
 };
 

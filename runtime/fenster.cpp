@@ -69,8 +69,7 @@ void Fenster::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     if (gezeigt_) return;
     gezeigt_ = true;
-    QMetaObject::invokeMethod(
-        this, [this] { erste_aktivierung(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, [this] { erste_aktivierung(); }, Qt::QueuedConnection);
 }
 
 void Fenster::erste_aktivierung() {
@@ -100,9 +99,7 @@ void show_message(const std::string& text) {
     zeige_modal(&box);
 }
 
-void setze_antworter(Antworter a) {
-    antworter() = std::move(a);
-}
+void setze_antworter(Antworter a) { antworter() = std::move(a); }
 
 void gui_einrichten() {
     bilder_einbinden();

@@ -19,16 +19,16 @@ std::string cp(const QString& text);
 // closes (zeige_modal calls it).
 class Fenster : public QDialog {
     Q_OBJECT
-  public:
+public:
     explicit Fenster(QWidget* owner = nullptr, bool nur_erste_aktivierung = false);
     virtual void FormActivate() {}
     // Runs FormActivate unless the window runs it once only and already has.
     void aktiviere();
 
-  protected:
+protected:
     void showEvent(QShowEvent* e) override;
 
-  private:
+private:
     void erste_aktivierung();
     bool nur_erste_;
     bool aktiviert_ = false;

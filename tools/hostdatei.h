@@ -1,69 +1,65 @@
-// Files of the host for the command-line tools: a source to read a file through, and an
-// output written beside its target and renamed over it only when it is complete.
+// Host files for the tools: reading from the start, and writing under a temporary name
+// that is renamed to the target only when the file is complete. Both go through a buffer of
+// fixed size, so that record-sized pieces cost no system call each.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <string>
+#include <vector>
 
-#include "app/paket.h"
+namespace felmor::werkzeug {
 
-namespace felmor {
+// A file read from its start.
+class Eingabe {
+public:
+    Eingabe() = default;
+    ~Eingabe();
+    Eingabe(const Eingabe&) = delete;
+    Eingabe& operator=(const Eingabe&) = delete;
 
-// A host file opened for reading (path in UTF-8).
-class HostQuelle : public Quelle {
-  public:
-    explicit HostQuelle(const std::string& pfad);
-    ~HostQuelle() override;
-    HostQuelle(const HostQuelle&) = delete;
-    HostQuelle& operator=(const HostQuelle&) = delete;
+    // False when the file cannot be opened; fehler() tells why.
+    bool oeffne(const std::string& pfad);
+    // Reads n bytes; fewer only at the end of the file. -1 on a read error.
+    std::int64_t lies(void* buf, std::size_t n);
+    // The same at a byte offset, without moving the read position.
+    std::int64_t lies_ab(std::int64_t offset, void* buf, std::size_t n);
+    // Size in bytes, -1 when unknown.
+    std::int64_t groesse();
+    const std::string& fehler() const { return fehler_; }
 
-    bool offen() const { return datei_ != nullptr; }
-    // errno of the failed open or read, 0 when none.
-    int fehler() const { return errno_; }
-
-    std::size_t lies(std::uint8_t* buf, std::size_t n, int& code) override;
-    std::uint64_t rest() const override { return groesse_ > pos_ ? groesse_ - pos_ : 0; }
-
-  private:
-    std::FILE* datei_ = nullptr;
-    int errno_ = 0;
-    std::uint64_t groesse_ = 0;
-    std::uint64_t pos_ = 0;
+private:
+    // Straight from the file: at offset, or at the read position when offset is negative.
+    std::int64_t lies_bei(std::int64_t offset, void* buf, std::size_t n);
+    int fd_ = -1;
+    std::string fehler_;
+    std::vector<char> puffer_;
+    std::size_t pos_ = 0, ende_ = 0;  // unread bytes of puffer_
 };
 
-// Output to the host file ziel through a temporary file in the same folder. The target is
-// touched only by umbenennen(); until then, and whenever the object goes away before, the
-// temporary file is removed and the target keeps what it held.
-class AtomareDatei : public Senke {
-  public:
-    explicit AtomareDatei(const std::string& ziel);
-    ~AtomareDatei() override;
-    AtomareDatei(const AtomareDatei&) = delete;
-    AtomareDatei& operator=(const AtomareDatei&) = delete;
+// A new file written beside its target under a temporary name. fertig() syncs it and
+// renames it to the target; until then the target is untouched, and a NeueDatei that is
+// dropped removes its temporary file.
+class NeueDatei {
+public:
+    NeueDatei() = default;
+    ~NeueDatei();
+    NeueDatei(const NeueDatei&) = delete;
+    NeueDatei& operator=(const NeueDatei&) = delete;
 
-    bool offen() const { return datei_ != nullptr || fertig_; }
-    // errno of the first failure, 0 when none.
-    int fehler() const { return errno_; }
-    const std::string& ziel() const { return ziel_; }
+    bool oeffne(const std::string& ziel);
+    bool schreibe(const void* daten, std::size_t n);
+    bool fertig();
+    // Removes the temporary file (also after a failed fertig()).
+    void verwerfen();
+    const std::string& fehler() const { return fehler_; }
 
-    int schreib(const std::uint8_t* buf, std::size_t n) override;
-    int schreib(const std::string& text);
-    // Flushes and closes the temporary file; false when anything written so far failed.
-    bool abschliessen();
-    // Renames the closed temporary file over the target.
-    bool umbenennen();
-
-  private:
-    std::string ziel_;
-    std::string temp_;
-    std::FILE* datei_ = nullptr;
-    int errno_ = 0;
-    bool fertig_ = false;     // closed without failure
-    bool umbenannt_ = false;  // the temporary file is the target now
+private:
+    bool leere_puffer();
+    bool schreibe_roh(const char* p, std::size_t n);
+    int fd_ = -1;
+    std::string ziel_, temp_, fehler_;
+    std::vector<char> puffer_;
 };
 
-// The text of an errno value.
-std::string errno_text(int wert);
-
-}  // namespace felmor
+}  // namespace felmor::werkzeug

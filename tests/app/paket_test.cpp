@@ -20,7 +20,7 @@ namespace {
 
 // Bytes in memory as source and sink.
 class SpeicherQuelle : public Quelle {
-  public:
+public:
     explicit SpeicherQuelle(std::string b) : bytes_(std::move(b)) {}
     std::size_t lies(std::uint8_t* buf, std::size_t n, int& code) override {
         code = 0;
@@ -31,13 +31,13 @@ class SpeicherQuelle : public Quelle {
     }
     std::uint64_t rest() const override { return bytes_.size() - pos_; }
 
-  private:
+private:
     std::string bytes_;
     std::size_t pos_ = 0;
 };
 
 class SpeicherSenke : public Senke {
-  public:
+public:
     std::string bytes;
     int versagt_ab = 0;  // the n-th write fails with code 112 (0: never)
     int schreib(const std::uint8_t* buf, std::size_t n) override {
@@ -46,7 +46,7 @@ class SpeicherSenke : public Senke {
         return 0;
     }
 
-  private:
+private:
     int schreibe_ = 0;
 };
 

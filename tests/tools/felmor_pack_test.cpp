@@ -10,7 +10,7 @@
 #include "app/paket.h"
 #include "runtime/bytes.h"
 #include "support/temp_drives.h"
-#include "tools/packer.h"
+#include "tools/pack/packer.h"
 
 namespace fs = std::filesystem;
 using namespace felmor;
@@ -20,7 +20,7 @@ using testing_felmor::write_file;
 namespace {
 
 class FelmorPack : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         std::string tmpl = (fs::temp_directory_path() / "felmor-pack-XXXXXX").string();
         ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);

@@ -1,4 +1,4 @@
-#include "tools/pdfsatz.h"
+#include "tools/pdf/pdfsatz.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

@@ -53,6 +53,15 @@ float fbm(float x, float y, int oktaven, unsigned saat, float abfall) {
     return summe / gesamt;
 }
 
+QPainterPath vieleck(std::initializer_list<QPointF> punkte) {
+    QPolygonF v;
+    for (const QPointF& pt : punkte) v << pt;
+    QPainterPath pfad;
+    pfad.addPolygon(v);
+    pfad.closeSubpath();
+    return pfad;
+}
+
 QImage zeichne_fein(int breite, int hoehe, int faktor, const std::function<void(QPainter&)>& malen,
                     QColor grund) {
     QImage gross(breite * faktor, hoehe * faktor, QImage::Format_ARGB32_Premultiplied);

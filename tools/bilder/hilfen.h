@@ -5,7 +5,9 @@
 #include <QColor>
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
 #include <functional>
+#include <initializer_list>
 
 namespace bilder {
 
@@ -20,6 +22,9 @@ float fbm(float x, float y, int oktaven, unsigned saat, float abfall = 0.5f);
 float glatt(float a, float b, float x);  // smoothstep
 float mische(float a, float b, float t);
 QColor mische(const QColor& a, const QColor& b, float t);
+
+// A closed polygon through the points.
+QPainterPath vieleck(std::initializer_list<QPointF> punkte);
 
 // Draws with `malen` on a canvas `faktor` times the size and scales the result down, which
 // gives small icons soft, even edges. The painter's coordinates are those of the small

@@ -17,6 +17,11 @@ const QColor haut(244, 205, 178), haut_schatten(214, 160, 132), haut_licht(252, 
 const QColor haar(104, 64, 40), haar_dunkel(62, 36, 22), haar_licht(150, 100, 64);
 const QColor jacke(40, 66, 116), jacke_dunkel(26, 42, 80);
 
+// The mirror image across the middle of the picture.
+QPainterPath gespiegelt(const QPainterPath& pfad) {
+    return QTransform(-1, 0, 0, 1, breite, 0).map(pfad);
+}
+
 void hintergrund(QPainter& p) {
     QRadialGradient g(QPointF(110, 110), 460);
     g.setColorAt(0.0, QColor(232, 242, 248));
@@ -111,62 +116,28 @@ void koerper(QPainter& p) {
     p.drawPath(j);
 
     // Blouse in the opening of the jacket, and the skin of the neckline above it.
-    QPainterPath bluse;
-    bluse.moveTo(122, 324);
-    bluse.lineTo(216, 324);
-    bluse.lineTo(196, hoehe + 4);
-    bluse.lineTo(142, hoehe + 4);
-    bluse.closeSubpath();
     p.setBrush(QColor(246, 248, 252));
-    p.drawPath(bluse);
-    QPainterPath ausschnitt;
-    ausschnitt.moveTo(134, 324);
-    ausschnitt.lineTo(204, 324);
-    ausschnitt.lineTo(169, 376);
-    ausschnitt.closeSubpath();
+    p.drawPath(vieleck({{122, 324}, {216, 324}, {196, hoehe + 4}, {142, hoehe + 4}}));
+    const QPainterPath ausschnitt = vieleck({{134, 324}, {204, 324}, {169, 376}});
     QLinearGradient ag(0, 324, 0, 376);
     ag.setColorAt(0.0, haut);
     ag.setColorAt(1.0, haut_schatten);
     p.setBrush(ag);
     p.drawPath(ausschnitt);
 
-    // Collar points of the blouse.
+    // Collar points of the blouse and lapels of the jacket, each side the mirror of the
+    // other.
     p.setBrush(QColor(255, 255, 255));
     p.setPen(QPen(QColor(200, 208, 222), 1.2));
-    QPainterPath kl;
-    kl.moveTo(126, 322);
-    kl.lineTo(169, 380);
-    kl.lineTo(150, 392);
-    kl.lineTo(120, 334);
-    kl.closeSubpath();
-    p.drawPath(kl);
-    QPainterPath kr;
-    kr.moveTo(212, 322);
-    kr.lineTo(169, 380);
-    kr.lineTo(188, 392);
-    kr.lineTo(218, 334);
-    kr.closeSubpath();
-    p.drawPath(kr);
-
-    // Lapels of the jacket.
+    const QPainterPath kragen = vieleck({{126, 322}, {169, 380}, {150, 392}, {120, 334}});
+    p.drawPath(kragen);
+    p.drawPath(gespiegelt(kragen));
     p.setPen(QPen(jacke_dunkel, 2.0));
     p.setBrush(jacke);
-    QPainterPath rl;
-    rl.moveTo(118, 328);
-    rl.lineTo(148, 412);
-    rl.lineTo(134, 420);
-    rl.lineTo(112, 374);
-    rl.lineTo(100, 336);
-    rl.closeSubpath();
-    p.drawPath(rl);
-    QPainterPath rr;
-    rr.moveTo(220, 328);
-    rr.lineTo(190, 412);
-    rr.lineTo(204, 420);
-    rr.lineTo(226, 374);
-    rr.lineTo(238, 336);
-    rr.closeSubpath();
-    p.drawPath(rr);
+    const QPainterPath revers =
+        vieleck({{118, 328}, {148, 412}, {134, 420}, {112, 374}, {100, 336}});
+    p.drawPath(revers);
+    p.drawPath(gespiegelt(revers));
 
     // Name badge with the maker's orange mark.
     p.setPen(QPen(QColor(190, 196, 206), 1.0));

@@ -5,6 +5,7 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 #include <cmath>
+#include <functional>
 
 #include "hilfen.h"
 #include "zeichnungen.h"
@@ -31,6 +32,20 @@ QPainterPath text_pfad(const QString& text, const QString& familie, float groess
     t.scale(s, s);
     t.translate(-r.center().x(), -r.center().y());
     return t.map(roh);
+}
+
+// A picture of a message window: drawn on the button face and reduced to 256 colours.
+QImage fensterbild(int breite, int hoehe, const std::function<void(QPainter&)>& malen) {
+    return als_256_farben(zeichne_fein(breite, hoehe, 4, malen, knopfflaeche), knopfflaeche);
+}
+
+// A white shape with its shadow.
+void weiss_mit_schatten(QPainter& p, const QPainterPath& form, QColor schatten, QPointF versatz) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(schatten);
+    p.drawPath(form.translated(versatz));
+    p.setBrush(Qt::white);
+    p.drawPath(form);
 }
 
 void bodenschatten(QPainter& p, QPointF mitte, float rx, float ry) {
@@ -106,191 +121,170 @@ QImage trevin() {
         t.addRoundedRect(QRectF(6.5, 7, 19, 5), 1.2, 1.2);
         t.addRoundedRect(QRectF(13.5, 7, 5, 18.5), 1.2, 1.2);
         t = t.simplified();
-        p.setBrush(QColor(120, 40, 0, 90));
-        p.drawPath(t.translated(0.8, 1.0));
-        p.setBrush(Qt::white);
-        p.drawPath(t);
+        weiss_mit_schatten(p, t, QColor(120, 40, 0, 90), QPointF(0.8, 1.0));
     });
 }
 
 QImage info() {
-    const QImage bild = zeichne_fein(
-        69, 97, 4,
-        [](QPainter& p) {
-            bodenschatten(p, QPointF(34.5, 92), 16, 3);
-            // Post.
-            QLinearGradient pfosten(31, 0, 38, 0);
-            pfosten.setColorAt(0.0, QColor(110, 116, 126));
-            pfosten.setColorAt(0.45, QColor(214, 218, 224));
-            pfosten.setColorAt(1.0, QColor(96, 102, 112));
-            p.setPen(Qt::NoPen);
-            p.setBrush(pfosten);
-            p.drawRoundedRect(QRectF(31, 52, 7, 40), 1.5, 1.5);
+    return fensterbild(69, 97, [](QPainter& p) {
+        bodenschatten(p, QPointF(34.5, 92), 16, 3);
+        // Post.
+        QLinearGradient pfosten(31, 0, 38, 0);
+        pfosten.setColorAt(0.0, QColor(110, 116, 126));
+        pfosten.setColorAt(0.45, QColor(214, 218, 224));
+        pfosten.setColorAt(1.0, QColor(96, 102, 112));
+        p.setPen(Qt::NoPen);
+        p.setBrush(pfosten);
+        p.drawRoundedRect(QRectF(31, 52, 7, 40), 1.5, 1.5);
 
-            const QPointF m(34.5, 31);
-            p.setBrush(QColor(0, 0, 0, 50));
-            p.drawEllipse(m + QPointF(1.2, 1.8), 29, 29);
-            p.setBrush(QColor(252, 252, 252));
-            p.setPen(QPen(QColor(150, 160, 176), 0.8));
-            p.drawEllipse(m, 29, 29);
-            QLinearGradient blau(0, 4, 0, 58);
-            blau.setColorAt(0.0, QColor(84, 162, 240));
-            blau.setColorAt(1.0, QColor(14, 74, 168));
-            p.setPen(Qt::NoPen);
-            p.setBrush(blau);
-            p.drawEllipse(m, 25.5, 25.5);
-            // Gloss.
-            QLinearGradient glanz(0, 6, 0, 30);
-            glanz.setColorAt(0.0, QColor(255, 255, 255, 120));
-            glanz.setColorAt(1.0, QColor(255, 255, 255, 0));
-            p.setBrush(glanz);
-            p.drawEllipse(QRectF(16, 7, 37, 22));
+        const QPointF m(34.5, 31);
+        p.setBrush(QColor(0, 0, 0, 50));
+        p.drawEllipse(m + QPointF(1.2, 1.8), 29, 29);
+        p.setBrush(QColor(252, 252, 252));
+        p.setPen(QPen(QColor(150, 160, 176), 0.8));
+        p.drawEllipse(m, 29, 29);
+        QLinearGradient blau(0, 4, 0, 58);
+        blau.setColorAt(0.0, QColor(84, 162, 240));
+        blau.setColorAt(1.0, QColor(14, 74, 168));
+        p.setPen(Qt::NoPen);
+        p.setBrush(blau);
+        p.drawEllipse(m, 25.5, 25.5);
+        // Gloss.
+        QLinearGradient glanz(0, 6, 0, 30);
+        glanz.setColorAt(0.0, QColor(255, 255, 255, 120));
+        glanz.setColorAt(1.0, QColor(255, 255, 255, 0));
+        p.setBrush(glanz);
+        p.drawEllipse(QRectF(16, 7, 37, 22));
 
-            // The letter i with slab serifs.
-            QPainterPath i;
-            i.addEllipse(QPointF(34.5, 17.5), 4.2, 4.2);
-            QPainterPath stamm;
-            stamm.moveTo(28.5, 25);
-            stamm.lineTo(38.5, 25);
-            stamm.lineTo(38.5, 43);
-            stamm.lineTo(41.5, 43);
-            stamm.lineTo(41.5, 47);
-            stamm.lineTo(27.5, 47);
-            stamm.lineTo(27.5, 43);
-            stamm.lineTo(30.5, 43);
-            stamm.lineTo(30.5, 29);
-            stamm.lineTo(28.5, 29);
-            stamm.closeSubpath();
-            i.addPath(stamm);
-            p.setBrush(QColor(10, 50, 120, 110));
-            p.drawPath(i.translated(0.6, 0.9));
-            p.setBrush(Qt::white);
-            p.drawPath(i);
-        },
-        knopfflaeche);
-    return als_256_farben(bild, knopfflaeche);
+        // The letter i with slab serifs.
+        QPainterPath i;
+        i.addEllipse(QPointF(34.5, 17.5), 4.2, 4.2);
+        i.addPath(vieleck({{28.5, 25},
+                           {38.5, 25},
+                           {38.5, 43},
+                           {41.5, 43},
+                           {41.5, 47},
+                           {27.5, 47},
+                           {27.5, 43},
+                           {30.5, 43},
+                           {30.5, 29},
+                           {28.5, 29}}));
+        weiss_mit_schatten(p, i, QColor(10, 50, 120, 110), QPointF(0.6, 0.9));
+    });
 }
 
 QImage frage() {
-    const QImage bild = zeichne_fein(
-        76, 90, 4,
-        [](QPainter& p) {
-            bodenschatten(p, QPointF(38, 84), 20, 3.5);
-            const QPainterPath zeichen = text_pfad(
-                QStringLiteral("?"), QStringLiteral("Liberation Sans"), 74, QPointF(36, 43));
-            // Depth: the same shape stepped back and darker.
-            p.setPen(Qt::NoPen);
-            for (int i = 8; i >= 1; --i) {
-                p.setBrush(mische(QColor(10, 44, 110), QColor(28, 78, 160), (8 - i) / 8.0f));
-                p.drawPath(zeichen.translated(i * 0.45, i * 0.45));
-            }
-            QLinearGradient g(0, 6, 0, 80);
-            g.setColorAt(0.0, QColor(110, 190, 255));
-            g.setColorAt(0.5, QColor(46, 130, 228));
-            g.setColorAt(1.0, QColor(26, 96, 196));
-            p.setBrush(g);
-            p.setPen(QPen(QColor(16, 66, 150), 0.6));
-            p.drawPath(zeichen);
-            // Light on the upper edges.
-            p.save();
-            p.setClipPath(zeichen);
-            p.setPen(QPen(QColor(255, 255, 255, 150), 1.6));
-            p.setBrush(Qt::NoBrush);
-            p.drawPath(zeichen.translated(1.0, 1.2));
-            p.restore();
-        },
-        knopfflaeche);
-    return als_256_farben(bild, knopfflaeche);
+    return fensterbild(76, 90, [](QPainter& p) {
+        bodenschatten(p, QPointF(38, 84), 20, 3.5);
+        const QPainterPath zeichen =
+            text_pfad(QStringLiteral("?"), QStringLiteral("Liberation Sans"), 74, QPointF(36, 43));
+        // Depth: the same shape stepped back and darker.
+        p.setPen(Qt::NoPen);
+        for (int i = 8; i >= 1; --i) {
+            p.setBrush(mische(QColor(10, 44, 110), QColor(28, 78, 160), (8 - i) / 8.0f));
+            p.drawPath(zeichen.translated(i * 0.45, i * 0.45));
+        }
+        QLinearGradient g(0, 6, 0, 80);
+        g.setColorAt(0.0, QColor(110, 190, 255));
+        g.setColorAt(0.5, QColor(46, 130, 228));
+        g.setColorAt(1.0, QColor(26, 96, 196));
+        p.setBrush(g);
+        p.setPen(QPen(QColor(16, 66, 150), 0.6));
+        p.drawPath(zeichen);
+        // Light on the upper edges.
+        p.save();
+        p.setClipPath(zeichen);
+        p.setPen(QPen(QColor(255, 255, 255, 150), 1.6));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(zeichen.translated(1.0, 1.2));
+        p.restore();
+    });
 }
 
 QImage hilfe() {
-    const QImage bild = zeichne_fein(
-        109, 91, 4,
-        [](QPainter& p) {
-            const QPointF m(54.5, 43);
-            const float aussen = 36, innen = 17;
-            bodenschatten(p, QPointF(56, 84), 38, 4);
+    return fensterbild(109, 91, [](QPainter& p) {
+        const QPointF m(54.5, 43);
+        const float aussen = 36, innen = 17;
+        bodenschatten(p, QPointF(56, 84), 38, 4);
 
-            QPainterPath ring;
-            ring.addEllipse(m, aussen, aussen);
-            QPainterPath loch;
-            loch.addEllipse(m, innen, innen);
-            ring = ring.subtracted(loch);
+        QPainterPath ring;
+        ring.addEllipse(m, aussen, aussen);
+        QPainterPath loch;
+        loch.addEllipse(m, innen, innen);
+        ring = ring.subtracted(loch);
 
-            p.setPen(Qt::NoPen);
-            p.setBrush(QColor(0, 0, 0, 45));
-            p.drawPath(ring.translated(1.5, 2.5));
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0, 0, 0, 45));
+        p.drawPath(ring.translated(1.5, 2.5));
 
-            // Four red and four white segments.
+        // Four red and four white segments.
+        p.save();
+        p.setClipPath(ring);
+        for (int s = 0; s < 8; ++s) {
+            QPainterPath stueck;
+            stueck.moveTo(m);
+            stueck.arcTo(QRectF(m.x() - 40, m.y() - 40, 80, 80), 22.5 + s * 45.0, 45.0);
+            stueck.closeSubpath();
+            p.setBrush(s % 2 == 0 ? QColor(250, 250, 248) : QColor(220, 36, 32));
+            p.drawPath(stueck);
+        }
+        // Roundness of the ring: dark at both edges, a highlight along its middle.
+        QRadialGradient rund(m, aussen);
+        const float i0 = innen / aussen;
+        rund.setColorAt(i0, QColor(0, 0, 0, 90));
+        rund.setColorAt(i0 + (1 - i0) * 0.35f, QColor(255, 255, 255, 70));
+        rund.setColorAt(i0 + (1 - i0) * 0.6f, QColor(255, 255, 255, 0));
+        rund.setColorAt(1.0, QColor(0, 0, 0, 90));
+        p.setBrush(rund);
+        p.drawEllipse(m, aussen, aussen);
+        QLinearGradient licht(20, 8, 90, 80);
+        licht.setColorAt(0.0, QColor(255, 255, 255, 60));
+        licht.setColorAt(1.0, QColor(0, 0, 0, 50));
+        p.setBrush(licht);
+        p.drawEllipse(m, aussen, aussen);
+        p.restore();
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(QColor(120, 20, 20, 120), 0.7));
+        p.drawEllipse(m, aussen, aussen);
+        p.drawEllipse(m, innen, innen);
+
+        // The rope: loops between four straps wrapped round the ring.
+        const QColor seil(214, 186, 126), seil_dunkel(140, 110, 60);
+        for (int k = 0; k < 4; ++k) {
+            const double w0 = (45.0 + k * 90.0) * M_PI / 180.0;
+            const double w1 = w0 + M_PI / 2.0;
+            const QPointF a(m.x() + std::cos(w0) * (aussen + 0.5),
+                            m.y() - std::sin(w0) * (aussen + 0.5));
+            const QPointF b(m.x() + std::cos(w1) * (aussen + 0.5),
+                            m.y() - std::sin(w1) * (aussen + 0.5));
+            const double wm = (w0 + w1) / 2.0;
+            const QPointF c(m.x() + std::cos(wm) * (aussen + 7),
+                            m.y() - std::sin(wm) * (aussen + 7));
+            QPainterPath bogen;
+            bogen.moveTo(a);
+            bogen.quadTo(c, b);
+            p.setPen(QPen(seil_dunkel, 2.6, Qt::SolidLine, Qt::RoundCap));
+            p.drawPath(bogen);
+            p.setPen(QPen(seil, 1.6, Qt::DashLine, Qt::FlatCap));
+            p.drawPath(bogen);
+        }
+        for (int k = 0; k < 4; ++k) {
+            const double w = 45.0 + k * 90.0;
             p.save();
-            p.setClipPath(ring);
-            for (int s = 0; s < 8; ++s) {
-                QPainterPath stueck;
-                stueck.moveTo(m);
-                stueck.arcTo(QRectF(m.x() - 40, m.y() - 40, 80, 80), 22.5 + s * 45.0, 45.0);
-                stueck.closeSubpath();
-                p.setBrush(s % 2 == 0 ? QColor(250, 250, 248) : QColor(220, 36, 32));
-                p.drawPath(stueck);
-            }
-            // Roundness of the ring: dark at both edges, a highlight along its middle.
-            QRadialGradient rund(m, aussen);
-            const float i0 = innen / aussen;
-            rund.setColorAt(i0, QColor(0, 0, 0, 90));
-            rund.setColorAt(i0 + (1 - i0) * 0.35f, QColor(255, 255, 255, 70));
-            rund.setColorAt(i0 + (1 - i0) * 0.6f, QColor(255, 255, 255, 0));
-            rund.setColorAt(1.0, QColor(0, 0, 0, 90));
-            p.setBrush(rund);
-            p.drawEllipse(m, aussen, aussen);
-            QLinearGradient licht(20, 8, 90, 80);
-            licht.setColorAt(0.0, QColor(255, 255, 255, 60));
-            licht.setColorAt(1.0, QColor(0, 0, 0, 50));
-            p.setBrush(licht);
-            p.drawEllipse(m, aussen, aussen);
+            p.translate(m);
+            p.rotate(-w);
+            QLinearGradient band(0, -3, 0, 3);
+            band.setColorAt(0.0, seil);
+            band.setColorAt(1.0, seil_dunkel);
+            p.setPen(QPen(seil_dunkel, 0.5));
+            p.setBrush(band);
+            p.drawRoundedRect(QRectF(innen - 1.5, -2.6, aussen - innen + 4.5, 5.2), 2, 2);
+            p.setPen(QPen(seil_dunkel, 0.6));
+            for (float x = innen + 1; x < aussen + 2; x += 2.2f)
+                p.drawLine(QPointF(x, -2.4), QPointF(x + 1.2, 2.4));
             p.restore();
-            p.setBrush(Qt::NoBrush);
-            p.setPen(QPen(QColor(120, 20, 20, 120), 0.7));
-            p.drawEllipse(m, aussen, aussen);
-            p.drawEllipse(m, innen, innen);
-
-            // The rope: loops between four straps wrapped round the ring.
-            const QColor seil(214, 186, 126), seil_dunkel(140, 110, 60);
-            for (int k = 0; k < 4; ++k) {
-                const double w0 = (45.0 + k * 90.0) * M_PI / 180.0;
-                const double w1 = w0 + M_PI / 2.0;
-                const QPointF a(m.x() + std::cos(w0) * (aussen + 0.5),
-                                m.y() - std::sin(w0) * (aussen + 0.5));
-                const QPointF b(m.x() + std::cos(w1) * (aussen + 0.5),
-                                m.y() - std::sin(w1) * (aussen + 0.5));
-                const double wm = (w0 + w1) / 2.0;
-                const QPointF c(m.x() + std::cos(wm) * (aussen + 7),
-                                m.y() - std::sin(wm) * (aussen + 7));
-                QPainterPath bogen;
-                bogen.moveTo(a);
-                bogen.quadTo(c, b);
-                p.setPen(QPen(seil_dunkel, 2.6, Qt::SolidLine, Qt::RoundCap));
-                p.drawPath(bogen);
-                p.setPen(QPen(seil, 1.6, Qt::DashLine, Qt::FlatCap));
-                p.drawPath(bogen);
-            }
-            for (int k = 0; k < 4; ++k) {
-                const double w = 45.0 + k * 90.0;
-                p.save();
-                p.translate(m);
-                p.rotate(-w);
-                QLinearGradient band(0, -3, 0, 3);
-                band.setColorAt(0.0, seil);
-                band.setColorAt(1.0, seil_dunkel);
-                p.setPen(QPen(seil_dunkel, 0.5));
-                p.setBrush(band);
-                p.drawRoundedRect(QRectF(innen - 1.5, -2.6, aussen - innen + 4.5, 5.2), 2, 2);
-                p.setPen(QPen(seil_dunkel, 0.6));
-                for (float x = innen + 1; x < aussen + 2; x += 2.2f)
-                    p.drawLine(QPointF(x, -2.4), QPointF(x + 1.2, 2.4));
-                p.restore();
-            }
-        },
-        knopfflaeche);
-    return als_256_farben(bild, knopfflaeche);
+        }
+    });
 }
 
 QImage programm() {
@@ -396,12 +390,7 @@ QImage ende() {
         p.setPen(QPen(QColor(70, 50, 34), 1.0));
         p.setBrush(QColor(60, 60, 68));
         p.drawRect(QRectF(2.5, 1.5, 9, 17));
-        QPainterPath tuer;
-        tuer.moveTo(2.5, 1.5);
-        tuer.lineTo(8.5, 3.5);
-        tuer.lineTo(8.5, 19.5);
-        tuer.lineTo(2.5, 18.5);
-        tuer.closeSubpath();
+        const QPainterPath tuer = vieleck({{2.5, 1.5}, {8.5, 3.5}, {8.5, 19.5}, {2.5, 18.5}});
         QLinearGradient holz(2, 0, 9, 0);
         holz.setColorAt(0.0, QColor(200, 140, 80));
         holz.setColorAt(1.0, QColor(150, 96, 48));
@@ -412,15 +401,13 @@ QImage ende() {
         p.drawEllipse(QPointF(7.2, 11), 0.9, 0.9);
 
         // Arrow out of the door.
-        QPainterPath pfeil;
-        pfeil.moveTo(9, 8.5);
-        pfeil.lineTo(13.5, 8.5);
-        pfeil.lineTo(13.5, 5.5);
-        pfeil.lineTo(19, 10.5);
-        pfeil.lineTo(13.5, 15.5);
-        pfeil.lineTo(13.5, 12.5);
-        pfeil.lineTo(9, 12.5);
-        pfeil.closeSubpath();
+        const QPainterPath pfeil = vieleck({{9, 8.5},
+                                            {13.5, 8.5},
+                                            {13.5, 5.5},
+                                            {19, 10.5},
+                                            {13.5, 15.5},
+                                            {13.5, 12.5},
+                                            {9, 12.5}});
         QLinearGradient gruen(0, 5, 0, 16);
         gruen.setColorAt(0.0, QColor(96, 206, 80));
         gruen.setColorAt(1.0, QColor(22, 130, 40));

@@ -1,15 +1,18 @@
 // The JPEG loader and the pictures compiled into the program.
-#include "runtime/jpeg.h"
-
 #include <gtest/gtest.h>
-#include <jpeglib.h>
 
 #include <QFile>
 #include <QImage>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <vector>
+
+// jpeglib.h expects size_t and FILE to be declared before it.
+#include <jpeglib.h>
+
+#include "runtime/jpeg.h"
 
 namespace {
 

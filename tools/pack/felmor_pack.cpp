@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/packer.h"
+#include "tools/pack/packer.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> argumente(argv + 1, argv + argc);

@@ -1,4 +1,4 @@
-#include "tools/pdfsatz.h"
+#include "tools/pdf/pdfsatz.h"
 
 #include <array>
 #include <cstdio>
@@ -63,7 +63,7 @@ struct Absatz {
 };
 
 class Setzer {
-  public:
+public:
     std::vector<Seite> seiten;
 
     void setze(const Absatz& a) {
@@ -108,7 +108,7 @@ class Setzer {
         y_ = kSeiteHoehe - kRand;
     }
 
-  private:
+private:
     double y_ = 0;
 };
 
@@ -136,25 +136,15 @@ std::string pdf_text(const std::string& cp1252) {
     return r + ")";
 }
 
-// A text string of the document information in UTF-16BE with byte order mark.
+// A text string of the document information in UTF-16BE with byte order mark. Windows-1252
+// lies within the first plane, so every character is one unit.
 std::string pdf_utf16(const std::string& cp1252) {
     std::string utf8 = platform::cp1252_to_utf8(cp1252);
     std::string r = "<FEFF";
-    for (std::size_t i = 0; i < utf8.size();) {
-        unsigned char z = static_cast<unsigned char>(utf8[i]);
-        unsigned cp;
-        int n;
-        if (z < 0x80)
-            cp = z, n = 1;
-        else if (z < 0xE0)
-            cp = z & 0x1F, n = 2;
-        else
-            cp = z & 0x0F, n = 3;  // Windows-1252 lies within the first plane
-        for (int k = 1; k < n && i + k < utf8.size(); ++k)
-            cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
-        i += n;
+    std::size_t i = 0;
+    while (std::optional<char32_t> z = platform::next_utf8(utf8, i)) {
         char b[8];
-        std::snprintf(b, sizeof b, "%04X", cp);
+        std::snprintf(b, sizeof b, "%04X", static_cast<unsigned>(*z));
         r += b;
     }
     return r + ">";

@@ -1,4 +1,4 @@
-#include "tools/packer.h"
+#include "tools/pack/packer.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iomanip>
+#include <limits>
 #include <map>
 #include <optional>
 #include <ostream>
@@ -13,6 +14,7 @@
 
 #include "app/paket.h"
 #include "platform/codepage.h"
+#include "platform/codes.h"
 #include "tools/hostdatei.h"
 
 namespace fs = std::filesystem;
@@ -30,6 +32,46 @@ constexpr const char* kAufruf =
 std::string utf8(const std::string& cp1252) {
     return platform::cp1252_to_utf8(cp1252);
 }
+
+// A host file as the package routines read it.
+class HostQuelle : public Quelle {
+public:
+    explicit HostQuelle(const std::string& pfad) {
+        offen_ = datei_.oeffne(pfad);
+        std::int64_t g = offen_ ? datei_.groesse() : 0;
+        // Size unknown: let the reads tell where the data ends.
+        groesse_ = g < 0 ? std::numeric_limits<std::uint64_t>::max() : std::uint64_t(g);
+    }
+    bool offen() const { return offen_; }
+    const std::string& fehler() const { return datei_.fehler(); }
+
+    std::size_t lies(std::uint8_t* buf, std::size_t n, int& code) override {
+        std::int64_t r = datei_.lies(buf, n);
+        code = r < 0 ? platform::kMediumFailed : 0;
+        if (r <= 0) return 0;
+        pos_ += static_cast<std::uint64_t>(r);
+        return static_cast<std::size_t>(r);
+    }
+    std::uint64_t rest() const override { return groesse_ > pos_ ? groesse_ - pos_ : 0; }
+
+private:
+    werkzeug::Eingabe datei_;
+    bool offen_ = false;
+    std::uint64_t groesse_ = 0;
+    std::uint64_t pos_ = 0;
+};
+
+// A new host file as the package routines write it.
+class HostSenke : public Senke {
+public:
+    explicit HostSenke(werkzeug::NeueDatei& datei) : datei_(datei) {}
+    int schreib(const std::uint8_t* buf, std::size_t n) override {
+        return datei_.schreibe(buf, n) ? 0 : platform::kWriteFault;
+    }
+
+private:
+    werkzeug::NeueDatei& datei_;
+};
 
 // Why a target name cannot be stored or created; empty when it can. cp receives the
 // Windows-1252 form.
@@ -91,9 +133,8 @@ std::string schadens_text(const PaketBefund& b, const HostQuelle& index, const H
                    " Bytes nach dem letzten Block" +
                    (b.eintrag > 0 ? " von " + eintrag : std::string()) + stelle;
         case PaketFehler::lesefehler:
-            if (b.eintrag == 0)
-                return std::string(kPaketIndex) + ": Lesefehler: " + errno_text(index.fehler());
-            return eintrag + ": Lesefehler in " + kPaketDaten + ": " + errno_text(daten.fehler());
+            if (b.eintrag == 0) return std::string(kPaketIndex) + ": Lesefehler: " + index.fehler();
+            return eintrag + ": Lesefehler in " + kPaketDaten + ": " + daten.fehler();
         case PaketFehler::zu_viele_bloecke:
         case PaketFehler::schreibfehler:
             break;
@@ -115,7 +156,7 @@ std::optional<Durchsicht> sieh_durch(const std::string& ordner, std::ostream& fe
     for (auto [quelle, name] : {std::pair{&index, kPaketIndex}, {&daten, kPaketDaten}}) {
         if (!quelle->offen()) {
             fehler << "felmor-pack: " << (fs::path(ordner) / name).string() << ": "
-                   << errno_text(quelle->fehler()) << "\n";
+                   << quelle->fehler() << "\n";
             offen = false;
         }
     }
@@ -133,7 +174,7 @@ bool lies_manifest(const std::string& manifest, const std::vector<std::string>& 
                    std::vector<ManifestEintrag>& eintraege, std::ostream& fehler) {
     std::ifstream f(manifest, std::ios::binary);
     if (!f) {
-        fehler << "felmor-pack: " << manifest << ": " << errno_text(errno) << "\n";
+        fehler << "felmor-pack: " << manifest << ": " << std::strerror(errno) << "\n";
         return false;
     }
     fs::path basis = fs::path(manifest).parent_path();
@@ -200,7 +241,7 @@ bool lies_manifest(const std::string& manifest, const std::vector<std::string>& 
         e.quelle = gefunden->string();
         HostQuelle probe(e.quelle);
         if (!probe.offen()) {
-            melde("Quelldatei nicht lesbar: " + e.quelle + ": " + errno_text(probe.fehler()));
+            melde("Quelldatei nicht lesbar: " + e.quelle + ": " + probe.fehler());
             continue;
         }
         e.groesse = probe.rest();
@@ -214,7 +255,7 @@ bool lies_manifest(const std::string& manifest, const std::vector<std::string>& 
         eintraege.push_back(e);
     }
     if (f.bad()) {
-        fehler << "felmor-pack: " << manifest << ": Lesefehler: " << errno_text(errno) << "\n";
+        fehler << "felmor-pack: " << manifest << ": Lesefehler: " << std::strerror(errno) << "\n";
         ok = false;
     }
     if (erste_zu_viel != 0) {
@@ -245,63 +286,63 @@ int packe(const std::string& manifest, const std::string& ausgabe,
         fehler << "felmor-pack: " << ausgabe << ": " << ec.message() << "\n";
         return kExitAbgelehnt;
     }
-    AtomareDatei daten((ordner / kPaketDaten).string());
-    AtomareDatei index((ordner / kPaketIndex).string());
-    for (const AtomareDatei* d : {&daten, &index}) {
-        if (!d->offen()) {
-            fehler << "felmor-pack: " << d->ziel() << ": " << errno_text(d->fehler()) << "\n";
+    const std::string daten_pfad = (ordner / kPaketDaten).string();
+    const std::string index_pfad = (ordner / kPaketIndex).string();
+    werkzeug::NeueDatei daten, index;
+    for (auto [datei, pfad] : {std::pair{&daten, &daten_pfad}, {&index, &index_pfad}}) {
+        if (!datei->oeffne(*pfad)) {
+            fehler << "felmor-pack: " << *pfad << ": " << datei->fehler() << "\n";
             return kExitAbgelehnt;
         }
     }
-    auto schreibfehler = [&](const AtomareDatei& d) {
-        fehler << "felmor-pack: Schreibfehler in " << d.ziel() << ": " << errno_text(d.fehler())
+    auto schreibfehler = [&](const werkzeug::NeueDatei& d, const std::string& pfad) {
+        fehler << "felmor-pack: Schreibfehler in " << pfad << ": " << d.fehler()
                << "\nfelmor-pack: kein Paket geschrieben\n";
         return kExitAbgelehnt;
     };
 
-    PaketSchreiber schreiber(daten);
+    HostSenke daten_senke(daten);
+    PaketSchreiber schreiber(daten_senke);
     std::uint64_t bytes = 0;
     for (const ManifestEintrag& e : eintraege) {
         HostQuelle inhalt(e.quelle);
         BlockErgebnis r = inhalt.offen() ? schreiber.fuege_hinzu(e.ziel, &inhalt)
                                          : BlockErgebnis{PaketFehler::lesefehler};
-        if (r.fehler == PaketFehler::schreibfehler) return schreibfehler(daten);
+        if (r.fehler == PaketFehler::schreibfehler) return schreibfehler(daten, daten_pfad);
         if (!r.ok()) {
             fehler << manifest << ":" << e.zeile << ": ";
             if (r.fehler == PaketFehler::zu_viele_bloecke)
                 fehler << e.quelle << " ist beim Packen über " << kMaxBloecke
                        << " Blöcke gewachsen";
             else
-                fehler << "Lesefehler in " << e.quelle << ": " << errno_text(inhalt.fehler());
+                fehler << "Lesefehler in " << e.quelle << ": " << inhalt.fehler();
             fehler << "\nfelmor-pack: kein Paket geschrieben\n";
             return kExitAbgelehnt;
         }
         bytes += r.bytes;
     }
-    if (schreiber.schreib_index(index) != 0 || !index.abschliessen()) return schreibfehler(index);
-    if (!daten.abschliessen()) return schreibfehler(daten);
+    HostSenke index_senke(index);
+    if (schreiber.schreib_index(index_senke) != 0) return schreibfehler(index, index_pfad);
 
-    // Both files are complete. The old index goes first: an interruption between the two
-    // renames leaves no index beside data it does not describe.
-    if (!fs::remove(ordner / kPaketIndex, ec) && ec) {
-        fehler << "felmor-pack: " << index.ziel() << ": " << ec.message()
+    // Both files are written. The old index goes first: an interruption or a failure from
+    // here on leaves no index beside data it does not describe.
+    std::error_code weg;
+    if (!fs::remove(index_pfad, weg) && weg) {
+        fehler << "felmor-pack: " << index_pfad << ": " << weg.message()
                << "\nfelmor-pack: kein Paket geschrieben\n";
         return kExitAbgelehnt;
     }
-    if (!daten.umbenennen() || !index.umbenennen()) {
-        const AtomareDatei& d = daten.fehler() != 0 ? daten : index;
-        fehler << "felmor-pack: " << d.ziel() << ": " << errno_text(d.fehler()) << "\n";
-        return kExitAbgelehnt;
-    }
+    if (!daten.fertig()) return schreibfehler(daten, daten_pfad);
+    if (!index.fertig()) return schreibfehler(index, index_pfad);
 
     if (!depfile.empty()) {
-        AtomareDatei dep(depfile);
-        std::string text = depfile_pfad(ordner / kPaketIndex) + ":";
+        std::string text = depfile_pfad(index_pfad) + ":";
         text += " \\\n  " + depfile_pfad(manifest);
         for (const ManifestEintrag& e : eintraege) text += " \\\n  " + depfile_pfad(e.quelle);
         text += "\n";
-        if (dep.schreib(text) != 0 || !dep.abschliessen() || !dep.umbenennen()) {
-            fehler << "felmor-pack: " << depfile << ": " << errno_text(dep.fehler()) << "\n";
+        werkzeug::NeueDatei dep;
+        if (!dep.oeffne(depfile) || !dep.schreibe(text.data(), text.size()) || !dep.fertig()) {
+            fehler << "felmor-pack: " << depfile << ": " << dep.fehler() << "\n";
             return kExitAbgelehnt;
         }
     }
