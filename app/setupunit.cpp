@@ -5,7 +5,6 @@
 #include <QIcon>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QStyle>
 #include <QValidator>
 
@@ -20,7 +19,7 @@ namespace felmor {
 namespace {
 
 class Grossbuchstaben : public QValidator {
-  public:
+public:
     using QValidator::QValidator;
     State validate(QString& text, int&) const override {
         text = text.toUpper();
@@ -63,7 +62,7 @@ Tsetupfrm::Tsetupfrm() : Fenster(nullptr, true), ui_(std::make_unique<Ui::Tsetup
                false);
     connect(k_ok, &QPushButton::clicked, this, &Tsetupfrm::k_okClick);
     connect(k_esc, &QPushButton::clicked, this, &Tsetupfrm::k_escClick);
-    if (QScreen* schirm = screen()) move(schirm->availableGeometry().center() - rect().center());
+    zentriere_auf_schirm(this);
 }
 
 Tsetupfrm::~Tsetupfrm() = default;

@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QStyle>
 
 #include "runtime/zustand.h"
@@ -32,7 +31,7 @@ Tsetupzeiglwsfrm::Tsetupzeiglwsfrm(QWidget* owner)
     gruppe_ = new QButtonGroup(this);
     connect(gruppe_, &QButtonGroup::buttonClicked, this, [this] { RadioGroup1Click(); });
     connect(button_ok, &QPushButton::clicked, this, &Tsetupzeiglwsfrm::button_okClick);
-    if (QScreen* schirm = screen()) move(schirm->availableGeometry().center() - rect().center());
+    zentriere_auf_schirm(this);
 }
 
 Tsetupzeiglwsfrm::~Tsetupzeiglwsfrm() = default;
@@ -58,6 +57,7 @@ void Tsetupzeiglwsfrm::FormActivate() {
         const int rand = height() - button_ok->y() - button_ok->height();
         button_ok->move(button_ok->x(), unten);
         setFixedHeight(unten + button_ok->height() + rand);
+        zentriere_auf_schirm(this);
     }
 }
 

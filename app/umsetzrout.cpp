@@ -2,7 +2,6 @@
 
 #include <QCloseEvent>
 #include <QLabel>
-#include <QScreen>
 #include <QTimer>
 
 #include "app/umsetzung.h"
@@ -16,7 +15,7 @@ Tumsetzroutfrm::Tumsetzroutfrm(QWidget* owner)
     setze_pixelschriften(this);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     Label1 = ui_->Label1;
-    if (QScreen* schirm = screen()) move(schirm->availableGeometry().center() - rect().center());
+    zentriere_auf_schirm(this);
     Timer1 = new QTimer(this);
     Timer1->setInterval(1000);
     connect(Timer1, &QTimer::timeout, this, &Tumsetzroutfrm::Timer1Timer);

@@ -68,36 +68,30 @@ TEST_F(Umsetzung, BothCountsZeroGiveEmptyPlanFiles) {
     EXPECT_EQ(read_file(buch + "/planaus.dat"), "");
 }
 
-TEST_F(Umsetzung, OlderDataAreRefusedAndNothingIsWritten) {
-    for (const char* version : {"", "3.5", "3"}) {
-        SCOPED_TRACE(version);
-        const std::string vorher = schreib_stamm(t, 'C', version, 3, 3);
+TEST_F(Umsetzung, DataOutsideTheConvertibleRangeAreLeftAlone) {
+    const QString zu_alt = "UPDATE auf Version 3.6 fehlt, bitte zuerst einspielen";
+    const auto neuer = [](const char* v) {
+        return QString::fromUtf8("Die Daten stammen von einer neueren FELMOR-Version (") + v +
+               QString::fromUtf8(") und bleiben unverändert.");
+    };
+    struct Fall {
+        const char* version;
+        QString meldung;
+    };
+    for (const Fall& f :
+         {Fall{"", zu_alt}, Fall{"3.5", zu_alt}, Fall{"3", zu_alt}, Fall{"3.8", neuer("3.8")},
+          Fall{"4.0", neuer("4.0")}, Fall{"3.7.1", neuer("3.7.1")}}) {
+        SCOPED_TRACE(f.version);
+        const std::string vorher = schreib_stamm(t, 'C', f.version, 3, 3);
         Antworten a;
         a.klick("OK");
         setze_daten_um();
         EXPECT_FALSE(lauf_ok);
         ASSERT_EQ(a.gezeigt.size(), 1u);
-        EXPECT_EQ(a.gezeigt[0].text, "UPDATE auf Version 3.6 fehlt, bitte zuerst einspielen");
+        EXPECT_EQ(a.gezeigt[0].text, f.meldung);
         EXPECT_EQ(read_file(buch + "/stamm.dat"), vorher);
         EXPECT_FALSE(exists(buch + "/planein.dat"));
         EXPECT_FALSE(exists(buch + "/planaus.dat"));
-    }
-}
-
-TEST_F(Umsetzung, NewerDataAreLeftAlone) {
-    for (const char* version : {"3.8", "4.0", "3.7.1"}) {
-        SCOPED_TRACE(version);
-        const std::string vorher = schreib_stamm(t, 'C', version, 3, 3);
-        Antworten a;
-        a.klick("OK");
-        setze_daten_um();
-        EXPECT_FALSE(lauf_ok);
-        ASSERT_EQ(a.gezeigt.size(), 1u);
-        EXPECT_EQ(a.gezeigt[0].text,
-                  QString::fromUtf8("Die Daten stammen von einer neueren FELMOR-Version (") +
-                      version + QString::fromUtf8(") und bleiben unverändert."));
-        EXPECT_EQ(read_file(buch + "/stamm.dat"), vorher);
-        EXPECT_FALSE(exists(buch + "/planein.dat"));
     }
 }
 
