@@ -10,6 +10,7 @@
 #include "platform/codes.h"
 #include "platform/system.h"
 #include "support/antworten.h"
+#include "support/temp_drives.h"
 
 using namespace felmor;
 using namespace testing_felmor;
@@ -81,4 +82,14 @@ TEST_F(Waechter, OnlyTheThirdToolRunning) {
     EXPECT_EQ(a.gezeigt[0].text, QString::fromUtf8("ZERUR läuft bereits!"));
     EXPECT_TRUE(gehalten("FELMOR.EXE"));
     EXPECT_TRUE(gehalten("ZARIZUR.EXE"));
+}
+
+TEST(Start, CancelEndsTheMessageLoop) {
+    TempDrives t;
+    Antworten a;
+    a.klick("k_esc");
+    starte_setup();  // returns once the window is closed
+    ASSERT_EQ(a.gezeigt.size(), 1u);
+    EXPECT_EQ(a.gezeigt[0].klasse, "felmor::Tsetupfrm");
+    EXPECT_EQ(a.gezeigt[0].titel, QString::fromUtf8("Installationsprogramm für FELMOR"));
 }
