@@ -21,7 +21,7 @@ setup=$build/app/felmor-setup
 
 if [ ! -d "$drives" ]; then
     mkdir -p "$drives/drive_c"
-    ln -s ../drive_c "$drives/c:"
+    ln -s drive_c "$drives/c:"
     ln -s "$medium" "$drives/d:"
     echo "Fresh demo drive folder: $drives (C: empty, D: the medium)"
 else
