@@ -4,7 +4,7 @@
 PKGS := cmake ninja-build g++ pkg-config qt6-base-dev libjpeg62-turbo-dev libasound2-dev \
         libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth fonts-liberation fonts-dejavu-core
 
-.PHONY: deps demo test bench build-dev build-release
+.PHONY: deps demo test test-asan bench build-dev build-release
 
 deps:
 	@missing=$$(for p in $(PKGS); do \
@@ -25,6 +25,14 @@ build-release: deps
 
 test: build-dev
 	ctest --preset dev
+	$(MAKE) test-asan
+
+# The core and format tests (no windows) once more under AddressSanitizer and
+# UndefinedBehaviorSanitizer.
+test-asan: deps
+	cmake --preset asan -DFELMOR_GUI=OFF
+	cmake --build --preset asan
+	cd build/asan && ctest --output-on-failure -j2
 
 demo: build-release
 	@if [ -x scripts/demo.sh ]; then scripts/demo.sh build/release; \

@@ -46,6 +46,8 @@ bool match_from(const std::string& p, std::size_t pi, const std::string& n, std:
     return ni == n.size();
 }
 
+}  // namespace
+
 DateTime to_datetime(const struct timespec& ts) {
     std::tm tm{};
     ::localtime_r(&ts.tv_sec, &tm);
@@ -59,8 +61,6 @@ DateTime to_datetime(const struct timespec& ts) {
     d.millisecond = static_cast<int>(ts.tv_nsec / 1000000);
     return d;
 }
-
-}  // namespace
 
 std::uint8_t dos_attributes(const std::string& host_path) {
     char buf[64];

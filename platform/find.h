@@ -24,6 +24,9 @@ struct DateTime {
     auto operator<=>(const DateTime&) const = default;
 };
 
+// Local date and time of a host time stamp (the last-write time of an entry).
+DateTime to_datetime(const struct timespec& ts);
+
 struct SearchRec {
     std::string name;  // Windows-1252
     std::uint8_t attr = 0;

@@ -24,7 +24,7 @@ namespace felmor {
 // The closing screen: the maker's branding on navy, closed by its timer.
 class Tendebildfrm : public Fenster {
     Q_OBJECT
-  public:
+public:
     Tendebildfrm();
     ~Tendebildfrm() override;
 
@@ -41,10 +41,10 @@ class Tendebildfrm : public Fenster {
     void FormCreate();
     void Timer1Timer();
 
-  protected:
+protected:
     void keyPressEvent(QKeyEvent* e) override;
 
-  private:
+private:
     std::unique_ptr<Ui::Tendebildfrm> ui_;
 };
 
@@ -112,6 +112,13 @@ void Tendebildfrm::keyPressEvent(QKeyEvent* e) {
     Fenster::keyPressEvent(e);
 }
 
+namespace {
+int g_ende_code = 0;
+}
+
+void setze_ende_code(int code) { g_ende_code = code; }
+int ende_code() { return g_ende_code; }
+
 void loesche_hilfsdatei() {
     const std::string pfad = akt_lw + "\\ZARUZORI\\ddd";
     if (platform::file_exists(pfad)) platform::delete_file(pfad);
@@ -142,7 +149,7 @@ void zeig_endebild(const std::string& titel) {
         f.setWindowTitle(qs(kurz(titel, 80)));
         zeige_modal(&f);
     }
-    platform::exit_process(0);
+    platform::exit_process(ende_code());
 }
 
 }  // namespace felmor

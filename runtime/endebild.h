@@ -9,6 +9,11 @@ namespace felmor {
 // two seconds and ends the process with exit code 0 at once: the termination procedures
 // do not run.
 [[noreturn]] void zeig_endebild(const std::string& titel);
+
+// The exit code with which zeig_endebild ends the process: 0 unless unattended mode
+// reports the outcome of the run through it.
+void setze_ende_code(int code);
+int ende_code();
 // Deletes akt_lw + "\ZARUZORI\ddd" when it exists.
 void loesche_hilfsdatei();
 

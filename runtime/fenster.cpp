@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QShowEvent>
 #include <QTimer>
 #include <vector>
@@ -13,6 +14,12 @@
 #include "runtime/meldung.h"
 #include "runtime/textdb.h"
 #include "runtime/ton.h"
+
+// The pictures of the windows (forms/bilder.qrc) sit in the static GUI library; the linker
+// keeps them only when they are registered by name, which must happen outside a namespace.
+static void bilder_einbinden() {
+    Q_INIT_RESOURCE(bilder);
+}
 
 namespace felmor {
 
@@ -63,8 +70,7 @@ void Fenster::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     if (gezeigt_) return;
     gezeigt_ = true;
-    QMetaObject::invokeMethod(
-        this, [this] { erste_aktivierung(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, [this] { erste_aktivierung(); }, Qt::QueuedConnection);
 }
 
 void Fenster::erste_aktivierung() {
@@ -94,11 +100,10 @@ void show_message(const std::string& text) {
     zeige_modal(&box);
 }
 
-void setze_antworter(Antworter a) {
-    antworter() = std::move(a);
-}
+void setze_antworter(Antworter a) { antworter() = std::move(a); }
 
 void gui_einrichten() {
+    bilder_einbinden();
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
     QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
     QFont::insertSubstitution(QStringLiteral("Lucida Console"), QStringLiteral("DejaVu Sans Mono"));
@@ -129,6 +134,11 @@ void setze_pixelschriften(QWidget* fenster) {
         schrift.setPixelSize(px.toInt());
         w->setFont(schrift);
     }
+}
+
+void zentriere_auf_schirm(QWidget* fenster) {
+    if (QScreen* schirm = fenster->screen())
+        fenster->move(schirm->availableGeometry().center() - fenster->rect().center());
 }
 
 }  // namespace felmor

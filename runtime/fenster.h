@@ -19,16 +19,16 @@ std::string cp(const QString& text);
 // closes (zeige_modal calls it).
 class Fenster : public QDialog {
     Q_OBJECT
-  public:
+public:
     explicit Fenster(QWidget* owner = nullptr, bool nur_erste_aktivierung = false);
     virtual void FormActivate() {}
     // Runs FormActivate unless the window runs it once only and already has.
     void aktiviere();
 
-  protected:
+protected:
     void showEvent(QShowEvent* e) override;
 
-  private:
+private:
     void erste_aktivierung();
     bool nur_erste_;
     bool aktiviert_ = false;
@@ -47,13 +47,17 @@ void show_message(const std::string& text);
 using Antworter = std::function<void(QDialog*)>;
 void setze_antworter(Antworter antworter);
 
-// Fonts, message pump, busy cursor and the missing-text report for the routines below
-// the windows.
+// Fonts, the pictures of the windows, message pump, busy cursor and the missing-text report
+// for the routines below the windows.
 void gui_einrichten();
 
 // Designer layouts know font sizes in points only; ours give them in pixels through the
 // dynamic property "pixelSize" of a window or control. Applies them, the window first so
 // that controls without a size of their own inherit its size.
 void setze_pixelschriften(QWidget* fenster);
+
+// Centres a window of fixed size on the screen's work area (and keeps it there when it is
+// shown, whatever its owner).
+void zentriere_auf_schirm(QWidget* fenster);
 
 }  // namespace felmor

@@ -1,10 +1,8 @@
 #include "runtime/frage.h"
 
-#include <QKeyEvent>
 #include <QStyle>
 
 #include "runtime/bildfeld.h"
-#include "runtime/meldung.h"
 #include "runtime/zustand.h"
 #include "ui_frage.h"
 
@@ -13,7 +11,6 @@ namespace felmor {
 Tfragefrm::Tfragefrm() : ui_(std::make_unique<Ui::Tfragefrm>()) {
     ui_->setupUi(this);
     setze_pixelschriften(this);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     Label1 = ui_->Label1;
     button_ja = ui_->button_ja;
     button_nein = ui_->button_nein;
@@ -30,7 +27,7 @@ Tfragefrm::Tfragefrm() : ui_(std::make_unique<Ui::Tfragefrm>()) {
     connect(button_ja, &QPushButton::clicked, this, &Tfragefrm::button_jaClick);
     connect(button_nein, &QPushButton::clicked, this, &Tfragefrm::button_neinClick);
     connect(button_esc, &QPushButton::clicked, this, &Tfragefrm::button_escClick);
-    connect(button_Hilfe, &QPushButton::clicked, this, &Tfragefrm::button_HilfeClick);
+    connect(button_Hilfe, &QPushButton::clicked, this, &Meldefenster::button_HilfeClick);
 }
 
 Tfragefrm::~Tfragefrm() = default;
@@ -53,40 +50,12 @@ void Tfragefrm::button_escClick() {
     done(QDialog::Rejected);
 }
 
-void Tfragefrm::button_HilfeClick() {
-    zeig_hilfe();
-}
-
 void Tfragefrm::FormActivate() {
     (antwort ? button_ja : button_nein)->setFocus();
 }
 
-void Tfragefrm::FormKeyDown(QKeyEvent* e) {
-    if (e->key() != Qt::Key_F1) return;
-    e->accept();
-    button_HilfeClick();
-}
-
-void Tfragefrm::keyPressEvent(QKeyEvent* e) {
-    switch (e->key()) {
-        case Qt::Key_F1:
-            FormKeyDown(e);
-            return;
-        case Qt::Key_Escape:
-            // The first enabled cancel button: Abbrechen, else Nein.
-            (button_esc->isEnabled() ? button_esc : button_nein)->click();
-            return;
-        default:
-            Fenster::keyPressEvent(e);
-    }
-}
-
-void Tfragefrm::keyReleaseEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_F1 && !e->isAutoRepeat()) {
-        FormKeyDown(e);
-        return;
-    }
-    Fenster::keyReleaseEvent(e);
+std::vector<QPushButton*> Tfragefrm::abbrechknoepfe() const {
+    return {button_esc, button_nein};
 }
 
 }  // namespace felmor

@@ -3,9 +3,8 @@
 
 #include <memory>
 
-#include "runtime/fenster.h"
+#include "runtime/meldefenster.h"
 
-class QKeyEvent;
 class QLabel;
 class QPushButton;
 namespace Ui {
@@ -14,9 +13,9 @@ class Tfragefrm;
 
 namespace felmor {
 
-class Tfragefrm : public Fenster {
+class Tfragefrm : public Meldefenster {
     Q_OBJECT
-  public:
+public:
     Tfragefrm();
     ~Tfragefrm() override;
 
@@ -30,17 +29,13 @@ class Tfragefrm : public Fenster {
     void button_jaClick();
     void button_neinClick();
     void button_escClick();
-    void button_HilfeClick();
     // Puts the focus on the button of the default answer (antwort).
     void FormActivate() override;
-    // Runs on key down and on key up: F1 opens the help, enabled Hilfe button or not.
-    void FormKeyDown(QKeyEvent* e);
 
-  protected:
-    void keyPressEvent(QKeyEvent* e) override;
-    void keyReleaseEvent(QKeyEvent* e) override;
+protected:
+    std::vector<QPushButton*> abbrechknoepfe() const override;
 
-  private:
+private:
     std::unique_ptr<Ui::Tfragefrm> ui_;
 };
 

@@ -16,7 +16,7 @@ namespace felmor {
 
 class Thilfefrm : public Fenster {
     Q_OBJECT
-  public:
+public:
     Thilfefrm();
     ~Thilfefrm() override;
 
@@ -27,10 +27,10 @@ class Thilfefrm : public Fenster {
     void button_endeClick();
     void FormActivate() override;
 
-  protected:
+protected:
     void keyPressEvent(QKeyEvent* e) override;
 
-  private:
+private:
     std::unique_ptr<Ui::Thilfefrm> ui_;
 };
 

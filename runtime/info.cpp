@@ -1,6 +1,5 @@
 #include "runtime/info.h"
 
-#include <QKeyEvent>
 #include <QStyle>
 
 #include "runtime/bildfeld.h"
@@ -13,7 +12,6 @@ namespace felmor {
 Tinfofrm::Tinfofrm() : ui_(std::make_unique<Ui::Tinfofrm>()) {
     ui_->setupUi(this);
     setze_pixelschriften(this);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     button_ok = ui_->button_ok;
     button_esc = ui_->button_esc;
     Label1 = ui_->Label1;
@@ -27,7 +25,7 @@ Tinfofrm::Tinfofrm() : ui_(std::make_unique<Ui::Tinfofrm>()) {
 
     connect(button_ok, &QPushButton::clicked, this, &Tinfofrm::button_okClick);
     connect(button_esc, &QPushButton::clicked, this, &Tinfofrm::button_escClick);
-    connect(button_Hilfe, &QPushButton::clicked, this, &Tinfofrm::button_HilfeClick);
+    connect(button_Hilfe, &QPushButton::clicked, this, &Meldefenster::button_HilfeClick);
     button_ok->setFocus();
 }
 
@@ -43,43 +41,14 @@ void Tinfofrm::button_escClick() {
     done(QDialog::Rejected);
 }
 
-void Tinfofrm::button_HilfeClick() {
-    zeig_hilfe();
-}
-
 void Tinfofrm::FormActivate() {
     button_esc->setText(qs(knopf_beschriftung(9603)));
     button_Hilfe->setText(qs(knopf_beschriftung(9608)));
     setResult(0);
 }
 
-void Tinfofrm::FormKeyDown(QKeyEvent* e) {
-    if (e->key() != Qt::Key_F1) return;
-    e->accept();
-    button_HilfeClick();
-}
-
-void Tinfofrm::keyPressEvent(QKeyEvent* e) {
-    switch (e->key()) {
-        case Qt::Key_F1:
-            FormKeyDown(e);
-            return;
-        case Qt::Key_Escape:
-            // The only cancel button; a disabled one ignores the click.
-            button_esc->click();
-            return;
-        default:
-            Fenster::keyPressEvent(e);
-    }
-}
-
-void Tinfofrm::keyReleaseEvent(QKeyEvent* e) {
-    // An auto-repeated key sends no key up of its own.
-    if (e->key() == Qt::Key_F1 && !e->isAutoRepeat()) {
-        FormKeyDown(e);
-        return;
-    }
-    Fenster::keyReleaseEvent(e);
+std::vector<QPushButton*> Tinfofrm::abbrechknoepfe() const {
+    return {button_esc};
 }
 
 }  // namespace felmor

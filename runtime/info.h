@@ -3,9 +3,8 @@
 
 #include <memory>
 
-#include "runtime/fenster.h"
+#include "runtime/meldefenster.h"
 
-class QKeyEvent;
 class QLabel;
 class QPushButton;
 namespace Ui {
@@ -14,9 +13,9 @@ class Tinfofrm;
 
 namespace felmor {
 
-class Tinfofrm : public Fenster {
+class Tinfofrm : public Meldefenster {
     Q_OBJECT
-  public:
+public:
     Tinfofrm();
     ~Tinfofrm() override;
 
@@ -28,16 +27,12 @@ class Tinfofrm : public Fenster {
 
     void button_okClick();
     void button_escClick();
-    void button_HilfeClick();
     void FormActivate() override;
-    // Runs on key down and on key up: F1 opens the help, enabled Hilfe button or not.
-    void FormKeyDown(QKeyEvent* e);
 
-  protected:
-    void keyPressEvent(QKeyEvent* e) override;
-    void keyReleaseEvent(QKeyEvent* e) override;
+protected:
+    std::vector<QPushButton*> abbrechknoepfe() const override;
 
-  private:
+private:
     std::unique_ptr<Ui::Tinfofrm> ui_;
 };
 

@@ -1,0 +1,236 @@
+#include "app/paket.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "platform/codes.h"
+#include "runtime/bytes.h"
+
+namespace felmor {
+
+namespace {
+
+// Reads exactly n bytes; false with the code of a failure (0 when the data simply ended).
+bool lies_ganz(Quelle& q, std::uint8_t* buf, std::size_t n, int& code) {
+    std::size_t gelesen = 0;
+    code = 0;
+    while (gelesen < n) {
+        std::size_t r = q.lies(buf + gelesen, n - gelesen, code);
+        gelesen += r;
+        if (code != 0 || r == 0) break;
+    }
+    return gelesen == n && code == 0;
+}
+
+BlockErgebnis fehler(PaketFehler f, int code = 0) {
+    BlockErgebnis e;
+    e.fehler = f;
+    e.io_code = code;
+    return e;
+}
+
+}  // namespace
+
+std::string PaketIndex::name(int k) const {
+    return short_string(bytes.data() + eintrag(k), kNamenKapazitaet);
+}
+
+void PaketIndex::set_name(int k, const std::string& name) {
+    std::uint8_t* p = bytes.data() + eintrag(k);
+    std::fill(p, p + 1 + kNamenKapazitaet, std::uint8_t{0});
+    put_short_string(p, kNamenKapazitaet, name);
+}
+
+std::uint16_t PaketIndex::bloecke(int k) const {
+    return le16(bytes.data() + eintrag(k) + 1 + kNamenKapazitaet);
+}
+
+void PaketIndex::set_bloecke(int k, std::uint16_t b) {
+    put_le16(bytes.data() + eintrag(k) + 1 + kNamenKapazitaet, b);
+}
+
+PaketIndex::Schaden PaketIndex::pruefe() const {
+    if (anzahl() > kMaxEintraege) return {PaketFehler::anzahl_zu_gross, 0};
+    for (int k = 1; k <= anzahl(); ++k)
+        if (namen_laenge(k) > kNamenKapazitaet) return {PaketFehler::name_zu_lang, k};
+    return {};
+}
+
+BlockErgebnis lies_index(Quelle& index, PaketIndex& ziel) {
+    if (index.rest() < kIndexGroesse) return fehler(PaketFehler::index_zu_kurz);
+    int code = 0;
+    if (!lies_ganz(index, ziel.bytes.data(), kIndexGroesse, code))
+        return fehler(code != 0 ? PaketFehler::lesefehler : PaketFehler::index_zu_kurz, code);
+    return {};
+}
+
+BlockErgebnis lies_bloecke(Quelle& daten, std::uint16_t bloecke, Senke* ziel, Puffer& puffer) {
+    BlockErgebnis e;
+    int code = 0;
+    for (std::uint32_t i = 0; i < bloecke; ++i) {
+        std::uint8_t kopf[2];
+        if (daten.rest() < sizeof kopf) {
+            e.fehler = PaketFehler::daten_zu_kurz;
+            return e;
+        }
+        if (!lies_ganz(daten, kopf, sizeof kopf, code)) {
+            e.fehler = code != 0 ? PaketFehler::lesefehler : PaketFehler::daten_zu_kurz;
+            e.io_code = code;
+            return e;
+        }
+        std::uint16_t laenge = le16(kopf);
+        if (laenge > puffer.size()) {
+            e.fehler = PaketFehler::block_zu_lang;
+            e.laenge = laenge;
+            return e;
+        }
+        if (laenge > daten.rest()) {
+            e.fehler = PaketFehler::daten_zu_kurz;
+            e.laenge = laenge;
+            return e;
+        }
+        if (!lies_ganz(daten, puffer.data(), laenge, code)) {
+            e.fehler = code != 0 ? PaketFehler::lesefehler : PaketFehler::daten_zu_kurz;
+            e.io_code = code;
+            e.laenge = laenge;
+            return e;
+        }
+        if (ziel != nullptr) {
+            if (int c = ziel->schreib(puffer.data(), laenge); c != 0) {
+                e.fehler = PaketFehler::schreibfehler;
+                e.io_code = c;
+                return e;
+            }
+        }
+        ++e.bloecke;
+        e.bytes += laenge;
+    }
+    return e;
+}
+
+BlockErgebnis schreib_bloecke(Quelle& inhalt, Senke& daten, Puffer& puffer) {
+    BlockErgebnis e;
+    for (;;) {
+        // Fill the buffer: a block is short only at the end of the content.
+        std::size_t voll = 0;
+        int code = 0;
+        while (voll < puffer.size()) {
+            std::size_t r = inhalt.lies(puffer.data() + voll, puffer.size() - voll, code);
+            voll += r;
+            if (code != 0) return fehler(PaketFehler::lesefehler, code);
+            if (r == 0) break;
+        }
+        if (voll == 0) return e;
+        if (e.bloecke == kMaxBloecke) {
+            e.fehler = PaketFehler::zu_viele_bloecke;
+            return e;
+        }
+        std::uint8_t kopf[2];
+        put_le16(kopf, static_cast<std::uint16_t>(voll));
+        code = daten.schreib(kopf, sizeof kopf);
+        if (code == 0) code = daten.schreib(puffer.data(), voll);
+        if (code != 0) return fehler(PaketFehler::schreibfehler, code);
+        ++e.bloecke;
+        e.bytes += voll;
+        if (voll < puffer.size()) return e;
+    }
+}
+
+BlockErgebnis PaketSchreiber::fuege_hinzu(const std::string& name, Quelle* inhalt) {
+    int k = index_.anzahl() + 1;
+    if (k > kMaxEintraege) return fehler(PaketFehler::anzahl_zu_gross);
+    if (name.size() > kNamenKapazitaet) return fehler(PaketFehler::name_zu_lang);
+    BlockErgebnis e;
+    if (!name.empty()) {
+        e = schreib_bloecke(*inhalt, daten_, puffer_);
+        if (!e.ok()) return e;
+    }
+    index_.set_name(k, name);
+    index_.set_bloecke(k, static_cast<std::uint16_t>(e.bloecke));
+    index_.set_anzahl(static_cast<std::uint8_t>(k));
+    return e;
+}
+
+int PaketSchreiber::schreib_index(Senke& index) const {
+    return index.schreib(index_.bytes.data(), index_.bytes.size());
+}
+
+PaketBefund pruefe_paket(Quelle& index, Quelle& daten, Puffer& puffer) {
+    PaketBefund b;
+    PaketIndex idx;
+    BlockErgebnis e = lies_index(index, idx);
+    if (!e.ok()) {
+        b.fehler = e.fehler;
+        b.io_code = e.io_code;
+        return b;
+    }
+    b.anzahl = idx.anzahl();
+    PaketIndex::Schaden s = idx.pruefe();
+    if (s.fehler != PaketFehler::keiner) {
+        b.fehler = s.fehler;
+        b.eintrag = s.eintrag;
+        return b;
+    }
+    std::uint64_t stelle = 0;
+    for (int k = 1; k <= idx.anzahl(); ++k) {
+        e = {};
+        EintragsBefund eb;
+        eb.nr = k;
+        eb.name = idx.name(k);
+        eb.bloecke = idx.bloecke(k);
+        if (!eb.name.empty()) {
+            e = lies_bloecke(daten, eb.bloecke, nullptr, puffer);
+            eb.bytes = e.bytes;
+            stelle += 2 * std::uint64_t{e.bloecke} + e.bytes;
+        }
+        b.eintraege.push_back(eb);
+        if (!e.ok()) {
+            b.fehler = e.fehler;
+            b.eintrag = k;
+            b.name = eb.name;
+            b.io_code = e.io_code;
+            b.block = e.bloecke + 1;
+            b.laenge = e.laenge;
+            b.stelle = stelle;
+            return b;
+        }
+    }
+    if (daten.rest() > 0) {
+        b.fehler = PaketFehler::daten_uebrig;
+        for (const EintragsBefund& eb : b.eintraege)
+            if (!eb.name.empty()) {
+                b.eintrag = eb.nr;
+                b.name = eb.name;
+            }
+        b.uebrig = daten.rest();
+        b.stelle = stelle;
+    }
+    return b;
+}
+
+DateiQuelle::DateiQuelle(platform::File& datei) : datei_(datei) {
+    std::int64_t groesse = datei.size();
+    std::int64_t pos = datei.position();
+    if (platform::io_result() != 0) {
+        // Size unknown: let the reads tell where the data ends.
+        groesse_ = std::numeric_limits<std::uint64_t>::max();
+        return;
+    }
+    groesse_ = static_cast<std::uint64_t>(groesse) * datei.record_size();
+    pos_ = static_cast<std::uint64_t>(pos) * datei.record_size();
+}
+
+std::size_t DateiQuelle::lies(std::uint8_t* buf, std::size_t n, int& code) {
+    std::size_t gelesen = 0;
+    datei_.block_read(buf, n, &gelesen);
+    code = platform::io_result();
+    pos_ += gelesen;
+    return gelesen;
+}
+
+int DateiSenke::schreib(const std::uint8_t* buf, std::size_t n) {
+    datei_.block_write(buf, n);
+    return platform::io_result();
+}
+
+}  // namespace felmor

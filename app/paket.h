@@ -1,0 +1,192 @@
+// The installation package: the index "f_elmoD.000" (one record of 1891 bytes: a count byte
+// and 30 entries of name and block count) and the data file "f_elmoD.dat" (for entry 1 to N
+// in index order, the blocks of every entry with a name; each block a 16-bit length and at
+// most 16384 payload bytes). The extraction, the packer and the checker all read and write
+// the data file through the routines here, through one buffer of one block.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/file.h"
+
+namespace felmor {
+
+inline constexpr const char* kPaketIndex = "f_elmoD.000";
+inline constexpr const char* kPaketDaten = "f_elmoD.dat";
+
+inline constexpr std::uint32_t kIndexGroesse = 1891;
+inline constexpr int kMaxEintraege = 30;
+inline constexpr std::size_t kEintragGroesse = 63;
+inline constexpr std::size_t kNamenKapazitaet = 60;
+inline constexpr std::size_t kBlockGroesse = 16384;
+inline constexpr std::uint32_t kMaxBloecke = 65535;
+// The largest file a package can carry: 65535 full blocks.
+inline constexpr std::uint64_t kMaxDateiGroesse = std::uint64_t{kMaxBloecke} * kBlockGroesse;
+
+// The one copy buffer.
+using Puffer = std::array<std::uint8_t, kBlockGroesse>;
+
+// What went wrong while reading or writing a package.
+enum class PaketFehler {
+    keiner,
+    index_zu_kurz,     // the index holds fewer than 1891 bytes
+    anzahl_zu_gross,   // the count byte is above 30
+    name_zu_lang,      // the length byte of a name is above 60
+    block_zu_lang,     // a block length above 16384
+    daten_zu_kurz,     // the data file ends before the blocks the index names
+    daten_uebrig,      // bytes after the last block
+    zu_viele_bloecke,  // a file needs more than 65535 blocks
+    lesefehler,        // a read failed (io_code tells why)
+    schreibfehler,     // a write failed (io_code tells why)
+};
+
+// The index record. Entries are numbered 1 to 30.
+class PaketIndex {
+public:
+    std::array<std::uint8_t, kIndexGroesse> bytes{};
+
+    std::uint8_t anzahl() const { return bytes[0]; }
+    void set_anzahl(std::uint8_t n) { bytes[0] = n; }
+
+    // Offset of entry k in the record.
+    static constexpr std::size_t eintrag(int k) { return 1 + kEintragGroesse * (k - 1); }
+
+    // The length byte of the name as stored (may be damaged, above 60).
+    std::uint8_t namen_laenge(int k) const { return bytes[eintrag(k)]; }
+    // The name (Windows-1252), cut to 60 characters.
+    std::string name(int k) const;
+    // Stores the name cut to 60 characters; the bytes after it are zeroed.
+    void set_name(int k, const std::string& name);
+    std::uint16_t bloecke(int k) const;
+    void set_bloecke(int k, std::uint16_t b);
+
+    // Damage of the record itself: a count above 30 (entry 0) or a name length above 60
+    // among entries 1 to N (that entry).
+    struct Schaden {
+        PaketFehler fehler = PaketFehler::keiner;
+        int eintrag = 0;
+    };
+    Schaden pruefe() const;
+};
+
+// The data as the block routines see it: a file opened for reading, read from its
+// current position.
+class Quelle {
+public:
+    virtual ~Quelle() = default;
+    // Up to n bytes into buf; returns how many were read. Fewer than n only at the end of
+    // the data or on a failure, which sets code to the platform's result code.
+    virtual std::size_t lies(std::uint8_t* buf, std::size_t n, int& code) = 0;
+    // Bytes from the current position to the end.
+    virtual std::uint64_t rest() const = 0;
+};
+
+// Where the block routines put bytes.
+class Senke {
+public:
+    virtual ~Senke() = default;
+    // Writes n bytes; returns 0 or the platform's result code.
+    virtual int schreib(const std::uint8_t* buf, std::size_t n) = 0;
+};
+
+// Outcome of a block routine.
+struct BlockErgebnis {
+    PaketFehler fehler = PaketFehler::keiner;
+    int io_code = 0;            // the platform's code of a failed read or write
+    std::uint32_t bloecke = 0;  // whole blocks read or written
+    std::uint64_t bytes = 0;    // their payload bytes
+    std::uint32_t laenge = 0;   // block_zu_lang, daten_zu_kurz: the length that did not fit
+    bool ok() const { return fehler == PaketFehler::keiner; }
+};
+
+// Reads the index record from the start of index. An index shorter than the record gives
+// index_zu_kurz; bytes after the record are not read. The record is not checked here
+// (see PaketIndex::pruefe).
+BlockErgebnis lies_index(Quelle& index, PaketIndex& ziel);
+
+// Reads the bloecke blocks of one entry from daten and hands every payload to ziel
+// (nullptr: read and dropped). Every length is checked against the buffer and the data
+// left before anything is read into the buffer; a block that does not pass is not
+// handed on. Stops at the first failure.
+BlockErgebnis lies_bloecke(Quelle& daten, std::uint16_t bloecke, Senke* ziel, Puffer& puffer);
+
+// Cuts the content of inhalt into full blocks (the last one shorter, none for an empty
+// file) and appends them to daten. More than 65535 blocks give zu_viele_bloecke.
+BlockErgebnis schreib_bloecke(Quelle& inhalt, Senke& daten, Puffer& puffer);
+
+// Writes a package: entries in order into the data file, the index kept until the end.
+class PaketSchreiber {
+public:
+    explicit PaketSchreiber(Senke& daten) : daten_(daten) {}
+
+    // Appends an entry named name (Windows-1252, at most 60 characters) with the content
+    // of inhalt. An entry without a name owns no blocks; inhalt is not read then and may
+    // be nullptr. After a failure the data written so far is no sound package.
+    BlockErgebnis fuege_hinzu(const std::string& name, Quelle* inhalt);
+
+    // Stores the index record into index.
+    int schreib_index(Senke& index) const;
+
+    const PaketIndex& index() const { return index_; }
+
+private:
+    Senke& daten_;
+    PaketIndex index_;
+    Puffer puffer_{};
+};
+
+// One entry as the check found it.
+struct EintragsBefund {
+    int nr = 0;
+    std::string name;
+    std::uint16_t bloecke = 0;  // from the index
+    std::uint64_t bytes = 0;    // payload bytes read
+};
+
+// The whole package read through: the entries read (up to and including a damaged one)
+// and the first damage.
+struct PaketBefund {
+    PaketFehler fehler = PaketFehler::keiner;
+    int eintrag = 0;   // entry of the damage; 0 for the index as a whole
+    std::string name;  // its name (daten_uebrig: of the last entry read; name_zu_lang: none)
+    int io_code = 0;
+    std::uint32_t block = 0;   // number (from 1) of the block at fault
+    std::uint32_t laenge = 0;  // its length, where it did not fit
+    std::uint64_t stelle = 0;  // offset in the data file where the damage was found
+    std::uint64_t uebrig = 0;  // daten_uebrig: bytes after the last block
+    std::uint8_t anzahl = 0;   // the count byte
+    std::vector<EintragsBefund> eintraege;
+    bool ok() const { return fehler == PaketFehler::keiner; }
+};
+
+// Reads index and data file through and reports the first damage.
+PaketBefund pruefe_paket(Quelle& index, Quelle& daten, Puffer& puffer);
+
+// The files of the run time as source and sink. The file must be open with record size 1;
+// each operation takes the pending result into its own result, so none is left pending.
+class DateiQuelle : public Quelle {
+public:
+    explicit DateiQuelle(platform::File& datei);
+    std::size_t lies(std::uint8_t* buf, std::size_t n, int& code) override;
+    std::uint64_t rest() const override { return groesse_ > pos_ ? groesse_ - pos_ : 0; }
+
+private:
+    platform::File& datei_;
+    std::uint64_t groesse_ = 0;
+    std::uint64_t pos_ = 0;
+};
+
+class DateiSenke : public Senke {
+public:
+    explicit DateiSenke(platform::File& datei) : datei_(datei) {}
+    int schreib(const std::uint8_t* buf, std::size_t n) override;
+
+private:
+    platform::File& datei_;
+};
+
+}  // namespace felmor

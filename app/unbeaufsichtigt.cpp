@@ -1,0 +1,203 @@
+#include "app/unbeaufsichtigt.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QKeyEvent>
+#include <cstdio>
+#include <map>
+
+#include "platform/system.h"
+#include "runtime/endebild.h"
+#include "runtime/fenster.h"
+
+namespace felmor {
+
+Optionen lies_optionen(const std::vector<std::string>& argumente) {
+    Optionen o;
+    for (std::size_t i = 0; i < argumente.size(); ++i) {
+        const std::string& a = argumente[i];
+        if (a == "--unattended") {
+            o.unbeaufsichtigt = true;
+        } else if (a == "--help" || a == "-h") {
+            o.hilfe = true;
+        } else if (a == "--version") {
+            o.version = true;
+        } else if (a == "--drive" || a.rfind("--drive=", 0) == 0) {
+            std::string wert;
+            if (a == "--drive") {
+                if (i + 1 >= argumente.size()) {
+                    o.fehler = "--drive needs a drive letter, for example --drive D";
+                    return o;
+                }
+                wert = argumente[++i];
+            } else {
+                wert = a.substr(8);
+            }
+            if (!wert.empty() && wert.back() == ':') wert.pop_back();
+            if (wert.size() != 1 || !std::isalpha(static_cast<unsigned char>(wert[0]))) {
+                o.fehler = "--drive takes one drive letter (A to Z), not '" + wert + "'";
+                return o;
+            }
+            o.laufwerk = static_cast<char>(std::toupper(static_cast<unsigned char>(wert[0])));
+        } else {
+            o.fehler = "unknown option '" + a + "' (see --help)";
+            return o;
+        }
+    }
+    if (o.laufwerk != 0 && !o.unbeaufsichtigt) o.fehler = "--drive goes with --unattended";
+    return o;
+}
+
+std::string optionen_text() {
+    return "Usage: felmor-setup [--unattended [--drive X]] | --help | --version\n"
+           "\n"
+           "Without options the setup opens its windows for the person at the machine.\n"
+           "\n"
+           "  --unattended  run the installation without anyone at the machine: every window\n"
+           "                is answered with its default action and printed as one line\n"
+           "  --drive X     install on drive X instead of the proposed drive\n"
+           "  --help        show this text\n"
+           "  --version     show the version\n"
+           "\n"
+           "Exit codes with --unattended: 0 installed, 1 cancelled, 2 FELMOR or one of its\n"
+           "tools is running, 64 wrong options.\n"
+           "Drives map to folders through $FELMOR_DRIVES (see the README).\n";
+}
+
+std::string protokoll_zeile(const std::string& titel_utf8, const std::string& text_utf8) {
+    std::string zeile = "[" + titel_utf8 + "]";
+    if (!text_utf8.empty()) zeile += " " + text_utf8;
+    for (auto& c : zeile)
+        if (c == '\n' || c == '\r') c = ' ';
+    return zeile;
+}
+
+namespace {
+
+QString text_von(QDialog* d) {
+    if (auto* box = qobject_cast<QMessageBox*>(d)) return box->text();
+    // The main window: its prompt.
+    if (d->findChild<QPushButton*>(QStringLiteral("k_ok")) != nullptr) {
+        if (auto* l = d->findChild<QLabel*>(QStringLiteral("Label2"))) return l->text();
+    }
+    if (auto* l = d->findChild<QLabel*>(QStringLiteral("Label1"))) return l->text();
+    return {};
+}
+
+QPushButton* knopf(QDialog* d, const char* name) {
+    auto* b = d->findChild<QPushButton*>(QString::fromLatin1(name));
+    return b != nullptr && b->isEnabled() && b->isVisible() ? b : nullptr;
+}
+
+// The button a person pressing Enter would press: the focused one, else the default one.
+QAbstractButton* vorgabe_knopf(QDialog* d) {
+    if (auto* box = qobject_cast<QMessageBox*>(d)) {
+        auto knoepfe = box->buttons();
+        return knoepfe.isEmpty() ? nullptr : knoepfe.first();
+    }
+    if (auto* f = qobject_cast<QPushButton*>(d->focusWidget()); f != nullptr && f->isEnabled())
+        return f;
+    for (auto* b : d->findChildren<QPushButton*>())
+        if (b->isDefault() && b->isEnabled() && b->isVisible()) return b;
+    return nullptr;
+}
+
+void abbrechen(QDialog* d) {
+    for (const char* name : {"button_esc", "abbrechen", "k_esc"}) {
+        if (auto* b = knopf(d, name)) {
+            b->click();
+            return;
+        }
+    }
+    if (auto* b = vorgabe_knopf(d); b != nullptr && qobject_cast<QMessageBox*>(d) != nullptr) {
+        b->click();
+        return;
+    }
+    d->close();
+}
+
+void antworte_vorgabe(QDialog* d, char laufwerk) {
+    // The main window: the run starts as if OK were clicked.
+    if (auto* ok = knopf(d, "k_ok")) {
+        if (laufwerk != 0) {
+            if (auto* e = d->findChild<QLineEdit*>(QStringLiteral("Edit1")))
+                e->setText(QString(QChar(laufwerk)));
+        }
+        ok->click();
+        return;
+    }
+    // Drive choosers: the first item, then close.
+    if (auto* gruppe = d->findChild<QGroupBox*>(QStringLiteral("RadioGroup1"))) {
+        auto punkte = gruppe->findChildren<QRadioButton*>();
+        if (!punkte.isEmpty()) punkte.first()->click();
+        if (auto* b = knopf(d, "button_ok")) b->click();
+        return;
+    }
+    // The table viewer: its preselected line.
+    if (auto* tab = d->findChild<QWidget*>(QStringLiteral("tab"))) {
+        QKeyEvent druck(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QKeyEvent los(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+        tab->setFocus();
+        QApplication::sendEvent(tab, &druck);
+        QApplication::sendEvent(tab, &los);
+        return;
+    }
+    if (auto* b = vorgabe_knopf(d)) {
+        b->click();
+        return;
+    }
+    // Windows without buttons (progress, conversion, closing screen) close themselves.
+}
+
+// The offscreen platform's notes about window features it lacks are no news for the
+// administrator reading the protocol.
+QtMessageHandler g_vorher = nullptr;
+
+void leise_meldungen(QtMsgType typ, const QMessageLogContext& kontext, const QString& text) {
+    if (typ == QtWarningMsg && text.contains(QStringLiteral("does not support"))) return;
+    if (g_vorher != nullptr)
+        g_vorher(typ, kontext, text);
+    else
+        std::fprintf(stderr, "%s\n", qPrintable(text));
+}
+
+}  // namespace
+
+void starte_unbeaufsichtigt(char laufwerk) {
+    g_vorher = qInstallMessageHandler(leise_meldungen);
+    setze_ende_code(kEndeAbgebrochen);
+    auto gesehen = std::make_shared<std::map<std::string, int>>();
+    setze_antworter([laufwerk, gesehen](QDialog* d) {
+        const QString titel = d->windowTitle();
+        const QString text = text_von(d);
+        std::string zeile = protokoll_zeile(titel.toStdString(), text.toStdString());
+        std::fprintf(stdout, "%s\n", zeile.c_str());
+        std::fflush(stdout);
+
+        if (qobject_cast<QMessageBox*>(d) != nullptr && text == QStringLiteral("Installation abgebrochen"))
+            setze_ende_code(kEndeAbgebrochen);
+        if (titel.endsWith(QStringLiteral("  (32)")) && d->metaObject()->className() == std::string("felmor::Tinfofrm"))
+            setze_ende_code(kEndeErfolg);
+
+        int& mal = (*gesehen)[std::string(d->metaObject()->className()) + "\x1f" + zeile];
+        ++mal;
+        if (mal >= 3) {
+            std::fprintf(stderr, "felmor-setup: the same window came a third time; stopped\n");
+            platform::exit_process(kEndeAbgebrochen);
+        }
+        if (mal == 2 && qobject_cast<QMessageBox*>(d) == nullptr && knopf(d, "k_ok") == nullptr) {
+            abbrechen(d);
+            return;
+        }
+        antworte_vorgabe(d, laufwerk);
+    });
+}
+
+}  // namespace felmor

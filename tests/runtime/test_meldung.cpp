@@ -1,0 +1,290 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <functional>
+#include <vector>
+
+#include "fenstertexte.h"
+#include "platform/seams.h"
+#include "runtime/meldung.h"
+#include "runtime/textdb.h"
+#include "runtime/zustand.h"
+#include "support/antworten.h"
+#include "support/temp_drives.h"
+#include "support/testtexte.h"
+
+namespace {
+
+using testing_felmor::Antworten;
+namespace f = felmor;
+
+QPushButton* knopf(QDialog* d, const char* name) {
+    auto* b = d->findChild<QPushButton*>(QString::fromUtf8(name));
+    EXPECT_NE(b, nullptr) << name;
+    return b;
+}
+
+QLabel* label(QDialog* d, const char* name) {
+    auto* l = d->findChild<QLabel*>(QString::fromUtf8(name));
+    EXPECT_NE(l, nullptr) << name;
+    return l;
+}
+
+// Where a key goes: the control with the focus.
+QWidget* ziel(QDialog* d) {
+    return d->focusWidget() != nullptr ? d->focusWidget() : d;
+}
+
+class Meldungen : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(testing_felmor::lade_testtexte(laufwerke, testing_felmor::kFensterTexte));
+        f::textdat_melden = true;
+    }
+    void TearDown() override { f::textdb_zuruecksetzen(); }
+
+    testing_felmor::TempDrives laufwerke;
+    Antworten antworten;
+};
+
+TEST_F(Meldungen, InfoShowsNumberedTitleTextAndCaptions) {
+    f::slot_i = "15";
+    antworten.dann([](QDialog* d) {
+        EXPECT_EQ(knopf(d, "button_ok")->text(), "&OK");
+        EXPECT_EQ(knopf(d, "button_esc")->text(), "&Abbrechen");
+        EXPECT_EQ(knopf(d, "button_Hilfe")->text(), "&Hilfe");
+        EXPECT_FALSE(knopf(d, "button_esc")->isEnabled());
+        EXPECT_FALSE(knopf(d, "button_Hilfe")->isEnabled());
+        EXPECT_EQ(label(d, "Label1")->palette().color(QPalette::WindowText), QColor(Qt::black));
+        EXPECT_FALSE(label(d, "Label1")->font().bold());
+        EXPECT_EQ(label(d, "Label1")->font().pixelSize(), 15);
+        EXPECT_EQ(d->size(), QSize(588, 145));
+        Antworten::klicke(d, "button_ok");
+    });
+    f::zeig_info(9601, 0, false);
+    ASSERT_EQ(antworten.gezeigt.size(), 1u);
+    EXPECT_EQ(antworten.gezeigt[0].klasse, "felmor::Tinfofrm");
+    EXPECT_EQ(antworten.gezeigt[0].titel, "Hinweis  (9601)");
+    EXPECT_EQ(antworten.gezeigt[0].text, "Auf der Festplatte sind weniger als 15 MB frei.");
+    EXPECT_EQ(f::slot_i, "");
+    EXPECT_EQ(f::taste, 13);
+}
+
+TEST_F(Meldungen, InfoKeysAndButtonsLeaveTheirKeyCode) {
+    struct Fall {
+        bool mit_abbrechen;
+        std::vector<int> tasten;  // pressed in this order; the last one closes
+        std::uint8_t taste;
+    };
+    const Fall faelle[] = {
+        {false, {Qt::Key_Return}, 13},
+        {true, {Qt::Key_Escape}, 27},
+        {false, {Qt::Key_Escape, Qt::Key_Return}, 13},  // Esc without Abbrechen: nothing
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.mit_abbrechen);
+        f::taste = 99;
+        antworten.dann([&fall](QDialog* d) {
+            for (std::size_t i = 0; i < fall.tasten.size(); ++i) {
+                EXPECT_TRUE(d->isVisible()) << "closed before key " << i;
+                QTest::keyClick(ziel(d), static_cast<Qt::Key>(fall.tasten[i]));
+            }
+            EXPECT_FALSE(d->isVisible());
+        });
+        f::zeig_info(9601, 0, fall.mit_abbrechen);
+        EXPECT_EQ(f::taste, fall.taste);
+    }
+}
+
+TEST_F(Meldungen, F1OpensTheGeneralHelpOnKeyDownAndOnKeyUpThoughHilfeIsDisabled) {
+    QString zeilen;
+    antworten
+        .dann([](QDialog* d) {
+            EXPECT_FALSE(knopf(d, "button_Hilfe")->isEnabled());
+            QTest::keyPress(ziel(d), Qt::Key_F1);
+            QTest::keyRelease(ziel(d), Qt::Key_F1);
+            Antworten::klicke(d, "button_ok");
+        })
+        .dann([&zeilen](QDialog* d) {
+            zeilen = label(d, "StaticText1")->text();
+            EXPECT_EQ(knopf(d, "button_ende")->text(), "&Schließen");
+            EXPECT_EQ(d->palette().color(QPalette::Window), QColor(192, 220, 192));
+            EXPECT_EQ(d->size(), QSize(633, 341));
+            Antworten::klicke(d, "button_ende");
+        })
+        .klick("button_ende");
+    f::zeig_info(9601, 0, false);
+    EXPECT_EQ(f::hilfe_nr, 965);
+    ASSERT_EQ(antworten.gezeigt.size(), 3u);
+    EXPECT_EQ(antworten.gezeigt[1].klasse, "felmor::Thilfefrm");
+    EXPECT_EQ(antworten.gezeigt[1].titel, "Hilfe (965)");
+    EXPECT_EQ(antworten.gezeigt[2].titel, "Hilfe (965)");
+    EXPECT_EQ(zeilen, "Allgemeine Hilfe, erste Zeile\nzweite Zeile\n\n\n\n\n\n\n\nletzte Zeile\n");
+    EXPECT_EQ(f::taste, 13);
+}
+
+TEST_F(Meldungen, HelpWithoutLinesShowsTenEmptyLinesAndEscDoesNotCloseIt) {
+    f::hilfe_nr = 123;
+    antworten.dann([](QDialog* d) {
+        EXPECT_EQ(label(d, "StaticText1")->text(), QString(10, QLatin1Char('\n')));
+        QTest::keyClick(ziel(d), Qt::Key_Escape);
+        EXPECT_TRUE(d->isVisible());
+        Antworten::klicke(d, "button_ende");
+    });
+    f::zeig_hilfe();
+    ASSERT_EQ(antworten.gezeigt.size(), 1u);  // no report for missing help lines
+    EXPECT_EQ(antworten.gezeigt[0].titel, "Hilfe (123)");
+    EXPECT_EQ(f::hilfe_nr, 123);
+}
+
+TEST_F(Meldungen, QuestionAnswersByKey) {
+    struct Fall {
+        bool vorgabe, mit_abbrechen;
+        Qt::Key taste;
+        bool antwort;
+        std::uint8_t taste_danach;
+    };
+    const Fall faelle[] = {
+        {true, false, Qt::Key_Return, true, 0},  // Enter follows the default answer
+        {false, false, Qt::Key_Return, false, 0},
+        {true, false, Qt::Key_Escape, false, 0},  // without Abbrechen Esc means Nein
+        {true, true, Qt::Key_Escape, false, 27},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(testing::Message() << fall.vorgabe << fall.mit_abbrechen << fall.taste);
+        f::taste = 99;
+        f::antwort = !fall.antwort;
+        antworten.taste(fall.taste);
+        f::zeig_frage(9500, 0, fall.vorgabe, fall.mit_abbrechen);
+        EXPECT_EQ(f::antwort, fall.antwort);
+        EXPECT_EQ(f::taste, fall.taste_danach);
+    }
+}
+
+TEST_F(Meldungen, QuestionShowsCaptionsAndButtonsSetTheAnswer) {
+    struct Fall {
+        const char* knopf;
+        bool antwort;
+        std::uint8_t taste;
+    };
+    for (const Fall& fall : {Fall{"button_ja", true, 0}, Fall{"button_nein", false, 0},
+                             Fall{"button_esc", false, 27}}) {
+        SCOPED_TRACE(fall.knopf);
+        antworten.dann([&fall](QDialog* d) {
+            EXPECT_EQ(knopf(d, "button_ja")->text(), "&Ja");
+            EXPECT_EQ(knopf(d, "button_nein")->text(), "&Nein");
+            EXPECT_EQ(knopf(d, "button_esc")->text(), "&Abbrechen");
+            EXPECT_EQ(knopf(d, "button_Hilfe")->text(), "&Hilfe");
+            EXPECT_TRUE(knopf(d, "button_Hilfe")->isEnabled());
+            EXPECT_EQ(d->size(), QSize(621, 131));
+            Antworten::klicke(d, fall.knopf);
+        });
+        f::zeig_frage(9500, 4, false, true);
+        EXPECT_EQ(f::antwort, fall.antwort);
+        EXPECT_EQ(f::taste, fall.taste);
+        EXPECT_EQ(f::hilfe_nr, 4);
+    }
+    ASSERT_EQ(antworten.gezeigt.size(), 3u);
+    EXPECT_EQ(antworten.gezeigt[0].klasse, "felmor::Tfragefrm");
+    EXPECT_EQ(antworten.gezeigt[0].titel, "Frage  (9500)");
+    EXPECT_EQ(antworten.gezeigt[0].text, "Sollen die Daten übernommen werden?");
+}
+
+TEST_F(Meldungen, ClosingTheHelpActivatesTheQuestionAgain) {
+    antworten
+        .dann([](QDialog* d) {
+            knopf(d, "button_esc")->setFocus();  // the user has moved the focus
+            QTest::keyPress(ziel(d), Qt::Key_F1);
+            // Activated again: the focus is back on the default answer.
+            EXPECT_EQ(d->focusWidget(), knopf(d, "button_ja"));
+            QTest::keyClick(ziel(d), Qt::Key_Return);
+        })
+        .dann([](QDialog* d) { Antworten::klicke(d, "button_ende"); });
+    f::zeig_frage(9500, 7, true, true);
+    EXPECT_TRUE(f::antwort);
+    EXPECT_EQ(f::taste, 0);
+    ASSERT_EQ(antworten.gezeigt.size(), 2u);
+    EXPECT_EQ(antworten.gezeigt[1].titel, "Hilfe (7)");
+}
+
+TEST_F(Meldungen, PlainMessageCutsTitleTo40AndTextTo80) {
+    const std::string titel = "\xDC" + std::string(49, 't');  // Ü and 49 more
+    const std::string text = std::string(79, 'x') + "yz";
+    antworten.dann([](QDialog* d) {
+        EXPECT_FALSE(knopf(d, "button_esc")->isEnabled());
+        EXPECT_TRUE(knopf(d, "button_Hilfe")->isEnabled());
+        Antworten::klicke(d, "button_ok");
+    });
+    f::zeig_meldung(titel, text, 12);
+    ASSERT_EQ(antworten.gezeigt.size(), 1u);
+    EXPECT_EQ(antworten.gezeigt[0].titel, QString("Ü") + QString(39, QLatin1Char('t')));
+    EXPECT_EQ(antworten.gezeigt[0].text, QString(79, QLatin1Char('x')) + "y");
+    EXPECT_EQ(f::hilfe_nr, 12);
+    EXPECT_EQ(f::taste, 13);
+}
+
+TEST_F(Meldungen, ErrorTextIsRedAndBoldUnderItsNumber) {
+    antworten.dann([](QDialog* d) {
+        EXPECT_EQ(label(d, "Label1")->palette().color(QPalette::WindowText), QColor(Qt::red));
+        EXPECT_TRUE(label(d, "Label1")->font().bold());
+        EXPECT_EQ(knopf(d, "button_Hilfe")->text(), "&Hilfe");
+        EXPECT_FALSE(knopf(d, "button_Hilfe")->isEnabled());
+        Antworten::klicke(d, "button_ok");
+    });
+    f::zeig_fehler(9406, 0);
+    ASSERT_EQ(antworten.gezeigt.size(), 1u);
+    EXPECT_EQ(antworten.gezeigt[0].titel, "Fehler  (9406)");
+    EXPECT_EQ(antworten.gezeigt[0].text,
+              "Bitte geben Sie einen Laufwerksbuchstaben von A bis Z ein.");
+}
+
+TEST_F(Meldungen, PruefZeichenShowsTheErrorForAnInputOutsideTheSet) {
+    const f::Zeichenmenge a_bis_z = f::zeichen_von_bis('A', 'Z');
+    EXPECT_TRUE(f::pruef_zeichen("Cxy", a_bis_z, 0, 9406));
+    antworten.klick("button_ok").klick("button_ok");
+    EXPECT_FALSE(f::pruef_zeichen("", a_bis_z, 0, 9406));
+    EXPECT_FALSE(f::pruef_zeichen("c", a_bis_z, 0, 9406));
+    EXPECT_FALSE(f::pruef_zeichen("", a_bis_z, 0, 0));  // no error number: nothing shown
+    ASSERT_EQ(antworten.gezeigt.size(), 2u);
+    EXPECT_EQ(antworten.gezeigt[1].titel, "Fehler  (9406)");
+}
+
+TEST_F(Meldungen, MissingTextIsReportedInAMessageWindowFirst) {
+    antworten.klick("button_ok").klick("button_ok");
+    f::zeig_info(4711, 0, false);
+    ASSERT_EQ(antworten.gezeigt.size(), 2u);
+    EXPECT_EQ(antworten.gezeigt[0].titel, "TEXTDAT-Fehler");
+    EXPECT_EQ(antworten.gezeigt[0].text, "TEXTDAT not ok.:I4711");
+    EXPECT_EQ(antworten.gezeigt[1].titel, "Hinweis  (4711)");
+    EXPECT_EQ(antworten.gezeigt[1].text, "");
+}
+
+TEST_F(Meldungen, SignalsFollowTheWindowKind) {
+    f::stamm.set_tonschalter(1);
+    platform::seams::record_tones(true);
+    using T = platform::seams::Tone;
+    const std::vector<T> kurz = {{300, 100}};
+    const std::vector<T> lang = {{100, 300}, {200, 300}, {300, 300}, {400, 300}, {500, 300}};
+    struct Fall {
+        std::function<void()> zeige;
+        std::vector<T> toene;
+    };
+    const Fall faelle[] = {
+        {[] { f::zeig_meldung("t", "m", 0); }, kurz},
+        {[] { f::zeig_fehler(9406, 0); }, lang},
+        {[] { f::zeig_info(9601, 0, false); }, lang},
+        {[] { f::zeig_frage(9500, 0, true, false); }, lang},
+        {[] { f::zeig_hilfe(); }, {}},
+    };
+    for (const Fall& fall : faelle) {
+        platform::seams::clear_tones();
+        antworten.dann([](QDialog* d) { d->close(); });
+        fall.zeige();
+        EXPECT_EQ(platform::seams::recorded_tones(), fall.toene);
+    }
+}
+
+}  // namespace

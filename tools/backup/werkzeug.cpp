@@ -1,0 +1,510 @@
+#include "tools/backup/werkzeug.h"
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <map>
+#include <vector>
+
+#include "backup/format.h"
+#include "platform/codepage.h"
+#include "platform/system.h"
+#include "tools/hostdatei.h"
+
+namespace felmor::werkzeug {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The entries of a host folder, found by name without regard to case as the platform
+// does: the exact name first, else the lowest matching name in byte order.
+class Ordner {
+  public:
+    bool lies(const fs::path& ordner, std::string& fehler) {
+        ordner_ = ordner;
+        std::error_code ec;
+        for (auto it = fs::directory_iterator(ordner, ec); !ec && it != fs::directory_iterator();
+             it.increment(ec)) {
+            std::string name = it->path().filename().string();
+            namen_.push_back(name);
+            auto [pos, neu] = gross_.emplace(platform::cp1252_upper(name), name);
+            if (!neu && name < pos->second) pos->second = name;
+        }
+        if (ec) fehler = ec.message();
+        return !ec;
+    }
+    std::optional<fs::path> finde(const std::string& name) const {
+        for (const auto& n : namen_)
+            if (n == name) return ordner_ / n;
+        auto it = gross_.find(platform::cp1252_upper(name));
+        if (it == gross_.end()) return std::nullopt;
+        return ordner_ / it->second;
+    }
+    const std::vector<std::string>& namen() const { return namen_; }
+
+  private:
+    fs::path ordner_;
+    std::vector<std::string> namen_;
+    std::map<std::string, std::string> gross_;
+};
+
+std::string text_von(KopfFehler f) {
+    switch (f) {
+        case KopfFehler::kZuVieleDateien:
+            return "more than 50 files";
+        case KopfFehler::kSatzlaenge:
+            return "record size 0 or above 63488";
+        case KopfFehler::kName:
+            return "the path is not \\ZARUZORI\\BUCH\\ and a plain file name";
+        case KopfFehler::kKeiner:
+            break;
+    }
+    return "no fault";
+}
+
+std::string befund_text(const SicherKopf& kopf, const KopfBefund& b) {
+    if (b.eintrag == 0)
+        return text_von(b.fehler) + " (" + std::to_string(kopf.datei_anzahl()) + ")";
+    return "entry " + std::to_string(b.eintrag) + ": " + text_von(b.fehler);
+}
+
+std::string schaden_text(const BlockLeser& l) {
+    if (l.schaden_satz() == 0) return "the record count is missing";
+    return "record " + std::to_string(l.schaden_satz()) + " of " + std::to_string(l.anzahl()) +
+           " runs past the end of the block";
+}
+
+// The two files of a backup in a folder, found without regard to case.
+struct Paar {
+    std::optional<fs::path> kopf, band;
+};
+
+Paar finde_paar(const Ordner& ordner, std::int32_t nummer) {
+    std::string name = sicherungsname(nummer);
+    return {ordner.finde(name + kopf_endung), ordner.finde(name + band_endung)};
+}
+
+// Backups of a folder by number: names MORnnnnn.W01 and MORnnnnn.001 in any case.
+std::map<std::uint16_t, Paar> alle_paare(const Ordner& ordner) {
+    std::map<std::uint16_t, Paar> paare;
+    for (const auto& n : ordner.namen()) {
+        std::string gross = platform::cp1252_upper(n);
+        auto nummer = sicherungsnummer(gross);
+        if (!nummer || gross.size() != 12) continue;
+        std::string endung = gross.substr(8);
+        if (endung == kopf_endung)
+            paare[*nummer].kopf = ordner.finde(n);
+        else if (endung == band_endung)
+            paare[*nummer].band = ordner.finde(n);
+    }
+    return paare;
+}
+
+// Reads the header record. Returns the file's size (-1: cannot be read, with fehler).
+std::int64_t lies_kopf(const fs::path& pfad, SicherKopf& kopf, std::string& fehler) {
+    Eingabe e;
+    if (!e.oeffne(pfad.string())) {
+        fehler = e.fehler();
+        return -1;
+    }
+    std::int64_t got = e.lies(kopf.bytes.data(), kopf.bytes.size());
+    if (got < 0) {
+        fehler = e.fehler();
+        return -1;
+    }
+    if (got < static_cast<std::int64_t>(kSicherKopfGroesse)) {
+        fehler = "the header file is incomplete (" + std::to_string(got) + " of " +
+                 std::to_string(kSicherKopfGroesse) + " bytes)";
+        return -1;
+    }
+    return e.groesse();
+}
+
+std::string datum_von(const fs::path& pfad) {
+    struct stat sb;
+    if (::stat(pfad.c_str(), &sb) != 0) return "-";
+    return platform::datetime_text(platform::to_datetime(sb.st_mtim));
+}
+
+// Opens the header of backup nummer in a folder and checks it as the restore does.
+// Returns false with the message written to err.
+bool oeffne_sicherung(const std::string& sicher_dir, std::int32_t nummer, Paar& paar,
+                      SicherKopf& kopf, std::int64_t& kopf_groesse, std::ostream& err) {
+    const std::string name = sicherungsname(nummer);
+    Ordner ordner;
+    std::string fehler;
+    if (!ordner.lies(sicher_dir, fehler)) {
+        err << "felmor-backup: cannot read the folder " << sicher_dir << ": " << fehler << "\n";
+        return false;
+    }
+    paar = finde_paar(ordner, nummer);
+    if (!paar.kopf) {
+        err << "felmor-backup: " << name << kopf_endung << " is missing in " << sicher_dir << "\n";
+        return false;
+    }
+    if (!paar.band) {
+        err << "felmor-backup: " << name << band_endung << " is missing in " << sicher_dir << "\n";
+        return false;
+    }
+    kopf_groesse = lies_kopf(*paar.kopf, kopf, fehler);
+    if (kopf_groesse < 0) {
+        err << "felmor-backup: " << paar.kopf->string() << ": " << fehler << "\n";
+        return false;
+    }
+    KopfBefund b = pruefe_kopf(kopf);
+    if (!b.ok()) {
+        err << "felmor-backup: " << name
+            << ": the header is damaged, the backup cannot be read: " << befund_text(kopf, b)
+            << "\n";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int anlegen(const std::string& daten_dir, const std::string& sicher_dir,
+            std::optional<std::int32_t> nummer, std::ostream& out, std::ostream& err) {
+    std::error_code ec;
+    if (!fs::is_directory(daten_dir, ec)) {
+        err << "felmor-backup: the data folder " << daten_dir << " does not exist\n";
+        return kAbgelehnt;
+    }
+    fs::create_directories(sicher_dir, ec);
+    if (ec) {
+        err << "felmor-backup: cannot make the backup folder " << sicher_dir << ": " << ec.message()
+            << "\n";
+        return kAbgelehnt;
+    }
+    Ordner daten, sicher;
+    std::string fehler;
+    if (!daten.lies(daten_dir, fehler) || !sicher.lies(sicher_dir, fehler)) {
+        err << "felmor-backup: cannot read a folder: " << fehler << "\n";
+        return kAbgelehnt;
+    }
+
+    if (!nummer) {
+        auto paare = alle_paare(sicher);
+        nummer = paare.empty() ? 1 : paare.rbegin()->first + 1;
+        if (*nummer > kHoechsteNummer) {
+            err << "felmor-backup: backup " << kHoechsteNummer << " exists in " << sicher_dir
+                << "; choose a number with --number\n";
+            return kAbgelehnt;
+        }
+    }
+    if (*nummer < 0 || *nummer > kHoechsteNummer) {
+        err << "felmor-backup: backup numbers run from 0 to " << kHoechsteNummer << "\n";
+        return kAbgelehnt;
+    }
+    const std::string name = sicherungsname(*nummer);
+    Paar vorhanden = finde_paar(sicher, *nummer);
+    if (vorhanden.kopf || vorhanden.band) {
+        err << "felmor-backup: backup " << name << " already exists in " << sicher_dir
+            << "; remove it first or choose another number\n";
+        return kAbgelehnt;
+    }
+
+    // Every mandatory file must be there before anything is written.
+    std::vector<std::optional<fs::path>> quellen;
+    std::string fehlend;
+    for (const auto& k : datei_katalog) {
+        if (k.name.empty()) continue;
+        quellen.push_back(daten.finde(std::string(k.name)));
+        if (!quellen.back() && k.pflicht == 1)
+            fehlend += (fehlend.empty() ? "" : ", ") + std::string(k.name);
+    }
+    if (!fehlend.empty()) {
+        err << "felmor-backup: no backup made: mandatory data file missing in " << daten_dir << ": "
+            << fehlend << "\n";
+        return kAbgelehnt;
+    }
+
+    const fs::path band_pfad = fs::path(sicher_dir) / (name + band_endung);
+    const fs::path kopf_pfad = fs::path(sicher_dir) / (name + kopf_endung);
+    NeueDatei band, kopf_datei;
+    if (!band.oeffne(band_pfad.string())) {
+        err << "felmor-backup: cannot write in " << sicher_dir << ": " << band.fehler() << "\n";
+        return kAbgelehnt;
+    }
+
+    SicherKopf kopf;
+    int n = 0;
+    std::uint64_t summe = 0, saetze = 0;
+    std::uint32_t bloecke = 0;
+    std::size_t q = 0;
+    for (const auto& k : datei_katalog) {
+        if (k.name.empty()) continue;
+        const auto& quelle = quellen[q++];
+        ++n;
+        BlockPacker packer(k.satzlaenge, k.kopfsatz == 1);
+        auto schreib_block = [&]() {
+            if (!band.schreibe(packer.block(), blockgroesse)) {
+                err << "felmor-backup: cannot write " << band_pfad.string() << ": " << band.fehler()
+                    << "\n";
+                return false;
+            }
+            packer.block_geschrieben();
+            return true;
+        };
+        if (quelle) {
+            Eingabe e;
+            if (!e.oeffne(quelle->string())) {
+                err << "felmor-backup: cannot read " << quelle->string() << ": " << e.fehler()
+                    << "\n";
+                return kAbgelehnt;
+            }
+            std::vector<std::uint8_t> satz(k.satzlaenge);
+            for (;;) {
+                std::int64_t got = e.lies(satz.data(), satz.size());
+                if (got < 0) {
+                    err << "felmor-backup: cannot read " << quelle->string() << ": " << e.fehler()
+                        << "\n";
+                    return kAbgelehnt;
+                }
+                if (got < k.satzlaenge) {
+                    if (got > 0)
+                        out << "note: " << k.name << ": the last " << got
+                            << " bytes are no whole record of " << k.satzlaenge
+                            << " bytes and are not saved\n";
+                    break;
+                }
+                if (packer.block_voll() && !schreib_block()) return kAbgelehnt;
+                packer.fuege_an(satz.data());
+            }
+        } else {
+            out << "note: " << k.name << " is missing and is saved empty\n";
+        }
+        if (!packer.leer() && !schreib_block()) return kAbgelehnt;
+        if (packer.bloecke() > 65535) {
+            err << "felmor-backup: no backup made: " << k.name
+                << " is too large for a backup (more than 65535 blocks)\n";
+            return kAbgelehnt;
+        }
+        kopf.set_eintrag(n, static_cast<std::uint16_t>(packer.bloecke()), k.satzlaenge, k.kopfsatz,
+                         daten_ordner + std::string(k.name));
+        summe += teiler_anteil(packer.saetze());
+        saetze += packer.saetze();
+        bloecke += packer.bloecke();
+    }
+    kopf.set_datei_anzahl(static_cast<std::uint8_t>(n));
+    kopf.set_kennwert(0);
+    kopf.set_teiler(berechne_teiler(summe));
+
+    // The data volume goes into place first, the header last: a volume without its header
+    // is never taken for a backup.
+    if (!band.fertig()) {
+        err << "felmor-backup: cannot write " << band_pfad.string() << ": " << band.fehler()
+            << "\n";
+        return kAbgelehnt;
+    }
+    if (!kopf_datei.oeffne(kopf_pfad.string()) ||
+        !kopf_datei.schreibe(kopf.bytes.data(), kopf.bytes.size()) || !kopf_datei.fertig()) {
+        err << "felmor-backup: cannot write " << kopf_pfad.string() << ": " << kopf_datei.fehler()
+            << "\n";
+        fs::remove(band_pfad, ec);
+        return kAbgelehnt;
+    }
+    out << "created " << name << " in " << sicher_dir << ": " << n << " files, " << saetze
+        << " records, " << bloecke << " blocks\n";
+    return kFertig;
+}
+
+int auflisten(const std::string& sicher_dir, std::ostream& out, std::ostream& err) {
+    Ordner ordner;
+    std::string fehler;
+    if (!ordner.lies(sicher_dir, fehler)) {
+        err << "felmor-backup: cannot read the folder " << sicher_dir << ": " << fehler << "\n";
+        return kAbgelehnt;
+    }
+    auto paare = alle_paare(ordner);
+    if (paare.empty()) {
+        out << "no backups in " << sicher_dir << "\n";
+        return kFertig;
+    }
+    for (const auto& [nummer, paar] : paare) {
+        out << sicherungsname(nummer) << "  ";
+        out << (paar.band ? datum_von(*paar.band) : std::string("-"));
+        SicherKopf kopf;
+        if (!paar.kopf) {
+            out << "  header file missing\n";
+            continue;
+        }
+        if (lies_kopf(*paar.kopf, kopf, fehler) < 0) {
+            out << "  header unreadable: " << fehler << "\n";
+            continue;
+        }
+        KopfBefund b = pruefe_kopf(kopf);
+        if (!b.ok()) {
+            out << "  header damaged: " << befund_text(kopf, b) << "\n";
+            continue;
+        }
+        out << "  " << static_cast<int>(kopf.datei_anzahl()) << " files";
+        const std::int64_t erwartet =
+            static_cast<std::int64_t>(kopf.summe_bloecke()) * blockgroesse;
+        if (!paar.band) {
+            out << ", data volume missing\n";
+            continue;
+        }
+        Eingabe band;
+        if (!band.oeffne(paar.band->string())) {
+            out << ", data volume unreadable: " << band.fehler() << "\n";
+            continue;
+        }
+        // Records: the counts at the start of the blocks present.
+        std::uint64_t saetze = 0;
+        for (std::uint32_t b = 0; b < kopf.summe_bloecke(); ++b) {
+            std::uint8_t zahl[2];
+            if (band.lies_ab(static_cast<std::int64_t>(b) * blockgroesse, zahl, 2) != 2) break;
+            saetze += static_cast<std::uint64_t>(zahl[0] << 8 | zahl[1]);
+        }
+        const std::int64_t groesse = band.groesse();
+        out << ", " << saetze << " records, header " << kSicherKopfGroesse << " bytes, volume "
+            << groesse << " bytes (" << kopf.summe_bloecke() << " blocks)";
+        if (groesse != erwartet) out << ", volume size should be " << erwartet << " bytes";
+        out << "\n";
+    }
+    return kFertig;
+}
+
+int pruefen(const std::string& sicher_dir, std::int32_t nummer, std::ostream& out,
+            std::ostream& err) {
+    const std::string name = sicherungsname(nummer);
+    Paar paar;
+    SicherKopf kopf;
+    std::int64_t kopf_groesse = 0;
+    if (!oeffne_sicherung(sicher_dir, nummer, paar, kopf, kopf_groesse, err)) return kAbgelehnt;
+
+    int schaeden = 0;
+    auto schaden = [&](const std::string& text) {
+        ++schaeden;
+        err << name << ": " << text << "\n";
+    };
+    if (kopf_groesse != kSicherKopfGroesse)
+        schaden("the header file has " + std::to_string(kopf_groesse) + " bytes instead of " +
+                std::to_string(kSicherKopfGroesse));
+    if (kopf.teiler() == 0) out << name << ": note: the progress divisor is 0\n";
+
+    Eingabe band;
+    if (!band.oeffne(paar.band->string())) {
+        err << "felmor-backup: cannot read " << paar.band->string() << ": " << band.fehler()
+            << "\n";
+        return kAbgelehnt;
+    }
+    const std::int64_t erwartet = static_cast<std::int64_t>(kopf.summe_bloecke()) * blockgroesse;
+    const std::int64_t groesse = band.groesse();
+    if (groesse > erwartet)
+        schaden("the data volume has " + std::to_string(groesse - erwartet) +
+                " bytes beyond its last block");
+
+    std::vector<std::uint8_t> block(blockgroesse);
+    std::uint64_t saetze = 0;
+    std::uint32_t fehlende = 0;  // blocks after the end of the data volume
+    for (int i = 1; i <= kopf.datei_anzahl(); ++i) {
+        const std::string datei =
+            "file " + std::to_string(i) + " " + *datei_in_datenordner(kopf.name(i));
+        const int anzahl = kopf.bloecke(i);
+        for (int b = 1; b <= anzahl; ++b) {
+            const std::string ort =
+                datei + ", block " + std::to_string(b) + " of " + std::to_string(anzahl) + ": ";
+            if (fehlende > 0) {
+                ++fehlende;
+                continue;
+            }
+            std::int64_t got = band.lies(block.data(), block.size());
+            if (got < 0) {
+                err << "felmor-backup: cannot read " << paar.band->string() << ": " << band.fehler()
+                    << "\n";
+                return kAbgelehnt;
+            }
+            if (got == 0) {
+                schaden(ort + "missing, the data volume has ended");
+                fehlende = 1;
+                continue;
+            }
+            if (got < static_cast<std::int64_t>(blockgroesse)) {
+                schaden(ort + "incomplete, the data volume ends after " + std::to_string(got) +
+                        " bytes of it");
+                fehlende = 1;
+            }
+            BlockLeser leser(block.data(), static_cast<std::size_t>(got), kopf.satzlaenge(i));
+            if (leser.beschaedigt())
+                schaden(ort + schaden_text(leser));
+            else
+                saetze += leser.anzahl();
+        }
+    }
+    if (fehlende > 1)
+        schaden(std::to_string(fehlende - 1) + " further blocks are missing after the end");
+    if (schaeden > 0) {
+        err << name << ": damaged (" << schaeden << (schaeden == 1 ? " fault" : " faults") << ")\n";
+        return kAbgelehnt;
+    }
+    out << name << ": " << static_cast<int>(kopf.datei_anzahl()) << " files, " << saetze
+        << " records in " << kopf.summe_bloecke() << " blocks: no damage found\n";
+    return kFertig;
+}
+
+int auspacken(const std::string& sicher_dir, std::int32_t nummer, const std::string& ziel_dir,
+              std::ostream& out, std::ostream& err) {
+    const std::string name = sicherungsname(nummer);
+    Paar paar;
+    SicherKopf kopf;
+    std::int64_t kopf_groesse = 0;
+    if (!oeffne_sicherung(sicher_dir, nummer, paar, kopf, kopf_groesse, err)) return kAbgelehnt;
+
+    Eingabe band;
+    if (!band.oeffne(paar.band->string())) {
+        err << "felmor-backup: cannot read " << paar.band->string() << ": " << band.fehler()
+            << "\n";
+        return kAbgelehnt;
+    }
+    std::error_code ec;
+    fs::create_directories(ziel_dir, ec);
+    if (ec || !fs::is_directory(ziel_dir, ec)) {
+        err << "felmor-backup: " << ziel_dir << " is no folder and cannot be made one"
+            << (ec ? ": " + ec.message() : std::string()) << "\n";
+        return kAbgelehnt;
+    }
+
+    std::vector<std::uint8_t> block(blockgroesse);
+    std::uint64_t saetze = 0;
+    const int n = kopf.datei_anzahl();
+    for (int i = 1; i <= n; ++i) {
+        // The header check allows only a plain name: the file lies directly in ziel_dir.
+        const std::string datei = *datei_in_datenordner(kopf.name(i));
+        const fs::path ziel = fs::path(ziel_dir) / platform::cp1252_to_utf8(datei);
+        auto abbruch = [&](const std::string& text) {
+            err << "felmor-backup: " << name << ": " << datei << ": " << text << "; stopped after "
+                << i - 1 << " of " << n << " files\n";
+            return kAbgelehnt;
+        };
+        NeueDatei d;
+        if (!d.oeffne(ziel.string())) return abbruch("cannot write: " + d.fehler());
+        std::vector<std::uint8_t> satz(kopf.satzlaenge(i));
+        const int anzahl = kopf.bloecke(i);
+        for (int b = 1; b <= anzahl; ++b) {
+            const std::string ort =
+                "block " + std::to_string(b) + " of " + std::to_string(anzahl) + ": ";
+            std::int64_t got = band.lies(block.data(), block.size());
+            if (got < 0) return abbruch("cannot read the data volume: " + band.fehler());
+            if (got == 0) return abbruch(ort + "missing, the data volume has ended");
+            BlockLeser leser(block.data(), static_cast<std::size_t>(got), kopf.satzlaenge(i));
+            if (leser.beschaedigt()) return abbruch(ort + schaden_text(leser));
+            if (got < static_cast<std::int64_t>(blockgroesse))
+                out << "note: " << datei << ": " << ort << "the data volume ends inside it; its "
+                    << leser.anzahl() << " records were read whole\n";
+            while (leser.naechster(satz.data())) {
+                if (!d.schreibe(satz.data(), satz.size()))
+                    return abbruch("cannot write: " + d.fehler());
+                ++saetze;
+            }
+        }
+        if (!d.fertig()) return abbruch("cannot write: " + d.fehler());
+    }
+    out << "extracted " << name << " into " << ziel_dir << ": " << n << " files, " << saetze
+        << " records\n";
+    return kFertig;
+}
+
+}  // namespace felmor::werkzeug

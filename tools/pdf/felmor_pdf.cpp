@@ -1,0 +1,45 @@
+// felmor-pdf QUELLE ZIEL: sets a text file (see pdfsatz.h) as a PDF document.
+// Exit codes: 0 written, 1 source refused or a file could not be read or written, 64 usage.
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "tools/hostdatei.h"
+#include "tools/pdf/pdfsatz.h"
+
+namespace {
+
+constexpr int kOk = 0;
+constexpr int kAbgelehnt = 1;  // refused source, failed I/O
+constexpr int kAufruf = 64;
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::cerr << "Aufruf: felmor-pdf QUELLE ZIEL\n";
+        return kAufruf;
+    }
+    std::string quelle = argv[1];
+    std::string ziel = argv[2];
+    std::ifstream ein(quelle, std::ios::binary);
+    std::ostringstream text;
+    if (!ein || !(text << ein.rdbuf())) {
+        std::cerr << "felmor-pdf: " << quelle << ": " << std::strerror(errno) << "\n";
+        return kAbgelehnt;
+    }
+    felmor::PdfErgebnis pdf = felmor::setze_pdf(text.str());
+    if (pdf.pdf.empty()) {
+        std::cerr << quelle << ":" << pdf.zeile << ": " << pdf.fehler << "\n";
+        return kAbgelehnt;
+    }
+    felmor::werkzeug::NeueDatei aus;
+    if (!aus.oeffne(ziel) || !aus.schreibe(pdf.pdf.data(), pdf.pdf.size()) || !aus.fertig()) {
+        std::cerr << "felmor-pdf: " << ziel << ": " << aus.fehler() << "\n";
+        return kAbgelehnt;
+    }
+    return kOk;
+}
