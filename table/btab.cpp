@@ -1,7 +1,6 @@
 #include "table/btab.h"
 
 #include <QAbstractTableModel>
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
@@ -158,7 +157,7 @@ Tbtabfrm::Tbtabfrm() : ui_(std::make_unique<Ui::Tbtabfrm>()) {
     const ListenKopf& kopf = listen_koepfe[listen_ebene];
     const int zeilen = kopf.zeilen;
     const int spalten = std::clamp<int>(kopf.spalten, 1, kMaxStopps);
-    QScreen* schirm = QGuiApplication::primaryScreen();
+    QScreen* schirm = screen();
     const QRect arbeit = schirm != nullptr ? schirm->availableGeometry() : QRect(0, 0, 800, 600);
     masse_ = berechne_masse(arbeit.width(), arbeit.height(), kopf);
     max_zeilen = static_cast<std::uint16_t>(masse_.max_zeilen);
@@ -257,9 +256,7 @@ Tbtabfrm::Tbtabfrm() : ui_(std::make_unique<Ui::Tbtabfrm>()) {
     setResult(0);
 
     setFixedSize(masse_.fenster_breite - kRahmenBreite, masse_.fenster_hoehe - kRahmenHoehe);
-    if (schirm != nullptr)
-        move(arbeit.x() + (arbeit.width() - masse_.fenster_breite) / 2,
-             arbeit.y() + (arbeit.height() - masse_.fenster_hoehe) / 2);
+    zentriere_auf_schirm(this);
     tab->setFocus();
 }
 
