@@ -56,25 +56,25 @@ void nimm_farbe(std::span<const Farbcode> tabelle, const std::string& code, QCol
 
 // The header row: the grid's fixed row, painted by the window like every other cell.
 class Kopfzeile : public QHeaderView {
-  public:
+public:
     Kopfzeile(Tbtabfrm* fenster, int hoehe)
         : QHeaderView(Qt::Horizontal, fenster), fenster_(fenster), hoehe_(hoehe) {}
     QSize sizeHint() const override { return {QHeaderView::sizeHint().width(), hoehe_}; }
 
-  protected:
+protected:
     void paintSection(QPainter* p, const QRect& rect, int spalte) const override {
         p->save();
         fenster_->tabDrawCell(p, rect, 0, spalte, false, false);
         p->restore();
     }
 
-  private:
+private:
     Tbtabfrm* fenster_;
     int hoehe_;
 };
 
 class Zellmaler : public QStyledItemDelegate {
-  public:
+public:
     explicit Zellmaler(Tbtabfrm* fenster) : QStyledItemDelegate(fenster), fenster_(fenster) {}
     void paint(QPainter* p, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
@@ -85,7 +85,7 @@ class Zellmaler : public QStyledItemDelegate {
         p->restore();
     }
 
-  private:
+private:
     Tbtabfrm* fenster_;
 };
 
@@ -93,7 +93,7 @@ class Zellmaler : public QStyledItemDelegate {
 
 // The cell texts of the grid: row 0 is the header, row i the line i.
 class TabellenModell : public QAbstractTableModel {
-  public:
+public:
     TabellenModell(int zeilen, int spalten, QObject* eltern)
         : QAbstractTableModel(eltern),
           zeilen_(zeilen),
@@ -123,7 +123,7 @@ class TabellenModell : public QAbstractTableModel {
             zellen_[static_cast<std::size_t>(zeile) * spalten_ + j] = qs(texte[j]);
     }
 
-  private:
+private:
     int zeilen_, spalten_;
     std::vector<QString> zellen_;
 };
@@ -446,14 +446,20 @@ bool Tbtabfrm::eventFilter(QObject* objekt, QEvent* e) {
             break;
         case QEvent::KeyPress:
         case QEvent::KeyRelease: {
-            if (!tab_waehlen) break;
             auto* k = static_cast<QKeyEvent*>(e);
+            // No button is the window's default; Enter clicks the focused one.
+            auto* knopf = qobject_cast<QPushButton*>(objekt);
+            if (knopf != nullptr && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
+                if (e->type() == QEvent::KeyPress) knopf->click();
+                return true;
+            }
+            if (!tab_waehlen) break;
             if (k->key() == Qt::Key_F1) {
                 // Key down and key up both; an auto-repeated key sends no key up of its own.
                 if (e->type() == QEvent::KeyPress || !k->isAutoRepeat()) FormKeyDown(k);
                 return true;
             }
-            // Enter on a button is that button's; on the grid it picks the line.
+            // Enter on the grid picks the line.
             if (e->type() == QEvent::KeyPress && objekt == tab &&
                 (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
                 FormKeyPress(k);

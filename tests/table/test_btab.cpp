@@ -19,6 +19,7 @@
 #include "runtime/textdb.h"
 #include "runtime/zustand.h"
 #include "support/antworten.h"
+#include "support/testtexte.h"
 #include "table/btab.h"
 #include "table/liste.h"
 #include "table/tabelle.h"
@@ -31,12 +32,11 @@ using testing_felmor::schreibe_testzeile;
 namespace {
 
 class Tabelle : public ::testing::Test {
-  protected:
+protected:
     testing_felmor::ListenLaufwerk lw;
     void SetUp() override {
-        testing_felmor::write_file(lw.drives.host('C', "ZARUZORI/TDB/text.txt"),
-                                   testing_felmor::read_file(FELMOR_DEMO_TEXTE));
-        ASSERT_TRUE(lade_textindex("\\ZARUZORI\\TDB"));
+        ASSERT_TRUE(testing_felmor::lade_testtexte(
+            lw.drives, testing_felmor::read_file(FELMOR_DEMO_TEXTQUELLE)));
         fenster_titel = "Datensicherung einlesen (Installation)";
     }
     void TearDown() override { textdb_zuruecksetzen(); }
@@ -285,6 +285,13 @@ TEST_F(Tabelle, LeavingWithoutAPick) {
     } faelle[] = {
         {"Beenden", [](Tbtabfrm* f) { QTest::mouseClick(f->button_ende, Qt::LeftButton); }, 27},
         {"title bar", [](Tbtabfrm* f) { f->close(); }, 27},
+        {"Enter on Beenden: no button is the default, the focused one takes Enter",
+         [](Tbtabfrm* f) {
+             for (auto* b : f->findChildren<QPushButton*>()) EXPECT_FALSE(b->isDefault());
+             f->button_ende->setFocus();
+             QTest::keyClick(f->button_ende, Qt::Key_Return);
+         },
+         27},
         {"Escape has no binding, then Beenden",
          [](Tbtabfrm* f) {
              QTest::keyClick(f->tab, Qt::Key_Escape);

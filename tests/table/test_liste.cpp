@@ -17,7 +17,7 @@ using testing_felmor::read_file;
 namespace {
 
 class Liste : public ::testing::Test {
-  protected:
+protected:
     ListenLaufwerk lw;
     std::string datei(int ebene) const {
         return read_file(lw.drives.host('C', "ZARUZORI/bbb" + std::to_string(ebene)));
