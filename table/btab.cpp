@@ -1,6 +1,7 @@
 #include "table/btab.h"
 
 #include <QAbstractTableModel>
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
@@ -302,11 +303,13 @@ void Tbtabfrm::lies_zeile(int zeile, std::int32_t ort_suchen, std::int32_t ort_l
 bool Tbtabfrm::pruef_beim_zeichnen(std::int32_t ort) {
     const int code = platform::io_result();
     if (code == 0) return true;
-    // Reported once, after the paint: a message window cannot open inside it.
+    // Reported once, after the paint: a message window cannot open inside it. The report
+    // comes even when the window closes first.
     lesefehler_ = true;
     QMetaObject::invokeMethod(
-        this,
+        QCoreApplication::instance(),
         [ort, code] {
+            platform::io_result();
             platform::set_io_result(code);
             ioerr_pruef(ort);
         },
