@@ -24,7 +24,7 @@ class TabellenModell;
 
 class Tbtabfrm : public Fenster {
     Q_OBJECT
-  public:
+public:
     // Builds the window for the list of the current level with the viewer options in force.
     Tbtabfrm();
     ~Tbtabfrm() override;
@@ -58,13 +58,13 @@ class Tbtabfrm : public Fenster {
     int oberste_zeile() const;
     int aktuelle_zeile() const;
 
-  protected:
+protected:
     bool eventFilter(QObject* objekt, QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
     void showEvent(QShowEvent* e) override;
 
-  private:
+private:
     void FormKeyDown(QKeyEvent* e);
     void FormKeyPress(QKeyEvent* e);
     // The list line shown in grid row zeile (from the first five characters of its cell 0).

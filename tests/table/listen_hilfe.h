@@ -17,7 +17,7 @@ namespace testing_felmor {
 
 // C: with \ZARUZORI, the current drive, and the viewer options of the start-up check.
 class ListenLaufwerk {
-  public:
+public:
     ListenLaufwerk() {
         make_dirs(drives.host('C', "ZARUZORI"));
         felmor::akt_lw = "C:";
