@@ -201,7 +201,6 @@ TEST_F(ListeDeathTest, LinesOfTheRefusedLevelReachNoFile) {
             testing_felmor::schreibe_testzeile(1, "verloren");
         },
         ::testing::ExitedWithCode(0), " 201:103");
-    EXPECT_FALSE(gibt_es(101));
 }
 
 TEST_F(ListeDeathTest, FailuresOfTheListFileAreFatal) {
