@@ -75,6 +75,8 @@ public:
 
 // The data as the block routines see it: a file opened for reading, read from its
 // current position.
+class Senke;
+
 class Quelle {
 public:
     virtual ~Quelle() = default;
@@ -83,6 +85,14 @@ public:
     virtual std::size_t lies(std::uint8_t* buf, std::size_t n, int& code) = 0;
     // Bytes from the current position to the end.
     virtual std::uint64_t rest() const = 0;
+    // Moves n bytes straight into ziel without the caller's buffer, where both ends allow
+    // it (files on the host copy in the kernel). False: not served, nothing was moved.
+    // Otherwise gelesen/geschrieben tell how far it got; lese_code/schreib_code the failures.
+    virtual bool uebertrage(Senke& ziel, std::size_t n, std::size_t& gelesen,
+                            std::size_t& geschrieben, int& lese_code, int& schreib_code) {
+        (void)ziel, (void)n, (void)gelesen, (void)geschrieben, (void)lese_code, (void)schreib_code;
+        return false;
+    }
 };
 
 // Where the block routines put bytes.
@@ -173,6 +183,8 @@ public:
     explicit DateiQuelle(platform::File& datei);
     std::size_t lies(std::uint8_t* buf, std::size_t n, int& code) override;
     std::uint64_t rest() const override { return groesse_ > pos_ ? groesse_ - pos_ : 0; }
+    bool uebertrage(Senke& ziel, std::size_t n, std::size_t& gelesen, std::size_t& geschrieben,
+                    int& lese_code, int& schreib_code) override;
 
 private:
     platform::File& datei_;
@@ -186,6 +198,7 @@ public:
     int schreib(const std::uint8_t* buf, std::size_t n) override;
 
 private:
+    friend class DateiQuelle;
     platform::File& datei_;
 };
 

@@ -83,6 +83,10 @@ namespace {
 
 QString text_von(QDialog* d) {
     if (auto* box = qobject_cast<QMessageBox*>(d)) return box->text();
+    // The main window: its prompt.
+    if (d->findChild<QPushButton*>(QStringLiteral("k_ok")) != nullptr) {
+        if (auto* l = d->findChild<QLabel*>(QStringLiteral("Label2"))) return l->text();
+    }
     if (auto* l = d->findChild<QLabel*>(QStringLiteral("Label1"))) return l->text();
     return {};
 }
@@ -152,9 +156,22 @@ void antworte_vorgabe(QDialog* d, char laufwerk) {
     // Windows without buttons (progress, conversion, closing screen) close themselves.
 }
 
+// The offscreen platform's notes about window features it lacks are no news for the
+// administrator reading the protocol.
+QtMessageHandler g_vorher = nullptr;
+
+void leise_meldungen(QtMsgType typ, const QMessageLogContext& kontext, const QString& text) {
+    if (typ == QtWarningMsg && text.contains(QStringLiteral("does not support"))) return;
+    if (g_vorher != nullptr)
+        g_vorher(typ, kontext, text);
+    else
+        std::fprintf(stderr, "%s\n", qPrintable(text));
+}
+
 }  // namespace
 
 void starte_unbeaufsichtigt(char laufwerk) {
+    g_vorher = qInstallMessageHandler(leise_meldungen);
     setze_ende_code(kEndeAbgebrochen);
     auto gesehen = std::make_shared<std::map<std::string, int>>();
     setze_antworter([laufwerk, gesehen](QDialog* d) {

@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QShowEvent>
 #include <QTimer>
 #include <vector>
@@ -133,6 +134,11 @@ void setze_pixelschriften(QWidget* fenster) {
         schrift.setPixelSize(px.toInt());
         w->setFont(schrift);
     }
+}
+
+void zentriere_auf_schirm(QWidget* fenster) {
+    if (QScreen* schirm = fenster->screen())
+        fenster->move(schirm->availableGeometry().center() - fenster->rect().center());
 }
 
 }  // namespace felmor

@@ -56,4 +56,8 @@ void gui_einrichten();
 // that controls without a size of their own inherit its size.
 void setze_pixelschriften(QWidget* fenster);
 
+// Centres a window of fixed size on the screen's work area (and keeps it there when it is
+// shown, whatever its owner).
+void zentriere_auf_schirm(QWidget* fenster);
+
 }  // namespace felmor

@@ -1,0 +1,18 @@
+// The extraction of the installation package from the start directory onto the current
+// drive, with the companion documents and the sample backup.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace felmor {
+
+// Receives each line for the status line of the setup window.
+using StatusZeile = std::function<void(const std::string&)>;
+
+// Writes every file of the package, runs the start-up check after the first, copies the
+// documents and stages the sample backup in C:\WSICH-FELMORD. Sets lauf_ok and io_fehler;
+// every failure has been shown to the user when lauf_ok is false.
+void entpacke(const StatusZeile& status);
+
+}  // namespace felmor

@@ -1,0 +1,132 @@
+#include "app/installation.h"
+
+#include <array>
+#include <cstdint>
+
+#include "app/entpacken.h"
+#include "app/lwsuche.h"
+#include "platform/codes.h"
+#include "platform/drives.h"
+#include "platform/file.h"
+#include "platform/system.h"
+#include "runtime/endebild.h"
+#include "runtime/fenster.h"
+#include "runtime/helfer.h"
+#include "runtime/ioerr.h"
+#include "runtime/meldung.h"
+
+namespace felmor {
+
+namespace {
+
+constexpr std::int64_t kMindestMB = 15;
+constexpr std::int64_t kMB = 1000000;
+constexpr const char* kStammDatei = "\\ZARUZORI\\BUCH\\stamm.dat";
+constexpr std::array kOrdnerbaum = {
+    "\\ZARUZORI",         "\\ZARUZORI\\BUCH", "\\ZARUZORI\\TDB",   "\\ZARUZORI\\EXPORT",
+    "\\ZARUZORI\\BILDER", "\\ZARUZORI\\SEPA", "\\ZARUZORI\\SPOOL",
+};
+
+void keine_wiederherstellung() {
+    lauf_ok = false;
+}
+
+void ungueltiges_laufwerk(SetupOberflaeche& fenster) {
+    show_message("Ung\xFCltige Laufwerkbezeichnung");
+    fenster.modalergebnis_zuruecksetzen();
+    fenster.setze_eingabe("");
+    fenster.fokus_auf_eingabe();
+}
+
+// The data set has no readable master record when stamm.dat cannot be opened; a file
+// shorter than one record still counts as readable.
+bool stammdaten_lesbar() {
+    platform::File datei;
+    datei.assign(kStammDatei);
+    datei.reset(kStammGroesse, 0);
+    io_fehler = platform::io_result();
+    datei.close();
+    platform::io_result();
+    return io_fehler == 0 || io_fehler == platform::kReadPastEnd;
+}
+
+void lies_stamm() {
+    platform::File datei;
+    datei.assign(kStammDatei);
+    datei.reset(kStammGroesse);
+    ioerr_pruef(1);
+    datei.seek(0);
+    datei.read(stamm.bytes.data());
+    datei.close();
+    platform::io_result();
+}
+
+}  // namespace
+
+Proc starte_wiederherstellung = &keine_wiederherstellung;
+LaufEnde lauf_ende = &zeig_endebild;
+
+void bereite_setup_vor(SetupOberflaeche& fenster) {
+    fenster.modalergebnis_zuruecksetzen();
+    quellpfad = kurz(platform::current_directory() + "\\", 255);
+    suche_installationen();
+    if (lw_anzahl == 1) fenster.setze_eingabe(lw_liste[0]);
+    if (lw_anzahl > 1) {
+        fenster.setze_eingabe("");
+        fenster.zeige_laufwerkswahl();
+        if (lw_wahl >= 1 && lw_wahl <= lw_anzahl) fenster.setze_eingabe(lw_liste[lw_wahl - 1]);
+    }
+    fenster.fokus_auf_eingabe();
+    fenster.zeige_ausgabe_hinweis();
+}
+
+void installiere(SetupOberflaeche& fenster) {
+    lauf_ok = false;
+    const std::string eingabe = fenster.eingabe();
+    const std::string lw = eingabe.substr(0, 1);
+    if (lw < "C" || lw > "Z") return ungueltiges_laufwerk(fenster);
+    const int code = platform::change_directory(lw + ":\\");
+    platform::io_result();
+    if (code != 0) return ungueltiges_laufwerk(fenster);
+
+    std::int64_t frei = platform::free_bytes(0);
+    if (frei < 0) frei = 0;
+    if (frei / kMB < kMindestMB) {
+        show_message("Auf dem Laufwerk ist nicht gen\xFCgend Speicherplatz frei. " + produktname +
+                     " ben\xF6tigt mind. " + zahl_text(static_cast<std::int32_t>(kMindestMB), 0) +
+                     " MB");
+        return;
+    }
+
+    fenster.sperre_knoepfe();
+    for (const char* ordner : kOrdnerbaum) {
+        platform::make_directory(ordner);
+        platform::io_result();
+    }
+    fenster.verberge_eingabe();
+
+    entpacke([&fenster](const std::string& zeile) { fenster.setze_status(zeile); });
+    if (!lauf_ok) return;
+    fenster.setze_status("Sie finden die Programme im Ordner \\ZARUZORI auf Laufwerk " + lw);
+
+    if (!stammdaten_lesbar()) {
+        setup_aufruf = true;
+        lauf_ok = false;
+        if (starte_wiederherstellung != nullptr) starte_wiederherstellung();
+        if (!lauf_ok) return;
+    }
+
+    lies_stamm();
+    lauf_ok = true;
+    if (!stamm.ist_aktuell()) fenster.zeige_umsetzung();
+}
+
+void beende_installation(const std::string& titel) {
+    if (lauf_ok)
+        zeig_info(32, 0, false);
+    else
+        show_message("Installation abgebrochen");
+    lauf_ende(titel);
+}
+
+}  // namespace felmor

@@ -1,0 +1,50 @@
+// The installation run behind the OK button of the setup window, and what the window does
+// at its first activation. The window hands in the parts of it that the run uses.
+#pragma once
+
+#include <string>
+
+#include "runtime/zustand.h"
+
+namespace felmor {
+
+// What the run needs of the setup window.
+class SetupOberflaeche {
+  public:
+    virtual ~SetupOberflaeche() = default;
+    virtual std::string eingabe() const = 0;  // the drive letter field
+    virtual void setze_eingabe(const std::string& text) = 0;
+    virtual void fokus_auf_eingabe() = 0;
+    virtual void setze_status(const std::string& text) = 0;  // the status line
+    virtual void sperre_knoepfe() = 0;                       // cancel, then OK
+    virtual void verberge_eingabe() = 0;                     // prompt and field
+    virtual void zeige_ausgabe_hinweis() = 0;                // the edition notice
+    virtual void modalergebnis_zuruecksetzen() = 0;
+    // The drive chooser and the conversion window, shown modally over the window.
+    virtual void zeige_laufwerkswahl() = 0;
+    virtual void zeige_umsetzung() = 0;
+};
+
+// The restore of the data set from a backup on drive C:, for an installation without
+// readable master data. Attached by the backup unit; as long as none is attached, no
+// restore is available and the run ends as cancelled. Sets lauf_ok.
+extern Proc starte_wiederherstellung;
+
+// How a run ends after its result has been shown: the closing screen, which ends the
+// process. Tests put a routine here that returns.
+using LaufEnde = void (*)(const std::string& titel);
+extern LaufEnde lauf_ende;
+
+// First activation: records the start directory, looks for installations and proposes
+// the target drive.
+void bereite_setup_vor(SetupOberflaeche& fenster);
+
+// The run up to its result: checks the drive letter and the free space, creates the folder
+// tree, unpacks the package, restores the data when there are none, reads the master
+// record and converts older data. The outcome is lauf_ok.
+void installiere(SetupOberflaeche& fenster);
+
+// The end of every run: the result message, then lauf_ende with the window's caption.
+void beende_installation(const std::string& titel);
+
+}  // namespace felmor

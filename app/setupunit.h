@@ -1,0 +1,71 @@
+// The main window of the setup: asks for the target drive and runs the installation.
+#pragma once
+
+#include <QLineEdit>
+#include <memory>
+
+#include "app/installation.h"
+#include "runtime/fenster.h"
+
+class QCloseEvent;
+class QLabel;
+class QPushButton;
+namespace Ui {
+class Tsetupfrm;
+}
+
+namespace felmor {
+
+// The drive letter field: typed letters become capitals, and a selection stays visible
+// while the field has no focus.
+class Laufwerksfeld : public QLineEdit {
+    Q_OBJECT
+  public:
+    explicit Laufwerksfeld(QWidget* parent = nullptr);
+
+  protected:
+    void focusOutEvent(QFocusEvent* e) override;
+};
+
+class Tsetupfrm : public Fenster, private SetupOberflaeche {
+    Q_OBJECT
+  public:
+    Tsetupfrm();
+    ~Tsetupfrm() override;
+
+    QLabel* Label2;
+    Laufwerksfeld* Edit1;
+    QLabel* Label3;
+    QLabel* Label3a;
+    QLabel* Label5;
+    QLabel* Image1;
+    QLabel* Label1;
+    QPushButton* k_ok;
+    QPushButton* k_esc;
+
+    void FormActivate() override;
+    void k_okClick();
+    void k_escClick();
+
+    // Esc works as the cancel button while it is enabled.
+    void reject() override;
+
+  protected:
+    void closeEvent(QCloseEvent* e) override;
+
+  private:
+    std::string eingabe() const override;
+    void setze_eingabe(const std::string& text) override;
+    void fokus_auf_eingabe() override;
+    void setze_status(const std::string& text) override;
+    void sperre_knoepfe() override;
+    void verberge_eingabe() override;
+    void zeige_ausgabe_hinweis() override;
+    void modalergebnis_zuruecksetzen() override;
+    void zeige_laufwerkswahl() override;
+    void zeige_umsetzung() override;
+
+    std::unique_ptr<Ui::Tsetupfrm> ui_;
+};
+
+}  // namespace felmor

@@ -1,0 +1,54 @@
+#include "app/start.h"
+
+#include <QApplication>
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "app/setupunit.h"
+#include "platform/codes.h"
+#include "platform/system.h"
+#include "runtime/fenster.h"
+
+namespace felmor {
+
+namespace {
+
+struct Waechter {
+    const char* mutex;
+    const char* meldung;
+};
+
+constexpr std::array<Waechter, 3> kWaechter = {{
+    {"FELMOR.EXE", "FELMOR l\xE4uft bereits!"},
+    {"ZARIZUR.EXE", "ZARIZUR l\xE4uft bereits!"},
+    {"ZERUR.EXE", "ZERUR l\xE4uft bereits!"},
+}};
+
+std::intptr_t g_mutex = 0;
+
+}  // namespace
+
+bool sichere_alleinlauf() {
+    for (const Waechter& w : kWaechter) {
+        g_mutex = platform::create_mutex(w.mutex);
+        if (platform::last_error() == platform::kAlreadyExists) {
+            show_message(w.meldung);
+            return false;
+        }
+    }
+    return true;
+}
+
+void schliesse_mutex() {
+    if (g_mutex != 0) platform::close_handle(g_mutex);
+    g_mutex = 0;
+}
+
+void starte_setup() {
+    Tsetupfrm fenster;
+    fenster.show();
+    QApplication::exec();
+}
+
+}  // namespace felmor

@@ -1,0 +1,18 @@
+// The start of the setup: the guard against running beside FELMOR or its tools, and the
+// main window with the message loop.
+#pragma once
+
+namespace felmor {
+
+// Creates the named mutexes FELMOR.EXE, ZARIZUR.EXE and ZERUR.EXE in this order and holds
+// them while the process lives. When one of them is held by another process already, its
+// message is shown and the result is false; the later ones are not tried.
+bool sichere_alleinlauf();
+
+// Closes the kept handle, that of the mutex created last (the normal end of the program).
+void schliesse_mutex();
+
+// Shows the setup window and runs the message loop until the window is closed.
+void starte_setup();
+
+}  // namespace felmor

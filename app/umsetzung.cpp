@@ -1,0 +1,99 @@
+#include "app/umsetzung.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "platform/file.h"
+#include "runtime/fenster.h"
+#include "runtime/helfer.h"
+#include "runtime/zustand.h"
+
+namespace felmor {
+
+namespace {
+
+constexpr const char* kStammDatei = "\\ZARUZORI\\BUCH\\stamm.dat";
+constexpr const char* kPlanein = "\\ZARUZORI\\BUCH\\planein.dat";
+constexpr const char* kPlanaus = "\\ZARUZORI\\BUCH\\planaus.dat";
+
+constexpr std::uint32_t kPlanSatz = 570;
+constexpr std::size_t kPlanEintraege = 30;
+constexpr std::size_t kPlanEintrag = 19;
+static_assert(kPlanEintraege * kPlanEintrag == kPlanSatz);
+
+void fuelle_plansatz(std::array<std::uint8_t, kPlanSatz>& satz) {
+    satz.fill(0);
+    for (std::size_t e = 0; e < kPlanEintraege; ++e) satz[e * kPlanEintrag + 8] = 1;
+}
+
+void melde_schreibfehler(const std::string& datei, int code) {
+    show_message("Die Datei " + datei + " konnte nicht geschrieben werden (Fehler " +
+                 zahl_text(code, 0) + "); die Daten wurden nicht umgesetzt.");
+}
+
+// Creates a plan file afresh with anzahl plan records. 0 or the code of the first failure.
+int schreib_planen(const std::string& name, std::uint16_t anzahl) {
+    std::array<std::uint8_t, kPlanSatz> satz;
+    platform::File plan;
+    plan.assign(name);
+    plan.rewrite(kPlanSatz);
+    int code = platform::io_result();
+    for (std::uint32_t r = 1; code == 0 && r <= anzahl; ++r) {
+        fuelle_plansatz(satz);
+        plan.seek(r - 1);
+        plan.write(satz.data());
+        code = platform::io_result();
+    }
+    plan.close();
+    const int beim_schliessen = platform::io_result();
+    return code != 0 ? code : beim_schliessen;
+}
+
+}  // namespace
+
+void setze_daten_um() {
+    lauf_ok = false;
+    platform::File datei;
+    datei.assign(kStammDatei);
+    datei.reset(kStammGroesse, 2);
+    if (int code = platform::io_result(); code != 0) {
+        melde_schreibfehler(kStammDatei, code);
+        return;
+    }
+    datei.read(stamm.bytes.data());
+    platform::io_result();
+
+    const std::string version = stamm.version();
+    if (vergleiche_version(version, kAeltesteVersion) < 0) {
+        show_message("UPDATE auf Version 3.6 fehlt, bitte zuerst einspielen");
+    } else if (vergleiche_version(version, kAktuelleVersion) > 0) {
+        show_message("Die Daten stammen von einer neueren " + produktname + "-Version (" + version +
+                     ") und bleiben unver\xE4ndert.");
+    } else if (vergleiche_version(version, kAktuelleVersion) == 0) {
+        lauf_ok = true;  // nothing left to convert
+    } else if (int code = schreib_planen(kPlanein, stamm.planein_anzahl()); code != 0) {
+        melde_schreibfehler(kPlanein, code);
+    } else if (code = schreib_planen(kPlanaus, stamm.planaus_anzahl()); code != 0) {
+        melde_schreibfehler(kPlanaus, code);
+    } else {
+        Stamm neu = stamm;
+        neu.set_version(kAktuelleVersion);
+        datei.seek(0);
+        datei.write(neu.bytes.data());
+        code = platform::io_result();
+        datei.close();
+        if (const int beim_schliessen = platform::io_result(); code == 0) code = beim_schliessen;
+        if (code != 0) {
+            melde_schreibfehler(kStammDatei, code);
+        } else {
+            stamm = neu;
+            lauf_ok = true;
+        }
+        return;
+    }
+    datei.close();
+    platform::io_result();
+}
+
+}  // namespace felmor

@@ -1,0 +1,244 @@
+// The extraction of the installation package, the documents and the sample backup.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/entpacken.h"
+#include "platform/child.h"
+#include "platform/codes.h"
+#include "platform/drives.h"
+#include "platform/file.h"
+#include "platform/seams.h"
+#include "runtime/zustand.h"
+#include "setup_hilfen.h"
+#include "support/antworten.h"
+#include "support/temp_drives.h"
+
+using namespace felmor;
+using namespace testing_felmor;
+
+namespace {
+
+const char* const kDokumente[] = {
+    "FELMOR-Handbuch.pdf",
+    "Informationen zu FELMOR-Demo.pdf",
+    "Ratgeber für Vereinsbuchführung.pdf",
+    "Struktur des Kontenrahmens.pdf",
+};
+
+QString fehlertext(const std::string& schritt_code, const std::string& name) {
+    return QString::fromLatin1("Probleme bei der Installation;Fehler :") +
+           QString::fromStdString(schritt_code + name) +
+           QString::fromLatin1(" Bitte wenden Sie sich an TREVIN");
+}
+
+// The medium on D:\MEDIUM, the target drive C: with its folder tree.
+struct Entpacken : ::testing::Test {
+    TempDrives t;
+    std::string medium;
+    std::vector<std::string> zeilen;
+
+    void SetUp() override {
+        t.add_drive('D');
+        medium = t.host('D', "MEDIUM");
+        make_dirs(medium);
+        for (const char* o : {"BUCH", "TDB", "EXPORT", "BILDER", "SEPA", "SPOOL"})
+            make_dirs(t.host('C', std::string("ZARUZORI/") + o));
+        quellpfad = "D:\\MEDIUM\\";
+    }
+
+    void entpacke_paket() {
+        entpacke([this](const std::string& z) { zeilen.push_back(z); });
+    }
+    std::string ziel(const std::string& rest) const { return t.host('C', rest); }
+};
+
+}  // namespace
+
+TEST_F(Entpacken, WritesEveryEntryByteForByte) {
+    const std::string gross = muster(40000, 1);  // three blocks, the last one short
+    write_file(ziel("ZARUZORI/LEER.DAT"), "alter Inhalt");
+    schreib_medium(medium, packe({textdatenbank(),
+                                  {"\\ZARUZORI\\FELMOR.EXE", gross},
+                                  {"", ""},
+                                  {"\\ZARUZORI\\LEER.DAT", ""},
+                                  {"ZARUZORI\\BILDER\\logo.bmp", muster(16384, 2)},
+                                  {"\\ZARUZORI\\gr\xF6\xDF"
+                                   "e.txt",
+                                   "klein"}}));
+    Antworten a;
+    entpacke_paket();
+    EXPECT_TRUE(lauf_ok);
+    EXPECT_EQ(read_file(ziel("ZARUZORI/TDB/text.txt")), demo_texte());
+    EXPECT_EQ(read_file(ziel("ZARUZORI/FELMOR.EXE")), gross);
+    EXPECT_TRUE(exists(ziel("ZARUZORI/LEER.DAT")));
+    EXPECT_EQ(read_file(ziel("ZARUZORI/LEER.DAT")), "");
+    EXPECT_EQ(read_file(ziel("ZARUZORI/BILDER/logo.bmp")), muster(16384, 2));
+    EXPECT_EQ(read_file(ziel("ZARUZORI/größe.txt")), "klein");
+    EXPECT_EQ(zeilen, (std::vector<std::string>{
+                          "\\ZARUZORI\\TDB\\text.txt wird kopiert",
+                          "\\ZARUZORI\\FELMOR.EXE wird kopiert",
+                          "\\ZARUZORI\\LEER.DAT wird kopiert",
+                          "ZARUZORI\\BILDER\\logo.bmp wird kopiert",
+                          "\\ZARUZORI\\gr\xF6\xDF"
+                          "e.txt wird kopiert",
+                          "Alle Programmdateien erfolgreich kopiert",
+                      }));
+    EXPECT_EQ(akt_lw, "C:");  // the start-up check ran after the first entry
+    EXPECT_TRUE(a.gezeigt.empty());
+}
+
+TEST_F(Entpacken, EmptyPackageStillCopiesDocumentsAndStagesTheBackup) {
+    schreib_medium(medium, packe({}));
+    for (int i = 0; i < 3; ++i)  // the fourth document is missing from the medium
+        write_file(medium + "/" + kDokumente[i], std::string("PDF ") + kDokumente[i]);
+    write_file(medium + "/MOR00000.W01", muster(300, 3));
+    write_file(medium + "/MOR00000.001", muster(20000, 4));
+    t.add_drive('E');
+    ASSERT_EQ(platform::change_directory("E:\\"), 0);
+    make_dirs(t.host('E', "ZARUZORI"));
+    Antworten a;
+    entpacke_paket();
+    EXPECT_TRUE(lauf_ok);
+    EXPECT_EQ(akt_lw, "");  // no start-up check without an entry
+    EXPECT_EQ(zeilen, (std::vector<std::string>{"Alle Programmdateien erfolgreich kopiert"}));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(read_file(t.host('E', std::string("ZARUZORI/") + kDokumente[i])),
+                  std::string("PDF ") + kDokumente[i]);
+    EXPECT_FALSE(exists(t.host('E', std::string("ZARUZORI/") + kDokumente[3])));
+    // The sample backup goes to drive C: whatever the target drive.
+    EXPECT_EQ(read_file(ziel("WSICH-FELMORD/MOR00000.W01")), muster(300, 3));
+    EXPECT_EQ(read_file(ziel("WSICH-FELMORD/MOR00000.001")), muster(20000, 4));
+    EXPECT_TRUE(a.gezeigt.empty());
+}
+
+TEST_F(Entpacken, MediumWithoutSampleBackupLeavesDriveCAlone) {
+    schreib_medium(medium, packe({}));
+    write_file(medium + "/MOR00000.001", "nur der zweite Band");
+    entpacke_paket();
+    EXPECT_TRUE(lauf_ok);
+    EXPECT_FALSE(exists(ziel("WSICH-FELMORD")));
+}
+
+TEST_F(Entpacken, PdfInUseIsLeftAsItIsAndTheRunGoesOn) {
+    write_file(ziel("ZARUZORI/FELMOR-Handbuch.pdf"), "offen im Betrachter");
+    schreib_medium(medium, packe({textdatenbank(),
+                                  {"\\ZARUZORI\\FELMOR-Handbuch.pdf", muster(20000, 5)},
+                                  {"\\ZARUZORI\\danach.txt", "danach"}}));
+    Child betrachter([] {
+        static platform::File f;
+        f.assign("C:\\ZARUZORI\\FELMOR-Handbuch.pdf");
+        f.reset(1, 2);
+    });
+    Antworten a;
+    entpacke_paket();
+    EXPECT_TRUE(lauf_ok);
+    EXPECT_EQ(read_file(ziel("ZARUZORI/FELMOR-Handbuch.pdf")), "offen im Betrachter");
+    EXPECT_EQ(read_file(ziel("ZARUZORI/danach.txt")), "danach");
+    EXPECT_TRUE(a.gezeigt.empty());
+}
+
+TEST_F(Entpacken, OtherFileInUseStopsTheRun) {
+    write_file(ziel("ZARUZORI/FELMOR.EXE"), "laeuft");
+    schreib_medium(medium, packe({textdatenbank(), {"\\ZARUZORI\\FELMOR.EXE", "neu"}}));
+    Child programm([] {
+        static platform::File f;
+        f.assign("C:\\ZARUZORI\\FELMOR.EXE");
+        f.reset(1, 2);
+    });
+    Antworten a;
+    a.klick("OK");
+    entpacke_paket();
+    EXPECT_FALSE(lauf_ok);
+    ASSERT_EQ(a.gezeigt.size(), 1u);
+    EXPECT_EQ(a.gezeigt[0].text, fehlertext("6/32", "\\ZARUZORI\\FELMOR.EXE"));
+    EXPECT_EQ(read_file(ziel("ZARUZORI/FELMOR.EXE")), "laeuft");
+}
+
+// Each failure: its message, lauf_ok false, nothing after the failing entry, no documents.
+TEST_F(Entpacken, FailuresAreReportedWithStepCodeAndName) {
+    const PaketBytes gut = packe({textdatenbank(),
+                                  {"\\ZARUZORI\\zwei.bin", muster(40000, 6)},
+                                  {"\\ZARUZORI\\drei.txt", "drei"}});
+    const std::size_t tdb = gut.daten.size() - (40000 + 3 * 2) - (4 + 2);  // entry 1's blocks
+    struct Fall {
+        const char* was;
+        PaketBytes paket;
+        const char* code;  // step/code
+        std::string name;
+        std::size_t zwei;  // bytes of zwei.bin left on the drive (npos: none)
+    };
+    const std::size_t keine = std::string::npos;
+    PaketBytes zu_viele = gut, index_kurz = gut, block_lang = gut, daten_kurz = gut,
+               name_lang = gut, ordner = packe({textdatenbank(), {"\\ZARUZORI\\NEU\\x.dat", "x"}});
+    zu_viele.index[0] = 31;
+    index_kurz.index.resize(1000);
+    block_lang.daten[tdb] = 0x01;
+    block_lang.daten[tdb + 1] = 0x40;  // 16385
+    daten_kurz.daten.resize(tdb + 2 + 16384 + 2 + 100);
+    name_lang.index[1 + 63] = 61;  // entry 2
+    for (int i = 0; i < 60; ++i) name_lang.index[1 + 63 + 1 + i] = 'N';
+    const std::string tdb_name = "\\ZARUZORI\\TDB\\text.txt", zwei = "\\ZARUZORI\\zwei.bin";
+    const std::vector<Fall> faelle = {
+        {"count above 30", zu_viele, "3/13", tdb_name, keine},
+        {"short index", index_kurz, "3/100", tdb_name, keine},
+        {"name longer than 60", name_lang, "3/13", std::string(60, 'N'), keine},
+        {"block above 16384", block_lang, "4/13", zwei, 0},
+        {"data end early", daten_kurz, "4/100", zwei, 16384},
+        {"write fails", gut, "5/112", zwei, 16384},
+        {"folder missing", ordner, "6/3", "\\ZARUZORI\\NEU\\x.dat", keine},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        for (const char* d : {"ZARUZORI/TDB/text.txt", "ZARUZORI/zwei.bin", "ZARUZORI/drei.txt"})
+            std::filesystem::remove(ziel(d));
+        schreib_medium(medium, f.paket);
+        write_file(medium + "/FELMOR-Handbuch.pdf", "PDF");
+        if (std::string(f.was) == "write fails") {
+            // The writes of the text database, then the first block of zwei.bin.
+            const int tdb_bloecke = static_cast<int>((demo_texte().size() + 16383) / 16384);
+            platform::seams::inject_fault(platform::seams::Op::kWrite, tdb_bloecke + 2,
+                                          platform::kDiskFull);
+        }
+        Antworten a;
+        a.klick("OK");
+        entpacke_paket();
+        platform::seams::clear_faults();
+        EXPECT_FALSE(lauf_ok);
+        ASSERT_EQ(a.gezeigt.size(), 1u);
+        EXPECT_EQ(a.gezeigt[0].text, fehlertext(f.code, f.name));
+        if (f.zwei == keine)
+            EXPECT_FALSE(exists(ziel("ZARUZORI/zwei.bin")));
+        else
+            EXPECT_EQ(read_file(ziel("ZARUZORI/zwei.bin")), muster(40000, 6).substr(0, f.zwei));
+        EXPECT_FALSE(exists(ziel("ZARUZORI/drei.txt")));
+        EXPECT_FALSE(exists(ziel("ZARUZORI/FELMOR-Handbuch.pdf")));
+    }
+}
+
+TEST_F(Entpacken, MissingPackageFiles) {
+    Antworten a;
+    a.klick("OK").klick("OK");
+    entpacke_paket();
+    EXPECT_FALSE(lauf_ok);
+    write_file(medium + "/f_elmoD.dat", "");
+    entpacke_paket();
+    EXPECT_FALSE(lauf_ok);
+    ASSERT_EQ(a.gezeigt.size(), 2u);
+    EXPECT_EQ(a.gezeigt[0].text, fehlertext("1/2", ""));
+    EXPECT_EQ(a.gezeigt[1].text, fehlertext("2/2", ""));
+}
+
+TEST_F(Entpacken, FailedStartUpCheckEndsTheExtraction) {
+    schreib_medium(medium, packe({{"\\ZARUZORI\\eins.txt", "1"}, {"\\ZARUZORI\\zwei.txt", "2"}}));
+    Antworten a;
+    a.klick("OK");
+    entpacke_paket();
+    EXPECT_FALSE(lauf_ok);
+    ASSERT_EQ(a.gezeigt.size(), 1u);
+    EXPECT_EQ(a.gezeigt[0].text, "DATEIEN fehlen; führen Sie bitte den SETUP-Lauf nochmals durch.");
+    EXPECT_EQ(read_file(ziel("ZARUZORI/eins.txt")), "1");
+    EXPECT_FALSE(exists(ziel("ZARUZORI/zwei.txt")));
+}

@@ -1,0 +1,151 @@
+// The conversion of 3.6 data to 3.7, as a routine and in its window.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QTimer>
+#include <string>
+
+#include "app/umsetzrout.h"
+#include "app/umsetzung.h"
+#include "platform/codes.h"
+#include "platform/seams.h"
+#include "runtime/stamm.h"
+#include "runtime/zustand.h"
+#include "setup_hilfen.h"
+#include "support/antworten.h"
+#include "support/temp_drives.h"
+
+using namespace felmor;
+using namespace testing_felmor;
+
+namespace {
+
+std::string plansatz() {
+    std::string satz(570, '\0');
+    for (int e = 0; e < 30; ++e) satz[e * 19 + 8] = 1;
+    return satz;
+}
+
+std::string wiederholt(const std::string& s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+}
+
+struct Umsetzung : ::testing::Test {
+    TempDrives t;
+    std::string buch = t.host('C', "ZARUZORI/BUCH");
+};
+
+}  // namespace
+
+TEST_F(Umsetzung, Version36IsConvertedAndOnlyTheVersionChanges) {
+    const std::string vorher = schreib_stamm(t, 'C', "3.6", 12, 0);
+    write_file(buch + "/planaus.dat", "alter Inhalt");
+    Antworten a;
+    setze_daten_um();
+    EXPECT_TRUE(lauf_ok);
+    EXPECT_TRUE(a.gezeigt.empty());
+    EXPECT_EQ(read_file(buch + "/planein.dat"), wiederholt(plansatz(), 12));
+    EXPECT_TRUE(exists(buch + "/planaus.dat"));
+    EXPECT_EQ(read_file(buch + "/planaus.dat"), "");
+    const std::string nachher = read_file(buch + "/stamm.dat");
+    ASSERT_EQ(nachher.size(), vorher.size());
+    for (std::size_t i = 0; i < nachher.size(); ++i) {
+        if (i >= 108 && i <= 111) continue;
+        ASSERT_EQ(nachher[i], vorher[i]) << "byte " << i;
+    }
+    EXPECT_EQ(nachher.substr(108, 4), std::string("\x03"
+                                                  "3.7"));
+    EXPECT_EQ(stamm.version(), "3.7");
+}
+
+TEST_F(Umsetzung, BothCountsZeroGiveEmptyPlanFiles) {
+    schreib_stamm(t, 'C', "3.6", 0, 0);
+    setze_daten_um();
+    EXPECT_TRUE(lauf_ok);
+    EXPECT_EQ(read_file(buch + "/planein.dat"), "");
+    EXPECT_EQ(read_file(buch + "/planaus.dat"), "");
+}
+
+TEST_F(Umsetzung, DataOutsideTheConvertibleRangeAreLeftAlone) {
+    const QString zu_alt = "UPDATE auf Version 3.6 fehlt, bitte zuerst einspielen";
+    const auto neuer = [](const char* v) {
+        return QString::fromUtf8("Die Daten stammen von einer neueren FELMOR-Version (") + v +
+               QString::fromUtf8(") und bleiben unverändert.");
+    };
+    struct Fall {
+        const char* version;
+        QString meldung;
+    };
+    for (const Fall& f :
+         {Fall{"", zu_alt}, Fall{"3.5", zu_alt}, Fall{"3", zu_alt}, Fall{"3.8", neuer("3.8")},
+          Fall{"4.0", neuer("4.0")}, Fall{"3.7.1", neuer("3.7.1")}}) {
+        SCOPED_TRACE(f.version);
+        const std::string vorher = schreib_stamm(t, 'C', f.version, 3, 3);
+        Antworten a;
+        a.klick("OK");
+        setze_daten_um();
+        EXPECT_FALSE(lauf_ok);
+        ASSERT_EQ(a.gezeigt.size(), 1u);
+        EXPECT_EQ(a.gezeigt[0].text, f.meldung);
+        EXPECT_EQ(read_file(buch + "/stamm.dat"), vorher);
+        EXPECT_FALSE(exists(buch + "/planein.dat"));
+        EXPECT_FALSE(exists(buch + "/planaus.dat"));
+    }
+}
+
+TEST_F(Umsetzung, AFailedWriteIsReportedAndTheVersionStays) {
+    struct Fall {
+        int schreibvorgang;  // which write fails: planein records, then planaus, then stamm
+        const char* datei;
+    };
+    // Counts 2 and 1: writes 1 and 2 go to planein.dat, 3 to planaus.dat, 4 to stamm.dat.
+    for (const Fall& f : {Fall{2, "planein.dat"}, Fall{3, "planaus.dat"}, Fall{4, "stamm.dat"}}) {
+        SCOPED_TRACE(f.datei);
+        const std::string vorher = schreib_stamm(t, 'C', "3.6", 2, 1);
+        platform::seams::inject_fault(platform::seams::Op::kWrite, f.schreibvorgang,
+                                      platform::kDiskFull);
+        Antworten a;
+        a.klick("OK");
+        setze_daten_um();
+        platform::seams::clear_faults();
+        EXPECT_FALSE(lauf_ok);
+        ASSERT_EQ(a.gezeigt.size(), 1u);
+        EXPECT_EQ(a.gezeigt[0].text, QString::fromUtf8("Die Datei \\ZARUZORI\\BUCH\\") + f.datei +
+                                         " konnte nicht geschrieben werden (Fehler 112); die "
+                                         "Daten wurden nicht umgesetzt.");
+        EXPECT_EQ(read_file(buch + "/stamm.dat"), vorher);
+        EXPECT_EQ(stamm.version(), "3.6");
+    }
+}
+
+TEST_F(Umsetzung, WindowConvertsOnceAfterASecondAndCloses) {
+    schreib_stamm(t, 'C', "3.6", 1, 2);
+    Antworten a;
+    QString text;
+    a.dann([&text](QDialog* d) { text = d->findChild<QLabel*>("Label1")->text(); });
+    Tumsetzroutfrm fenster(nullptr);
+    EXPECT_TRUE(fenster.Timer1->isActive());
+    EXPECT_EQ(fenster.Timer1->interval(), 1000);
+    zeige_modal(&fenster);
+    EXPECT_EQ(text, "FELMOR wird auf die aktuelle Version umgesetzt, bitte haben Sie Geduld.");
+    EXPECT_FALSE(fenster.Timer1->isActive());
+    EXPECT_TRUE(lauf_ok);
+    EXPECT_EQ(read_file(buch + "/planein.dat"), plansatz());
+    EXPECT_EQ(read_file(buch + "/planaus.dat"), wiederholt(plansatz(), 2));
+    EXPECT_EQ(stamm.version(), "3.7");
+}
+
+TEST_F(Umsetzung, WindowCannotBeClosedBeforeTheConversion) {
+    schreib_stamm(t, 'C', "3.6", 0, 0);
+    Antworten a;
+    a.dann([](QDialog* d) {
+        d->reject();
+        d->close();
+    });
+    Tumsetzroutfrm fenster(nullptr);
+    zeige_modal(&fenster);
+    EXPECT_TRUE(lauf_ok);  // it stayed open until the conversion had run
+    EXPECT_EQ(stamm.version(), "3.7");
+}
