@@ -1,7 +1,6 @@
 #include "backup/einlesen.h"
 
 #include <algorithm>
-#include <array>
 #include <vector>
 
 #include "backup/datensicher.h"
@@ -17,8 +16,8 @@
 #include "runtime/meldung.h"
 #include "runtime/textdb.h"
 #include "runtime/zustand.h"
-#include "table/btab.h"
 #include "table/liste.h"
+#include "table/tabelle.h"
 
 namespace felmor {
 
@@ -128,8 +127,7 @@ std::vector<Kandidat> suche_sicherungen(char lw) {
 }
 
 void waehle_sicherung() {
-    std::array<std::uint8_t, kMaxStopps> stopps{};
-    oeffne_liste(50, stopps, "Vorhandene Sicherungen");
+    oeffne_liste(50, Stopps{}, "Vorhandene Sicherungen");
     pruef_laufwerk(true);
     if (taste == 27) return;
 
@@ -154,8 +152,7 @@ void waehle_sicherung() {
         setze_text(10, ttext(9802) + ":");
         setze_text(16, k.zeit_text);
         listen_satz.set_schluessel(k.nummer);
-        listen_datei.write(listen_satz.bytes.data());
-        ioerr_pruef(201);
+        schreibe_zeile(201);
     }
     sicher_nummer = liste.back().nummer;
     ListenKopf& kopf = listen_koepfe[listen_ebene];

@@ -1,6 +1,10 @@
 // The restore run: choice of the backup, unpacking, and the ways it fails.
 #include "backup/einlesen.h"
 
+#include <QAbstractItemModel>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
 #include <filesystem>
 
 #include "backup/datensicher.h"
@@ -10,6 +14,7 @@
 #include "platform/seams.h"
 #include "runtime/zustand.h"
 #include "sicherhilfe.h"
+#include "table/btab.h"
 
 namespace testing_felmor {
 namespace {
@@ -90,6 +95,54 @@ TEST_F(Einlesen, TheScanListsDataVolumesOldestFirst) {
     ASSERT_EQ(antworten.gezeigt.size(), 1u);
     EXPECT_EQ(text(0), "Programmfehler Nr. 201");
     EXPECT_EQ(liste[0].zeit_text, "01.03.2024 10:00:00");
+}
+
+TEST_F(Einlesen, SeveralBackupsAreOfferedInTheTableWithTheNewestPreselected) {
+    write_file(laufwerke.host('C', "ZARUZORI\\ss.dat"), std::string(24, '\0'));
+    for (int n : {5, 9, 3})
+        schreibe_sicherung(
+            sicher(), n, {{"STAMM.DAT", 3480, 0, {satz(3480, "Sicherung " + std::to_string(n))}}});
+    setze_zeit(sicher() + "/MOR00005.001", 0);
+    setze_zeit(sicher() + "/MOR00009.001", 10);
+    setze_zeit(sicher() + "/MOR00003.001", 20);
+
+    std::vector<std::string> zeilen;
+    int vorgewaehlt = 0;
+    auto tabelle = [&](bool waehlen) {
+        return [&, waehlen](QDialog* d) {
+            auto* t = qobject_cast<f::Tbtabfrm*>(d);
+            ASSERT_NE(t, nullptr);
+            zeilen.clear();
+            for (int r = 0; r < t->tab->model()->rowCount(); ++r)
+                zeilen.push_back(
+                    t->tab->model()->index(r, 0).data().toString().toStdString().substr(5));
+            vorgewaehlt = t->aktuelle_zeile();
+            if (waehlen)
+                QTest::keyClick(t->tab, Qt::Key_Return);
+            else
+                t->button_ende->click();
+        };
+    };
+    // Left without a pick: cancelled.
+    antworten.dann(laufen_lassen).dann(tabelle(false)).klick("button_ok");
+    EXPECT_TRUE(einlesen());
+    EXPECT_EQ(titel()[2], "Hinweis  (9408)");
+    EXPECT_FALSE(exists(buch("STAMM.DAT")));
+
+    antworten.gezeigt.clear();
+    antworten.dann(laufen_lassen).dann(tabelle(true)).klick("button_ok");
+    EXPECT_FALSE(einlesen());
+    // Number in columns 1 to 5, the caption from 10, date and time from 16.
+    EXPECT_EQ(zeilen, (std::vector<std::string>{
+                          "    5    Stand:01.03.2024 10:00:00                ",
+                          "    9    Stand:01.03.2024 10:00:10                ",
+                          "    3    Stand:01.03.2024 10:00:20                ",
+                      }));
+    EXPECT_EQ(vorgewaehlt, 3);
+    EXPECT_EQ(text(2), "Die Datensicherung Nr. 3 von Laufwerk C wurde erfolgreich eingelesen.");
+    EXPECT_EQ(read_file(buch("STAMM.DAT")), satz(3480, "Sicherung 3"));
+    // The list of the cancelled run stays open; the chosen one is closed.
+    EXPECT_EQ(f::listen_ebene, 1);
 }
 
 TEST_F(Einlesen, TheScanKeepsTheThousandNewest) {
