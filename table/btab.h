@@ -1,0 +1,84 @@
+// The table window: the list of the current level in a grid under a fixed header row, with
+// the buttons to close, print, get help and hand the data on.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "runtime/fenster.h"
+#include "table/masse.h"
+
+class QEvent;
+class QKeyEvent;
+class QPainter;
+class QPushButton;
+class QRect;
+class QTableView;
+namespace Ui {
+class Tbtabfrm;
+}
+
+namespace felmor {
+
+class TabellenModell;
+
+class Tbtabfrm : public Fenster {
+    Q_OBJECT
+public:
+    // Builds the window for the list of the current level with the viewer options in force.
+    Tbtabfrm();
+    ~Tbtabfrm() override;
+
+    QTableView* tab;
+    QPushButton* button_ende;
+    QPushButton* button_druck;
+    QPushButton* button_hilfe;
+    QPushButton* button_db;
+    QPushButton* button_mail;
+    QPushButton* button_extra;
+
+    std::uint16_t max_zeilen = 0;
+    bool erstes_zeichnen = false;
+
+    void FormActivate() override;
+    void button_endeClick();
+    void button_druckClick();
+    void button_hilfeClick();
+    void button_dbClick();
+    void button_mailClick();
+    void button_extraClick();
+    void tabDblClick();
+    // Paints one cell: row 0 is the header, row i the list's line i.
+    void tabDrawCell(QPainter* p, const QRect& rect, int zeile, int spalte, bool ausgewaehlt,
+                     bool fokussiert);
+
+    // The sizes the window was built with.
+    const TabellenMasse& masse() const { return masse_; }
+    // The grid row shown first below the header, and the current row.
+    int oberste_zeile() const;
+    int aktuelle_zeile() const;
+
+protected:
+    bool eventFilter(QObject* objekt, QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void FormKeyDown(QKeyEvent* e);
+    void FormKeyPress(QKeyEvent* e);
+    // The list line shown in grid row zeile (from the first five characters of its cell 0).
+    int zeilen_nummer(int zeile) const;
+    void lies_zeile(int zeile, std::int32_t ort_suchen, std::int32_t ort_lesen);
+    bool lies_zum_zeichnen(int zeile);
+    bool pruef_beim_zeichnen(std::int32_t ort);
+    void gewaehlt(int zeile);
+
+    std::unique_ptr<Ui::Tbtabfrm> ui_;
+    TabellenModell* modell_ = nullptr;
+    TabellenMasse masse_;
+    bool lesefehler_ = false;
+    bool oben_gesetzt_ = false;
+};
+
+}  // namespace felmor

@@ -1,0 +1,79 @@
+#include "table/masse.h"
+
+#include <algorithm>
+
+namespace felmor {
+
+TabellenMasse berechne_masse(int arbeit_breite, int arbeit_hoehe, const ListenKopf& kopf) {
+    TabellenMasse m;
+    const int zeilen = kopf.zeilen;
+    const int zeilen_anzahl = zeilen + 1;  // grid rows with the header
+    const int spalten = std::clamp<int>(kopf.spalten, 1, kMaxStopps);
+
+    // Rows that fit on the screen, at most the rows there are; the height follows from them.
+    m.max_zeilen = std::max(0, (arbeit_hoehe - 100) / kZeilenRaster);
+    if (zeilen_anzahl < m.max_zeilen) m.max_zeilen = zeilen_anzahl;
+    m.fenster_hoehe = m.max_zeilen * kZeilenRaster + 100;
+    if (m.max_zeilen < 5) m.fenster_hoehe += 100;
+
+    int s = 0;
+    for (int j = 0; j < spalten; ++j) s += kopf.breiten[j] * 8 + 4;
+    m.fenster_breite = s > 770 ? arbeit_breite : kFensterBreite;
+
+    s += 20;
+    if (s < m.fenster_breite - 20) {
+        m.gitter_breite = s;
+    } else {
+        m.gitter_breite = m.fenster_breite - 20;
+        m.rollbalken_waagrecht = true;
+    }
+
+    if (zeilen < m.max_zeilen) {
+        m.gitter_hoehe = m.max_zeilen * kZeilenRaster + 4;
+        if (s > m.fenster_breite - 20)
+            m.gitter_hoehe += kZeilenRaster;  // room for the horizontal bar
+        else
+            m.gitter_breite -= 20;
+    } else {
+        m.rollbalken_waagrecht = false;
+        m.rollbalken_senkrecht = true;
+        m.gitter_hoehe = m.max_zeilen * kZeilenRaster + 4;
+    }
+
+    m.gitter_links = 2;
+    if (s > m.gitter_breite && zeilen_anzahl > m.max_zeilen) {
+        m.rollbalken_waagrecht = m.rollbalken_senkrecht = true;
+        m.gitter_hoehe = m.max_zeilen * kZeilenRaster - kZeilenRaster;
+    } else if (m.fenster_breite < 800) {
+        m.gitter_links = (m.fenster_breite - m.gitter_breite) / 2;
+    }
+
+    if (m.gitter_breite > 810) {
+        const int d = m.gitter_links + 20;
+        m.knoepfe.mail = m.gitter_links + 36;
+        m.knoepfe.ende += d;
+        m.knoepfe.druck += d;
+        m.knoepfe.hilfe += d;
+        m.knoepfe.db += d;
+    }
+
+    // A preset line outside the list selects the nearest line there is.
+    m.auswahl = std::clamp<int>(kopf.auswahl_zeile, 1, std::max(1, zeilen));
+    if (zeilen_anzahl > m.max_zeilen)
+        m.oberste_zeile =
+            m.auswahl + m.max_zeilen > zeilen_anzahl ? zeilen_anzahl - m.max_zeilen + 2 : m.auswahl;
+
+    const int rechts = std::max(m.gitter_links + m.gitter_breite, m.knoepfe.db + 153);
+    if (rechts + 32 < m.fenster_breite) m.fenster_breite = rechts + 32;
+    return m;
+}
+
+int breite_nach_erstem_zeichnen(const TabellenMasse& m, int gitter_breite, int rechter_rand,
+                                int zeilen_anzahl) {
+    if (gitter_breite >= 779) return gitter_breite;
+    int b = rechter_rand;
+    if (zeilen_anzahl > m.max_zeilen) b += 20;
+    return b;
+}
+
+}  // namespace felmor

@@ -1,0 +1,42 @@
+// Sizes and places of the table window, from the work area of the screen and the list.
+// Window sizes are outer sizes (frame included), places of controls are client coordinates.
+#pragma once
+
+#include <cstdint>
+
+#include "runtime/listensatz.h"
+
+namespace felmor {
+
+// The designed window: client area 790 x 545 inside a single fixed border.
+inline constexpr int kRahmenBreite = 6;  // left and right border together
+inline constexpr int kRahmenHoehe = 25;  // caption and borders
+inline constexpr int kFensterBreite = 790 + kRahmenBreite;
+inline constexpr int kGitterOben = 48;
+inline constexpr int kZeilenRaster = 21;  // a row in the sizing: 20 pixels and a grid line
+
+struct Knopfplaetze {
+    int mail = 16, ende = 176, druck = 328, hilfe = 480, db = 632, extra = 648;
+};
+
+struct TabellenMasse {
+    int max_zeilen = 0;  // grid rows (header included) the window is sized for
+    int fenster_breite = 0, fenster_hoehe = 0;
+    int gitter_links = 0, gitter_breite = 0, gitter_hoehe = 0;  // the grid's top is 48
+    bool rollbalken_waagrecht = false, rollbalken_senkrecht = false;
+    int auswahl = 1;        // the row selected, within 1 to the number of lines
+    int oberste_zeile = 1;  // the first row shown below the header
+    Knopfplaetze knoepfe;   // left edges; every button stands at top 8
+};
+
+// The sizes for a list of kopf.zeilen lines in the columns of kopf, the line
+// kopf.auswahl_zeile selected, on a screen whose work area is breite x hoehe pixels.
+TabellenMasse berechne_masse(int arbeit_breite, int arbeit_hoehe, const ListenKopf& kopf);
+
+// The grid width once the first cell of the last column is painted: fitted to that cell's
+// right edge (rechter_rand, outer grid coordinates) unless the grid is 779 pixels or wider,
+// with 20 pixels more for the vertical scroll bar when the rows do not all fit.
+int breite_nach_erstem_zeichnen(const TabellenMasse& m, int gitter_breite, int rechter_rand,
+                                int zeilen_anzahl);
+
+}  // namespace felmor
