@@ -24,10 +24,9 @@ run() { xvfb-run -a -s "-screen 0 1280x1024x24" "$@"; }
 (cd "$build/demo-medium" && run "$build/tests/e2e/bildschirmfotos" "$out") || true
 
 # The single windows.
-for program in tests/runtime/fensterbilder tests/app/setupbilder tests/table/tabellenbilder \
-               tests/backup/sicherungsbilder; do
-    if [ -x "$build/$program" ]; then
-        run "$build/$program" "$out" || true
-    fi
+# Every picture program of the build (tests/<subsystem>/*bild*), each taking the folder.
+for program in "$build"/tests/*/*bild*; do
+    case "$program" in */bildschirmfotos|*.cmake|*/CMakeFiles) continue ;; esac
+    [ -f "$program" ] && [ -x "$program" ] && run "$program" "$out" || true
 done
 ls "$out"
