@@ -101,6 +101,7 @@ void show_message(const std::string& text) {
 }
 
 void setze_antworter(Antworter a) { antworter() = std::move(a); }
+Antworter hol_antworter() { return antworter(); }
 
 void gui_einrichten() {
     bilder_einbinden();

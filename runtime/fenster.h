@@ -46,6 +46,7 @@ void show_message(const std::string& text);
 // answer windows through it. An empty function removes it.
 using Antworter = std::function<void(QDialog*)>;
 void setze_antworter(Antworter antworter);
+Antworter hol_antworter();
 
 // Fonts, the pictures of the windows, message pump, busy cursor and the missing-text report
 // for the routines below the windows.

@@ -1,0 +1,47 @@
+// Pictures of a whole installation as a person sees it: runs the setup as felmor-setup
+// --unattended does (same drive folder, same start directory) and saves every window it
+// shows as a PNG before answering it: bildschirmfotos <folder> [--drive X].
+// Run it under a real display (xvfb-run); scripts/bildschirmfotos.sh does.
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QPixmap>
+#include <cstdio>
+#include <map>
+#include <string>
+
+#include "app/start.h"
+#include "app/unbeaufsichtigt.h"
+#include "runtime/fenster.h"
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: bildschirmfotos <folder> [--drive X]\n");
+        return 64;
+    }
+    const QString ordner = QString::fromLocal8Bit(argv[1]);
+    std::vector<std::string> argumente{"--unattended"};
+    argumente.insert(argumente.end(), argv + 2, argv + argc);
+    const felmor::Optionen optionen = felmor::lies_optionen(argumente);
+    int qt_argc = 1;
+    QApplication app(qt_argc, argv);
+    QApplication::setApplicationDisplayName(QStringLiteral("FELMOR-Setup"));
+    felmor::gui_einrichten();
+    QDir().mkpath(ordner);
+    felmor::starte_unbeaufsichtigt(optionen.laufwerk);
+    felmor::Antworter weiter = felmor::hol_antworter();
+    auto zaehler = std::make_shared<std::map<QString, int>>();
+    felmor::setze_antworter([ordner, weiter, zaehler](QDialog* d) {
+        QApplication::processEvents();
+        QString name = QString::fromLatin1(d->metaObject()->className())
+                           .remove(QStringLiteral("felmor::"))
+                           .toLower();
+        int n = ++(*zaehler)[name];
+        if (n > 1) name += QString::number(n);
+        d->grab().save(ordner + "/lauf_" + name + ".png");
+        weiter(d);
+    });
+    if (felmor::sichere_alleinlauf()) felmor::starte_setup();
+    felmor::schliesse_mutex();
+    return 0;
+}
