@@ -162,7 +162,11 @@ void File::rewrite(std::uint32_t record_size) {
         ::close(fd);
         return set_io_result(kSharingViolation);
     }
-    if (::ftruncate(fd, 0) != 0) {
+    // An empty file is left as it is: truncating it would change nothing but makes some
+    // file systems (ext4) write the file out when it is closed.
+    struct stat sb;
+    const bool leer = ::fstat(fd, &sb) == 0 && sb.st_size == 0;
+    if (!leer && ::ftruncate(fd, 0) != 0) {
         int e = errno;
         ::close(fd);
         return set_io_result(code_from_errno(e));
