@@ -7,6 +7,7 @@
 #include <QProgressBar>
 #include <QScreen>
 #include <QTimer>
+#include <limits>
 
 #include "backup/datensicherfrm.h"
 #include "backup/einlesen.h"
@@ -25,10 +26,21 @@ namespace {
 
 Tdatensicherfrm* g_fenster = nullptr;
 
-// Between two passes over the window messages while the percentage stands still.
-constexpr std::uint32_t kNachrichtenAbstand = 20;
+// The window repaints and answers at every new percentage, and while the percentage stands
+// still a few times a second; a pass over the messages for every record would cost more
+// than the record.
+constexpr std::uint32_t kNachrichtenAbstand = 20;  // ms
+constexpr int kSchritteOhneUhr = 256;
 std::uint32_t g_letzte_pause = 0;
-std::int64_t g_letztes_prozent = -1;
+
+// The steps from von to below bis show the same percentage in that window with that divisor.
+struct Band {
+    std::int64_t von = 0, bis = 0;
+    std::int32_t teiler = 0;
+    const Tdatensicherfrm* fenster = nullptr;
+    int ohne_uhr = 0;
+};
+Band g_band;
 
 void setze_farbe(QLabel* label, const QColor& farbe) {
     QPalette p = label->palette();
@@ -128,30 +140,40 @@ bool starte_datensicher(std::uint16_t titel_nr, std::uint8_t modus, bool nur_wie
 
 void fortschritt(bool fertig) {
     ++fortschritt_zaehler;
-    std::int64_t p = 100;
-    if (!fertig) {
-        // A divisor of 0 comes only from a damaged header; it counts as 1.
-        const std::int64_t teiler = fortschritt_teiler > 0 ? fortschritt_teiler : 1;
-        p = static_cast<std::int64_t>(fortschritt_zaehler) / teiler;
+    // Most steps leave the percentage as it is: they only look at the clock now and then.
+    if (!fertig && fortschritt_zaehler >= g_band.von && fortschritt_zaehler < g_band.bis &&
+        fortschritt_teiler == g_band.teiler && g_fenster == g_band.fenster) {
+        if (++g_band.ohne_uhr < kSchritteOhneUhr) return;
+        g_band.ohne_uhr = 0;
+        const std::uint32_t jetzt = platform::tick_count();
+        if (jetzt - g_letzte_pause >= kNachrichtenAbstand) {
+            g_letzte_pause = jetzt;
+            warte(0);
+        }
+        return;
     }
+    std::int64_t p = 100;
+    // A divisor of 0 comes only from a damaged header; it counts as 1.
+    const std::int64_t teiler = fortschritt_teiler > 0 ? fortschritt_teiler : 1;
+    if (!fertig) p = static_cast<std::int64_t>(fortschritt_zaehler) / teiler;
     if (p > 100) p = 100;
-    const bool neu = p != g_letztes_prozent;
-    g_letztes_prozent = p;
     if (g_fenster != nullptr) g_fenster->zeige_prozent(p);
     if (fertig) {
         // The full bar stays in sight for one second.
+        g_band = {};
         warte(0);
         warte(1000);
         g_letzte_pause = platform::tick_count();
         return;
     }
-    // The window repaints and answers at every new percentage and otherwise a few times a
-    // second; a pass over the messages for every record would cost more than the record.
-    const std::uint32_t jetzt = platform::tick_count();
-    if (neu || jetzt - g_letzte_pause >= kNachrichtenAbstand) {
-        g_letzte_pause = jetzt;
-        warte(0);
-    }
+    // The steps that show the same percentage.
+    g_band.von = p * teiler;
+    g_band.bis = p < 100 ? (p + 1) * teiler : std::numeric_limits<std::int64_t>::max();
+    g_band.teiler = fortschritt_teiler;
+    g_band.fenster = g_fenster;
+    g_band.ohne_uhr = 0;
+    g_letzte_pause = platform::tick_count();
+    warte(0);
 }
 
 void zeige_sicherwarnung(bool sichtbar) {
