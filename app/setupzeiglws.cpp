@@ -7,16 +7,11 @@
 #include <QRadioButton>
 #include <QStyle>
 
+#include "runtime/auswahlgruppe.h"
 #include "runtime/zustand.h"
 #include "ui_setupzeiglws.h"
 
 namespace felmor {
-
-namespace {
-constexpr int kZeilenhoehe = 20;
-constexpr int kRahmen = 32;
-constexpr int kAbstand = 8;
-}  // namespace
 
 Tsetupzeiglwsfrm::Tsetupzeiglwsfrm(QWidget* owner)
     : Fenster(owner, true), ui_(std::make_unique<Ui::Tsetupzeiglwsfrm>()) {
@@ -40,25 +35,11 @@ void Tsetupzeiglwsfrm::FormActivate() {
     setResult(0);
     lw_wahl = 0;
     Label1->setText(qs("ZARUZORI auf verschiedenen Laufwerken gefunden"));
-    const int hoehe = lw_anzahl * kZeilenhoehe + kRahmen;
-    RadioGroup1->resize(RadioGroup1->width(), hoehe);
-    for (int i = 0; i < lw_anzahl; ++i) {
-        auto* eintrag = new QRadioButton(qs(lw_liste[i] + "   "), RadioGroup1);
-        eintrag->setGeometry(kAbstand, 18 + i * kZeilenhoehe, RadioGroup1->width() - 2 * kAbstand,
-                             kZeilenhoehe);
-        eintrag->show();
-        gruppe_->addButton(eintrag, i);
-        eintraege_.push_back(eintrag);
-    }
-    // With many drives the group reaches the button: the button and the window's bottom
-    // edge move down, so that no drive lies hidden behind the button.
-    const int unten = RadioGroup1->y() + hoehe + kAbstand;
-    if (unten > button_ok->y()) {
-        const int rand = height() - button_ok->y() - button_ok->height();
-        button_ok->move(button_ok->x(), unten);
-        setFixedHeight(unten + button_ok->height() + rand);
-        zentriere_auf_schirm(this);
-    }
+    std::vector<QString> texte;
+    for (int i = 0; i < lw_anzahl; ++i) texte.push_back(qs(lw_liste[i] + "   "));
+    // With many drives the button and the window's bottom edge move down, so that no drive
+    // lies hidden behind the button.
+    eintraege_ = fuelle_auswahlgruppe(RadioGroup1, gruppe_, texte, button_ok, this);
 }
 
 void Tsetupzeiglwsfrm::RadioGroup1Click() {

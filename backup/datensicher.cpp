@@ -1,11 +1,9 @@
 #include "backup/datensicher.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
 #include <QProgressBar>
-#include <QScreen>
 #include <QTimer>
 #include <limits>
 
@@ -74,14 +72,10 @@ Tdatensicherfrm::Tdatensicherfrm()
     if (!symbol.availableSizes().isEmpty()) setWindowIcon(symbol);
 
     // FormCreate: a restore is centred on the screen, a backup keeps the designed place.
-    if (sicher_modus == 0) {
-        if (const QScreen* schirm = QGuiApplication::primaryScreen()) {
-            const QRect s = schirm->geometry();
-            move(s.x() + (s.width() - width()) / 2, s.y() + (s.height() - height()) / 2);
-        }
-    } else {
+    if (sicher_modus == 0)
+        zentriere_auf_schirm(this);
+    else
         move(210, 164);
-    }
     g_fenster = this;
 }
 

@@ -7,18 +7,12 @@
 #include <QRadioButton>
 #include <QStyle>
 
+#include "runtime/auswahlgruppe.h"
 #include "runtime/helfer.h"
 #include "runtime/zustand.h"
 #include "ui_inputzeiglws.h"
 
 namespace felmor {
-
-namespace {
-
-// Items of the radio group: one line of 20 pixels each below the group's caption.
-constexpr int kZeilenhoehe = 20, kErsteZeile = 18, kRandLinks = 8;
-
-}  // namespace
 
 Tinputzeiglwsfrm::Tinputzeiglwsfrm(QWidget* owner)
     : Fenster(owner, true), ui_(std::make_unique<Ui::Tinputzeiglwsfrm>()) {
@@ -33,6 +27,7 @@ Tinputzeiglwsfrm::Tinputzeiglwsfrm(QWidget* owner)
     punkte_ = new QButtonGroup(this);
     connect(punkte_, &QButtonGroup::idClicked, this, &Tinputzeiglwsfrm::RadioGroup1Click);
     connect(button_ok, &QPushButton::clicked, this, &Tinputzeiglwsfrm::button_okClick);
+    zentriere_auf_schirm(this);
 }
 
 Tinputzeiglwsfrm::~Tinputzeiglwsfrm() = default;
@@ -42,16 +37,12 @@ void Tinputzeiglwsfrm::FormActivate() {
     sicher_lw_wahl = 0;
     Label1->setText(QStringLiteral("WSICH-FELMORD") +
                     QStringLiteral(" auf verschiedenen Laufwerken gefunden"));
-    RadioGroup1->resize(RadioGroup1->width(), sicher_lw_anzahl * kZeilenhoehe + 32);
-    for (int i = 1; i <= sicher_lw_anzahl && i <= static_cast<int>(sicher_lw_liste.size()); ++i) {
-        auto* punkt =
-            new QRadioButton(qs(sicher_lw_liste[i - 1] + hol_leerzeichen(3)), RadioGroup1);
-        punkt->setObjectName(QStringLiteral("punkt%1").arg(i));
-        punkt->setGeometry(kRandLinks, kErsteZeile + (i - 1) * kZeilenhoehe,
-                           RadioGroup1->width() - 2 * kRandLinks, kZeilenhoehe);
-        punkt->show();
-        punkte_->addButton(punkt, i - 1);
-    }
+    std::vector<QString> texte;
+    for (int i = 0; i < sicher_lw_anzahl && i < static_cast<int>(sicher_lw_liste.size()); ++i)
+        texte.push_back(qs(sicher_lw_liste[i] + hol_leerzeichen(3)));
+    // With seven drives or more the button and the window's bottom edge move down, so that no
+    // drive lies hidden behind the button or below the window.
+    fuelle_auswahlgruppe(RadioGroup1, punkte_, texte, button_ok, this);
 }
 
 void Tinputzeiglwsfrm::RadioGroup1Click(int index) {

@@ -94,8 +94,8 @@ TEST_F(Fortschritt, RestoreWindowIsCentredTitledAndRunsOnceThenCloses) {
     EXPECT_FALSE(esc_schliesst);
     EXPECT_TRUE(timer_aus);
     EXPECT_EQ(fenstertitel, "Datensicherung einlesen (Installation)");
-    const QRect schirm = QGuiApplication::primaryScreen()->geometry();
-    EXPECT_EQ(ort, QPoint((schirm.width() - 549) / 2, (schirm.height() - 231) / 2));
+    const QRect schirm = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(ort, schirm.center() - QRect(0, 0, 549, 231).center());
     ASSERT_EQ(antworten.gezeigt.size(), 3u);
     EXPECT_EQ(titel(), (std::vector<std::string>{"Datensicherung einlesen (Installation)",
                                                  "Hinweis  (9407)", "Hinweis  (9408)"}));

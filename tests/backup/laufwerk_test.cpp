@@ -206,6 +206,12 @@ TEST_F(LaufwerkDialog, AtMostTenDrivesAreCollected) {
         const auto punkte = d->findChildren<QRadioButton*>();
         ASSERT_EQ(punkte.size(), 10);
         EXPECT_EQ(punkte[9]->text(), "M   ");
+        // Every drive stays in sight: the button and the window's edge make room.
+        auto* gruppe = d->findChild<QGroupBox*>("RadioGroup1");
+        auto* knopf = d->findChild<QPushButton*>("button_ok");
+        EXPECT_EQ(gruppe->height(), 232);
+        EXPECT_GT(knopf->y(), gruppe->geometry().bottom());
+        EXPECT_GT(d->height(), knopf->geometry().bottom());
         punkte[0]->click();
         Antworten::klicke(d, "button_ok");
     });
