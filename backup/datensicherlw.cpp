@@ -101,15 +101,7 @@ void pruef_laufwerk(bool nur_lesen) {
             show_message("Diskettenproblem");
         }
         if (r == platform::kPathNotFound || r == platform::kNotReady) {
-            slot_i = laufwerk_text();
-            zeig_info(9403, 0, true);
-            if (taste == 27) return;
-            zeig_frage(9910, 0, false, true);
-            if (taste == 27) return;
-            if (antwort) {
-                zeig_sicherungslaufwerk();
-                if (taste == 27) return;
-            }
+            if (!frage_nach_laufwerk(9403)) return;
             continue;
         }
         if (nur_lesen) return;
@@ -131,6 +123,19 @@ void pruef_laufwerk(bool nur_lesen) {
         }
         return;
     }
+}
+
+bool frage_nach_laufwerk(std::uint16_t info_nr) {
+    slot_i = laufwerk_text();
+    zeig_info(info_nr, 0, true);
+    if (taste == 27) return false;
+    zeig_frage(9910, 0, false, true);
+    if (taste == 27) return false;
+    if (antwort) {
+        zeig_sicherungslaufwerk();
+        if (taste == 27) return false;
+    }
+    return true;
 }
 
 void zeig_sicherungslaufwerk() {
@@ -155,6 +160,7 @@ Tdatensicherlwfrm::Tdatensicherlwfrm()
     });
     connect(ok, &QPushButton::clicked, this, &Tdatensicherlwfrm::okClick);
     connect(abbrechen, &QPushButton::clicked, this, &Tdatensicherlwfrm::abbrechenClick);
+    zentriere_auf_schirm(this);
 
     // FormCreate.
     Label1->setText(qs(ttext(9907)));

@@ -135,15 +135,8 @@ void waehle_sicherung() {
     for (;;) {
         liste = suche_sicherungen(sicher_lw);
         if (!liste.empty()) break;
-        slot_i = std::string(1, sicher_lw);
-        zeig_info(9910, 0, true);
-        if (taste == 27) return;
-        zeig_frage(9910, 0, false, true);
-        if (taste == 27) return;
-        if (antwort) {
-            zeig_sicherungslaufwerk();
-            if (taste == 27) return;
-        }
+        // No drive check before the next scan.
+        if (!frage_nach_laufwerk(9910)) return;
     }
 
     for (const Kandidat& k : liste) {

@@ -11,8 +11,6 @@
 #include <QRadioButton>
 #include <QTimer>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 #include "backup/datensicher.h"
 #include "backup/datensicherfrm.h"
@@ -32,13 +30,6 @@ void speichere(QWidget* w, const QString& name) {
     QApplication::processEvents();
     const QString pfad = g_ordner + "/" + name + ".png";
     if (!w->grab().save(pfad)) std::fprintf(stderr, "cannot write %s\n", qPrintable(pfad));
-}
-
-std::string lies(const char* pfad) {
-    std::ifstream f(pfad, std::ios::binary);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
 }
 
 void klicke(QDialog* d, const char* knopf) {
@@ -83,7 +74,8 @@ int main(int argc, char** argv) {
     QDir().mkpath(g_ordner);
 
     testing_felmor::TempDrives laufwerke;
-    testing_felmor::schreibe_testtexte(laufwerke, lies(FELMOR_DEMO_TEXTQUELLE));
+    testing_felmor::schreibe_testtexte(laufwerke,
+                                       testing_felmor::read_file(FELMOR_DEMO_TEXTQUELLE));
     if (!felmor::lade_textindex("\\ZARUZORI\\TDB")) {
         std::fprintf(stderr, "demo text database refused\n");
         return 1;

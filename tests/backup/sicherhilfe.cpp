@@ -4,8 +4,6 @@
 #include <utime.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "backup/sicherzustand.h"
 #include "platform/codepage.h"
@@ -100,10 +98,7 @@ std::map<std::string, std::string> bestand(const std::string& host_ordner) {
 void laufen_lassen(QDialog*) {}
 
 void SicherTest::SetUp() {
-    std::ifstream f(FELMOR_DEMO_TEXTQUELLE, std::ios::binary);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    ASSERT_TRUE(lade_testtexte(laufwerke, ss.str()));
+    ASSERT_TRUE(lade_testtexte(laufwerke, read_file(FELMOR_DEMO_TEXTQUELLE)));
     felmor::textdat_melden = true;
     felmor::akt_lw = "C:";
     felmor::sicherzustand_zuruecksetzen();
