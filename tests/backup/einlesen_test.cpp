@@ -240,7 +240,8 @@ TEST_F(Einlesen, ADamagedHeaderMakesTheBackupUnreadable) {
 
 TEST_F(Einlesen, WithoutCounterFileTheUserIsAskedFirst) {
     f::setup_aufruf = false;
-    schreibe_sicherung(sicher(), 1, {{"PP.DAT", 1198, 0, nummerierte_saetze(1198, 1)}});
+    // Its files in lower case (mor00001.w01, mor00001.001) are found all the same.
+    schreibe_sicherung(sicher(), 1, {{"PP.DAT", 1198, 0, nummerierte_saetze(1198, 1)}}, true);
     antworten.dann(laufen_lassen).klick("button_esc").klick("button_ok");
     EXPECT_TRUE(einlesen());
     EXPECT_EQ(text(1),
@@ -253,6 +254,7 @@ TEST_F(Einlesen, WithoutCounterFileTheUserIsAskedFirst) {
     antworten.dann(laufen_lassen).klick("button_ok").klick("button_ok");
     EXPECT_FALSE(einlesen());
     EXPECT_EQ(titel()[2], "Hinweis  (9415)");
+    EXPECT_EQ(read_file(buch("PP.DAT")), nummerierte_saetze(1198, 1)[0]);
     EXPECT_EQ(read_file(laufwerke.host('C', "ZARUZORI\\ss.dat")), std::string(24, '\0'));
 }
 
