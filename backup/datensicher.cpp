@@ -24,9 +24,9 @@ namespace {
 
 Tdatensicherfrm* g_fenster = nullptr;
 
-// The window repaints and answers at every new percentage, and while the percentage stands
-// still a few times a second; a pass over the messages for every record would cost more
-// than the record.
+// The window repaints and answers the messages every 20 ms at most, often enough for the
+// eye; a pass over the messages for every record, or a repaint for every percent, would
+// cost more than the run itself.
 constexpr std::uint32_t kNachrichtenAbstand = 20;  // ms
 constexpr int kSchritteOhneUhr = 256;
 std::uint32_t g_letzte_pause = 0;
@@ -109,7 +109,11 @@ void Tdatensicherfrm::Timer1Timer() {
 void Tdatensicherfrm::zeige_prozent(std::int64_t p) {
     if (p == prozent_) return;
     prozent_ = p;
+    // The bar would paint itself at once; it is painted with the rest of the window at the
+    // next pass over the window messages.
+    ProgressBar1->setUpdatesEnabled(false);
     ProgressBar1->setValue(static_cast<int>(p));
+    ProgressBar1->setUpdatesEnabled(true);
     const char* art = sicher_modus == 1 ? " % gesichert" : " % eingelesen";
     Label2->setText(qs(zahl_text(static_cast<std::int32_t>(p), 4) + art));
     Label2->adjustSize();
@@ -166,8 +170,11 @@ void fortschritt(bool fertig) {
     g_band.teiler = fortschritt_teiler;
     g_band.fenster = g_fenster;
     g_band.ohne_uhr = 0;
-    g_letzte_pause = platform::tick_count();
-    warte(0);
+    const std::uint32_t jetzt = platform::tick_count();
+    if (jetzt - g_letzte_pause >= kNachrichtenAbstand) {
+        g_letzte_pause = jetzt;
+        warte(0);
+    }
 }
 
 void zeige_sicherwarnung(bool sichtbar) {
