@@ -1,5 +1,6 @@
 #include "backup/format.h"
 
+#include <bit>
 #include <cassert>
 #include <cstring>
 #include <stdexcept>
@@ -131,11 +132,16 @@ std::uint16_t gespeicherte_laenge(const std::uint8_t* satz, std::uint16_t satzla
                                   bool erster_kopfsatz) {
     if (erster_kopfsatz) return kKopfsatzLaenge;
     std::uint16_t l = satzlaenge;
-    // The zeros at the end eight at a time, then byte by byte.
+    // The zeros at the end eight at a time; in the last word that is not zero, its highest
+    // byte that is not zero (the last one on a little-endian machine).
     while (l >= 8) {
         std::uint64_t wort;
         std::memcpy(&wort, satz + l - 8, sizeof wort);
-        if (wort != 0) break;
+        if (wort != 0) {
+            if constexpr (std::endian::native == std::endian::little)
+                l = static_cast<std::uint16_t>(l - 8 + (63 - std::countl_zero(wort)) / 8 + 1);
+            break;
+        }
         l -= 8;
     }
     while (l > 0 && satz[l - 1] == 0) --l;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <stdexcept>
 #include <vector>
@@ -101,6 +102,20 @@ TEST(GespeicherteLaenge, TrimsToTheLastNonZeroByte) {
     for (const auto& f : faelle)
         EXPECT_EQ(gespeicherte_laenge(f.satz.data(), f.satzlaenge, f.erster_kopfsatz), f.laenge)
             << f.was;
+}
+
+// Every place of the last non-zero byte, with other non-zero bytes before it, in records
+// whose size is and is not a multiple of eight.
+TEST(GespeicherteLaenge, EveryPlaceOfTheLastNonZeroByte) {
+    for (std::uint16_t n : {56, 103, 17}) {
+        for (std::uint16_t letztes = 1; letztes <= n; ++letztes) {
+            Bytes b(n, 0);
+            for (std::uint16_t i = 0; i < letztes; i += 5) b[i] = 0x11;
+            b[letztes - 1] = 0x80;
+            EXPECT_EQ(gespeicherte_laenge(b.data(), n, false), std::max<std::uint16_t>(letztes, 3))
+                << n << " " << letztes;
+        }
+    }
 }
 
 TEST(BlockPacker, StoresLengthAndBytesBigEndian) {
