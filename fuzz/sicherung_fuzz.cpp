@@ -138,7 +138,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     felmor_fuzz::schreibe(pfad + band_endung, data + kopf_groesse, size - kopf_groesse);
 
     bool heil = false;
-    felmor_fuzz::auch_mit_lesefehler(data, size, [&](felmor_fuzz::Lesefehler fehler) {
+    felmor_fuzz::auch_mit_lesefehler(data, size, [&](felmor_fuzz::Ausfall fehler) {
         const bool ganz = stelle_wieder_her(size - kopf_groesse, fehler.nr == 0);
         if (fehler.nr == 0) heil = ganz;
         FUZZ_PRUEFE(platform::io_result() == 0);

@@ -53,13 +53,12 @@ bool lesbar(const std::string& text) {
     return true;
 }
 
-Lesefehler waehle_lesefehler(const std::uint8_t* data, std::size_t size, int lesevorgaenge) {
+Ausfall waehle_ausfall(const std::uint8_t* data, std::size_t size, int vorgaenge) {
     // FNV-1a over the input.
     std::uint64_t h = 14695981039346656037ull;
     for (std::size_t i = 0; i < size; ++i) h = (h ^ data[i]) * 1099511628211ull;
-    static const int codes[] = {162, 21, 5};
-    return {1 + static_cast<int>(h % static_cast<std::uint64_t>(lesevorgaenge)),
-            codes[(h >> 32) % 3]};
+    static const int codes[] = {162, 21, 5, 112};
+    return {1 + static_cast<int>(h % static_cast<std::uint64_t>(vorgaenge)), codes[(h >> 32) % 4]};
 }
 
 }  // namespace felmor_fuzz

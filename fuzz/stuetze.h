@@ -29,10 +29,10 @@ void schreibe(const std::string& win_rest, const std::uint8_t* data, std::size_t
 // feed and tab.
 bool lesbar(const std::string& text);
 
-// A failing disk: the read that fails and the platform's code it fails with.
-struct Lesefehler {
-    int nr = 0;    // 1-based read of the run; 0: no failure
-    int code = 0;  // 162 (the medium failed), 21 (not ready) or 5 (access denied)
+// A failing disk: the operation that fails and the platform's code it fails with.
+struct Ausfall {
+    int nr = 0;    // 1-based operation of its kind in the run; 0: no failure
+    int code = 0;  // 162 (the medium failed), 21 (not ready), 5 (access denied), 112 (full)
 };
 
 // Runs lauf once without a failure, counting its reads; then, when it read anything, once
@@ -41,18 +41,18 @@ struct Lesefehler {
 template <class Lauf>
 void auch_mit_lesefehler(const std::uint8_t* data, std::size_t size, Lauf&& lauf);
 
-// Implementation.
-Lesefehler waehle_lesefehler(const std::uint8_t* data, std::size_t size, int lesevorgaenge);
+// One of vorgaenge operations and a code, chosen from the input.
+Ausfall waehle_ausfall(const std::uint8_t* data, std::size_t size, int vorgaenge);
 
 template <class Lauf>
 void auch_mit_lesefehler(const std::uint8_t* data, std::size_t size, Lauf&& lauf) {
     using platform::seams::Op;
     platform::seams::clear_faults();
-    lauf(Lesefehler{});
+    lauf(Ausfall{});
     const int lesevorgaenge = platform::seams::operation_count(Op::kRead);
     platform::seams::clear_faults();
     if (lesevorgaenge == 0) return;
-    const Lesefehler f = waehle_lesefehler(data, size, lesevorgaenge);
+    const Ausfall f = waehle_ausfall(data, size, lesevorgaenge);
     platform::seams::inject_fault(Op::kRead, f.nr, f.code);
     lauf(f);
     platform::seams::clear_faults();

@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     felmor_fuzz::schreibe("ZARUZORI\\TDB\\text.txt", data, size);
     const auto f = fragen(data, size);
 
-    felmor_fuzz::auch_mit_lesefehler(data, size, [&](felmor_fuzz::Lesefehler fehler) {
+    felmor_fuzz::auch_mit_lesefehler(data, size, [&](felmor_fuzz::Ausfall fehler) {
         textdb_zuruecksetzen();
         textdat_melden = false;
         io_fehler = 99;
