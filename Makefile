@@ -2,9 +2,10 @@
 # Each installs the Debian packages it needs (as root, through apt-get) and then builds.
 
 PKGS := cmake ninja-build g++ pkg-config qt6-base-dev libjpeg62-turbo-dev libasound2-dev \
-        libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth fonts-liberation fonts-dejavu-core
+        libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth fonts-liberation fonts-dejavu-core \
+        clang libclang-rt-14-dev clang-tidy
 
-.PHONY: deps demo test test-asan bench build-dev build-release
+.PHONY: deps demo test test-asan test-fuzz tidy bench build-dev build-release
 
 deps:
 	@missing=$$(for p in $(PKGS); do \
@@ -26,6 +27,7 @@ build-release: deps
 test: build-dev
 	ctest --preset dev
 	$(MAKE) test-asan
+	$(MAKE) test-fuzz
 
 # The core and format tests (no windows) once more under AddressSanitizer and
 # UndefinedBehaviorSanitizer.
@@ -33,6 +35,15 @@ test-asan: deps
 	cmake --preset asan -DFELMOR_GUI=OFF
 	cmake --build --preset asan
 	cd build/asan && ctest --output-on-failure -j2
+
+# Every fuzz target (clang, libFuzzer) for a short time on its corpus; fails on any finding.
+test-fuzz: deps
+	fuzz/run.sh
+
+# clang-tidy with the checks of .clang-tidy on the program's folders and the tools.
+TIDY_DIRS := platform runtime backup app table tools
+tidy: build-dev
+	run-clang-tidy -p build/dev -quiet -j2 $(addprefix $(CURDIR)/,$(addsuffix /,$(TIDY_DIRS)))
 
 demo: build-release
 	@if [ -x scripts/demo.sh ]; then scripts/demo.sh build/release; \

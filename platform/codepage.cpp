@@ -39,6 +39,20 @@ std::string cp1252_to_utf8(const std::string& text) {
     return out;
 }
 
+std::string cp1252_to_printable_utf8(const std::string& text) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 4);
+    for (unsigned char c : text) {
+        if (c < 0x20)
+            put_utf8(out, 0x2400 + c);
+        else if (c == 0x7F)
+            put_utf8(out, 0x2421);
+        else
+            put_utf8(out, code_point(c));
+    }
+    return out;
+}
+
 std::optional<char32_t> next_utf8(const std::string& text, std::size_t& i) {
     if (i >= text.size()) return std::nullopt;
     unsigned char c = static_cast<unsigned char>(text[i]);

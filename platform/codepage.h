@@ -11,6 +11,11 @@ namespace platform {
 // the C1 control characters of the same value, as Windows does).
 std::string cp1252_to_utf8(const std::string& text);
 
+// The same for a listing or a terminal: a control character (0x00 to 0x1F, 0x7F) comes out as
+// its Unicode control picture (U+2400 to U+241F, U+2421), so that a text from a damaged file
+// stays on its line and sends nothing to the terminal.
+std::string cp1252_to_printable_utf8(const std::string& text);
+
 // UTF-8 to Windows-1252; nullopt when a character has no Windows-1252 form or the input
 // is not valid UTF-8.
 std::optional<std::string> utf8_to_cp1252(const std::string& text);

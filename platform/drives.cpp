@@ -120,8 +120,8 @@ std::string join_win(char drive, const std::vector<std::string>& parts) {
 
 std::string host_name(const std::string& cp1252_name) { return cp1252_to_utf8(cp1252_name); }
 
-bool win_name(const std::string& hn, std::string& out) {
-    auto w = utf8_to_cp1252(hn);
+bool win_name(const std::string& utf8_name, std::string& out) {
+    auto w = utf8_to_cp1252(utf8_name);
     if (!w) return false;
     out = *w;
     return true;

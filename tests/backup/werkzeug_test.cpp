@@ -221,6 +221,31 @@ TEST_F(Werkzeug, ExtractRefusesAHeaderThatNamesAPathOutsideTheDataFolder) {
     EXPECT_NE(err.str().find("incomplete (100 of 2408 bytes)"), std::string::npos) << err.str();
 }
 
+TEST_F(Werkzeug, MessagesShowAFileNameOfTheHeaderAsUtf8WithoutControlCharacters) {
+    fs::create_directories(sicher);
+    BlockPacker p(56, false);
+    std::string satz(56, 'A');
+    p.fuege_an(reinterpret_cast<const std::uint8_t*>(satz.data()));
+    std::string block(reinterpret_cast<const char*>(p.block()), blockgroesse);
+    block[0] = '\x7F';  // more records than the block holds
+    write_file((sicher / "MOR00004.001").string(), block);
+    SicherKopf kopf;
+    kopf.set_datei_anzahl(1);
+    kopf.set_teiler(1);
+    kopf.set_eintrag(1, 1, 56, 0, "\\ZARUZORI\\BUCH\\\xC4NDERUNG\x7F.DAT");  // Windows-1252
+    write_file((sicher / "MOR00004.W01").string(),
+               std::string(reinterpret_cast<const char*>(kopf.bytes.data()), kopf.bytes.size()));
+
+    EXPECT_EQ(pruefen(sicher, 4, out, err), kAbgelehnt);
+    EXPECT_NE(err.str().find("file 1 \u00C4NDERUNG\u2421.DAT, block 1 of 1: record"),
+              std::string::npos)
+        << err.str();
+    err.str("");
+    EXPECT_EQ(auspacken(sicher, 4, ziel, out, err), kAbgelehnt);
+    EXPECT_NE(err.str().find("MOR00004: \u00C4NDERUNG\u2421.DAT: block 1 of 1"), std::string::npos)
+        << err.str();
+}
+
 TEST_F(Werkzeug, DemoDataHoldsEveryCatalogueFileAndSurvivesABackup) {
     const fs::path demo = fs::path(temp.base()) / "demo";
     ASSERT_EQ(demo_daten(demo, out, err), kFertig) << err.str();

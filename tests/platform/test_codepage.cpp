@@ -14,6 +14,15 @@ TEST(Codepage, EveryByteSurvivesTheWayToUtf8AndBack) {
                                                                  "e 5 \x80"));
 }
 
+TEST(Codepage, ThePrintableFormShowsControlCharactersAsPictures) {
+    EXPECT_EQ(platform::cp1252_to_printable_utf8(std::string("a\0b\nc\td\x1F\x7F", 9)),
+              "a␀b␊c␉d␟␡");
+    std::string uebrige;
+    for (int b = 0x20; b < 256; ++b)
+        if (b != 0x7F) uebrige += static_cast<char>(b);
+    EXPECT_EQ(platform::cp1252_to_printable_utf8(uebrige), platform::cp1252_to_utf8(uebrige));
+}
+
 TEST(Codepage, InvalidUtf8IsRefused) {
     struct Fall {
         const char* was;

@@ -2,6 +2,7 @@
 #include <stdlib.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -180,6 +181,28 @@ TEST_F(FelmorPack, CheckMeldetSchadenMitDemNamen) {
 
     EXPECT_EQ(rufe({"check", pfad("nichts")}), kExitAbgelehnt);
     EXPECT_NE(err.find("f_elmoD.000"), std::string::npos) << err;
+}
+
+TEST_F(FelmorPack, SteuerzeichenImNamenBleibenInDerZeile) {
+    write_file(pfad("a.txt"), "a");
+    write_file(pfad("m.manifest"), "\\ZARUZORI\\TDB\\text.txt\ta.txt\n");
+    ASSERT_EQ(rufe({"pack", pfad("m.manifest"), pfad("p")}), kExitOk) << err;
+    // A damaged index: the name holds a line feed and an escape.
+    PaketIndex idx;
+    const std::string roh = read_file(pfad("p/f_elmoD.000"));
+    std::copy(roh.begin(), roh.end(), idx.bytes.begin());
+    idx.set_name(1, "\\ZARUZORI\n  2  \x1B[2J");
+    write_file(pfad("p/f_elmoD.000"),
+               std::string(reinterpret_cast<const char*>(idx.bytes.data()), idx.bytes.size()));
+    EXPECT_EQ(rufe({"list", pfad("p")}), kExitOk) << err;
+    EXPECT_NE(out.find("  1       1           1  \\ZARUZORI\u240A  2  \u241B[2J\n"),
+              std::string::npos)
+        << out;
+    EXPECT_EQ(out.find('\x1B'), std::string::npos);
+
+    write_file(pfad("p/f_elmoD.dat"), read_file(pfad("p/f_elmoD.dat")) + "x");
+    EXPECT_EQ(rufe({"check", pfad("p")}), kExitAbgelehnt);
+    EXPECT_NE(err.find("von Eintrag 1 (\\ZARUZORI\u240A  2  \u241B[2J)"), std::string::npos) << err;
 }
 
 TEST_F(FelmorPack, Aufruffehler) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -124,12 +125,37 @@ TEST(TextQuelle, DumpListsWhatTheProgramWouldRead) {
     datei[94] = 'Q';  // kind of record 1
     datei += "abc";   // no whole record
     felmor::Auflistung a = felmor::liste_textdatei(datei);
-    ASSERT_EQ(a.maengel.size(), 3u);
+    ASSERT_EQ(a.maengel.size(), 4u);
     EXPECT_EQ(a.maengel[0], "record 0: length 100 is taken as 90");
-    EXPECT_NE(a.maengel[1].find("record 1: kind letter Q"), std::string::npos);
-    EXPECT_NE(a.maengel[2].find("last 3 bytes"), std::string::npos);
+    EXPECT_EQ(a.maengel[1],
+              "record 0: the text holds a control character (byte 0 at character 2), listed as "
+              "\u2400");
+    EXPECT_NE(a.maengel[2].find("record 1: kind letter Q"), std::string::npos);
+    EXPECT_NE(a.maengel[3].find("last 3 bytes"), std::string::npos);
     // Listed as read: 90 characters, the bytes after the text included.
-    EXPECT_EQ(a.tsv.substr(0, a.tsv.find('\n')), "E\t1\te" + std::string(89, '\0'));
+    std::string nullen;
+    for (int i = 0; i < 89; ++i) nullen += "\u2400";
+    EXPECT_EQ(a.tsv.substr(0, a.tsv.find('\n')), "E\t1\te" + nullen);
+}
+
+TEST(TextQuelle, DumpKeepsEachRecordOnOneLine) {
+    // A damaged record: its kind letter a line feed, its text with a line feed, a tab and an
+    // escape in it. Each would otherwise break the listing or reach the terminal.
+    std::string datei = felmor::uebersetze_textquelle(kSieben).datei;
+    TextSatz s = satz_an(datei, 5);
+    s.set_art('\n');
+    s.set_text("a\nE\t9\tfalsch\x1B[2J");
+    datei.replace(5 * felmor::kTextSatzGroesse, felmor::kTextSatzGroesse,
+                  reinterpret_cast<const char*>(s.bytes.data()), felmor::kTextSatzGroesse);
+    felmor::Auflistung a = felmor::liste_textdatei(datei);
+    EXPECT_EQ(std::count(a.tsv.begin(), a.tsv.end(), '\n'), 7);
+    EXPECT_EQ(std::count(a.tsv.begin(), a.tsv.end(), '\t'), 14);
+    EXPECT_NE(a.tsv.find("\u240A\t1\ta\u240AE\u24099\u2409falsch\u241B[2J\n"), std::string::npos);
+    ASSERT_EQ(a.maengel.size(), 2u);
+    EXPECT_EQ(a.maengel[0], "record 5: kind letter \u240A (byte 10) is none of E F H I K T U");
+    EXPECT_EQ(a.maengel[1],
+              "record 5: the text holds a control character (byte 10 at character 2), listed as "
+              "\u240A");
 }
 
 // The program itself: exit codes, messages, and a refused source leaves the output alone.

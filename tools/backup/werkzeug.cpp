@@ -402,7 +402,8 @@ int pruefen(const std::string& sicher_dir, std::int32_t nummer, std::ostream& ou
     std::uint32_t fehlende = 0;  // blocks after the end of the data volume
     for (int i = 1; i <= kopf.datei_anzahl(); ++i) {
         const std::string datei =
-            "file " + std::to_string(i) + " " + *datei_in_datenordner(kopf.name(i));
+            "file " + std::to_string(i) + " " +
+            platform::cp1252_to_printable_utf8(*datei_in_datenordner(kopf.name(i)));
         const int anzahl = kopf.bloecke(i);
         for (int b = 1; b <= anzahl; ++b) {
             const std::string ort =
@@ -472,8 +473,9 @@ int auspacken(const std::string& sicher_dir, std::int32_t nummer, const std::str
     const int n = kopf.datei_anzahl();
     for (int i = 1; i <= n; ++i) {
         // The header check allows only a plain name: the file lies directly in ziel_dir.
-        const std::string datei = *datei_in_datenordner(kopf.name(i));
-        const fs::path ziel = fs::path(ziel_dir) / platform::cp1252_to_utf8(datei);
+        const std::string cp_name = *datei_in_datenordner(kopf.name(i));
+        const fs::path ziel = fs::path(ziel_dir) / platform::cp1252_to_utf8(cp_name);
+        const std::string datei = platform::cp1252_to_printable_utf8(cp_name);
         auto abbruch = [&](const std::string& text) {
             err << "felmor-backup: " << name << ": " << datei << ": " << text << "; stopped after "
                 << i - 1 << " of " << n << " files\n";

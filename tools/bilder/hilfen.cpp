@@ -107,7 +107,8 @@ struct Kasten {
             for (int a = 0; a < 3; ++a) s[a] += double(f.k[a]) * f.anzahl;
             n += f.anzahl;
         }
-        return qRgb(int(s[0] / n + 0.5), int(s[1] / n + 0.5), int(s[2] / n + 0.5));
+        auto k = [&](int a) { return static_cast<int>(std::lround(s[a] / n)); };
+        return qRgb(k(0), k(1), k(2));
     }
 };
 

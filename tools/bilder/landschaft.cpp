@@ -31,7 +31,7 @@ F3 mix(F3 a, F3 b, float t) {
     return a * (1 - t) + b * t;
 }
 QRgb rgb(F3 f) {
-    auto k = [](float v) { return std::clamp(static_cast<int>(v + 0.5f), 0, 255); };
+    auto k = [](float v) { return std::clamp(static_cast<int>(std::lround(v)), 0, 255); };
     return qRgb(k(f.r), k(f.g), k(f.b));
 }
 F3 f3(QRgb c) {

@@ -29,8 +29,10 @@ constexpr const char* kAufruf =
     "  felmor-pack list ORDNER\n"
     "  felmor-pack check ORDNER\n";
 
+// A name from a package for the listing and the messages: a damaged name's control
+// characters are shown as pictures.
 std::string utf8(const std::string& cp1252) {
-    return platform::cp1252_to_utf8(cp1252);
+    return platform::cp1252_to_printable_utf8(cp1252);
 }
 
 // A host file as the package routines read it.

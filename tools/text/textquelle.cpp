@@ -183,16 +183,28 @@ Auflistung liste_textdatei(const std::string& datei) {
         for (std::size_t k = 0; k < kTextSatzGroesse; ++k)
             satz.bytes[k] = static_cast<std::uint8_t>(datei[i * kTextSatzGroesse + k]);
         std::string wo = "record " + std::to_string(i) + ": ";
+        // Control characters of a damaged record are shown as pictures: each record stays
+        // one line of three columns.
+        const std::string art = platform::cp1252_to_printable_utf8(std::string(1, satz.art()));
         if (text_gruppe(satz.art()) == 0)
-            a.maengel.push_back(wo + "kind letter " +
-                                platform::cp1252_to_utf8(std::string(1, satz.art())) + " (byte " +
+            a.maengel.push_back(wo + "kind letter " + art + " (byte " +
                                 std::to_string(satz.bytes[0]) + ") is none of " + arten_liste());
         if (satz.bytes[3] > kTextLaenge)
             a.maengel.push_back(wo + "length " + std::to_string(satz.bytes[3]) + " is taken as " +
                                 std::to_string(kTextLaenge));
-        a.tsv += platform::cp1252_to_utf8(std::string(1, satz.art())) + "\t" +
-                 std::to_string(satz.nummer()) + "\t" + platform::cp1252_to_utf8(satz.text()) +
-                 "\n";
+        const std::string text = satz.text();
+        for (std::size_t k = 0; k < text.size(); ++k) {
+            const unsigned char z = static_cast<unsigned char>(text[k]);
+            if (z < 0x20 || z == 0x7F) {
+                a.maengel.push_back(wo + "the text holds a control character (byte " +
+                                    std::to_string(z) + " at character " + std::to_string(k + 1) +
+                                    "), listed as " +
+                                    platform::cp1252_to_printable_utf8(std::string(1, text[k])));
+                break;
+            }
+        }
+        a.tsv += art + "\t" + std::to_string(satz.nummer()) + "\t" +
+                 platform::cp1252_to_printable_utf8(text) + "\n";
     }
     if (std::size_t rest = datei.size() % kTextSatzGroesse; rest != 0)
         a.maengel.push_back("the last " + std::to_string(rest) + " bytes are no whole record of " +

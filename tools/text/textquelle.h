@@ -27,9 +27,10 @@ struct Auflistung {
     std::vector<std::string> maengel;
 };
 
-// The records of a text file as source lines (UTF-8). A trailing part that is no whole
-// record, a length above 90 and a kind letter outside the seven are listed as defects;
-// the records are listed all the same, as the program reads them.
+// The records of a text file as source lines (UTF-8), one line per record. A trailing part
+// that is no whole record, a length above 90, a kind letter outside the seven and a control
+// character in a text are listed as defects; the records are listed all the same, as the
+// program reads them, with control characters shown as their Unicode pictures (U+2400 ...).
 Auflistung liste_textdatei(const std::string& datei);
 
 }  // namespace felmor
