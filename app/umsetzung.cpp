@@ -79,9 +79,13 @@ void setze_daten_um() {
     } else {
         Stamm neu = stamm;
         neu.set_version(kAktuelleVersion);
+        // A write after a failed seek would land behind the record and grow the file.
         datei.seek(0);
-        datei.write(neu.bytes.data());
         code = platform::io_result();
+        if (code == 0) {
+            datei.write(neu.bytes.data());
+            code = platform::io_result();
+        }
         datei.close();
         if (const int beim_schliessen = platform::io_result(); code == 0) code = beim_schliessen;
         if (code != 0) {
