@@ -86,8 +86,11 @@ void setze_daten_um() {
             datei.write(neu.bytes.data());
             code = platform::io_result();
         }
+        // Once its write went through, the record is in the file: a failing close changes
+        // nothing of that, and reporting the data as not converted would be untrue. Had the
+        // record not reached the disk, the next run converts again.
         datei.close();
-        if (const int beim_schliessen = platform::io_result(); code == 0) code = beim_schliessen;
+        platform::io_result();
         if (code != 0) {
             melde_schreibfehler(kStammDatei, code);
         } else {

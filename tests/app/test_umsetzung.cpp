@@ -137,6 +137,20 @@ TEST_F(Umsetzung, AFailedSeekBeforeTheVersionLeavesTheMasterRecordAlone) {
     EXPECT_EQ(stamm.version(), "3.6");
 }
 
+TEST_F(Umsetzung, AFailingCloseAfterTheVersionWasWrittenIsNoFailure) {
+    schreib_stamm(t, 'C', "3.6", 2, 1);
+    // Closes: planein.dat, planaus.dat, then stamm.dat.
+    platform::seams::inject_fault(platform::seams::Op::kClose, 3, platform::kMediumFailed);
+    Antworten a;
+    setze_daten_um();
+    platform::seams::clear_faults();
+    EXPECT_TRUE(lauf_ok);
+    EXPECT_TRUE(a.gezeigt.empty());
+    EXPECT_EQ(read_file(buch + "/stamm.dat").substr(108, 4), std::string("\x03"
+                                                                         "3.7"));
+    EXPECT_EQ(stamm.version(), "3.7");
+}
+
 TEST_F(Umsetzung, WindowConvertsOnceAfterASecondAndCloses) {
     schreib_stamm(t, 'C', "3.6", 1, 2);
     Antworten a;
