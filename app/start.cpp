@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <string>
 
+#include "app/installation.h"
 #include "app/setupunit.h"
+#include "backup/datensicher.h"
 #include "platform/codes.h"
 #include "platform/system.h"
 #include "runtime/fenster.h"
@@ -27,6 +29,12 @@ constexpr std::array<Waechter, 3> kWaechter = {{
 
 std::intptr_t g_mutex = 0;
 
+// The data set of an installation without master data comes from a backup on drive C:,
+// normally the sample backup staged from the medium.
+void lies_datensicherung_ein() {
+    starte_datensicher(2300, 0, false, 'C');
+}
+
 }  // namespace
 
 bool sichere_alleinlauf() {
@@ -46,6 +54,7 @@ void schliesse_mutex() {
 }
 
 void starte_setup() {
+    starte_wiederherstellung = &lies_datensicherung_ein;
     Tsetupfrm fenster;
     fenster.show();
     QApplication::exec();

@@ -131,6 +131,13 @@ std::uint16_t gespeicherte_laenge(const std::uint8_t* satz, std::uint16_t satzla
                                   bool erster_kopfsatz) {
     if (erster_kopfsatz) return kKopfsatzLaenge;
     std::uint16_t l = satzlaenge;
+    // The zeros at the end eight at a time, then byte by byte.
+    while (l >= 8) {
+        std::uint64_t wort;
+        std::memcpy(&wort, satz + l - 8, sizeof wort);
+        if (wort != 0) break;
+        l -= 8;
+    }
     while (l > 0 && satz[l - 1] == 0) --l;
     return l < kMindestLaenge ? kMindestLaenge : l;
 }

@@ -133,7 +133,7 @@ class BlockPacker {
   public:
     // Record sizes the packer takes: 14 to kGroessterSatz (every catalogue size). A
     // stored record is then never longer than the record and always fits a fresh block.
-    static bool packbar(std::uint32_t satzlaenge) {
+    static constexpr bool packbar(std::uint32_t satzlaenge) {
         return satzlaenge >= kKopfsatzLaenge && satzlaenge <= kGroessterSatz;
     }
     // kopfsatz: the first record keeps only 14 bytes. Throws std::invalid_argument for a

@@ -12,6 +12,7 @@ enum Code : int {
     kWriteProtected = 19,
     kNotReady = 21,
     kSharingViolation = 32,
+    kFileExists = 80,
     kReadPastEnd = 100,
     kWriteFault = 101,
     kFileNotOpen = 103,

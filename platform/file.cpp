@@ -162,10 +162,35 @@ void File::rewrite(std::uint32_t record_size) {
         ::close(fd);
         return set_io_result(kSharingViolation);
     }
-    if (::ftruncate(fd, 0) != 0) {
+    // An empty file is left as it is: truncating it would change nothing but makes some
+    // file systems (ext4) write the file out when it is closed.
+    struct stat sb;
+    const bool leer = ::fstat(fd, &sb) == 0 && sb.st_size == 0;
+    if (!leer && ::ftruncate(fd, 0) != 0) {
         int e = errno;
         ::close(fd);
         return set_io_result(code_from_errno(e));
+    }
+    fd_ = fd;
+    writable_ = true;
+}
+
+void File::create_new(std::uint32_t record_size) {
+    if (int f = seams::fault_for(Op::kCreate)) return set_io_result(f);
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+    rec_ = record_size == 0 ? 1 : record_size;
+    Resolved r = resolve(name_);
+    if (r.code != 0) return set_io_result(r.code);
+    if (r.exists) return set_io_result(kFileExists);
+    if (read_only(parent_of(r.host))) return set_io_result(kWriteProtected);
+    int fd = ::open(r.host.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) return set_io_result(errno == EEXIST ? kFileExists : code_from_errno(errno));
+    if (!lock_fd(fd, true)) {
+        ::close(fd);
+        return set_io_result(kSharingViolation);
     }
     fd_ = fd;
     writable_ = true;

@@ -36,6 +36,9 @@ public:
     void reset(std::uint32_t record_size, int mode);
     // Create the file, or truncate an existing one, for reading and writing.
     void rewrite(std::uint32_t record_size = 128);
+    // Create the file for reading and writing only when nothing of that name exists;
+    // an existing file or folder is left alone and gives 80 (file exists).
+    void create_new(std::uint32_t record_size = 128);
 
     bool is_open() const { return fd_ >= 0; }
     std::uint32_t record_size() const { return rec_; }

@@ -130,3 +130,16 @@ TEST_F(Ende2Ende, DamagedPackageChangesNothingElse) {
     for (auto& [pfad, inhalt] : baum(c(""))) EXPECT_EQ(inhalt, "<dir>") << pfad;
     EXPECT_FALSE(fs::exists(c("WSICH-FELMORD")));
 }
+
+TEST_F(Ende2Ende, AFreshInstallationRestoresTheSampleBackup) {
+    Lauf l = starte({"--unattended", "--drive", "C"});
+    EXPECT_EQ(l.code, 0) << l.ausgabe;
+    EXPECT_TRUE(l.enthaelt("[Datensicherung einlesen (Installation)]")) << l.ausgabe;
+    EXPECT_TRUE(l.enthaelt("Die Datensicherung Nr. 0 von Laufwerk C wurde erfolgreich eingelesen."))
+        << l.ausgabe;
+    // Every data file of the sample is there; the counter file was made without asking.
+    for (const char* datei : {"STAMM.DAT", "BUCHDB.DAT", "RAHMEN.DAT", "ERRTEXT.DAT"})
+        EXPECT_TRUE(fs::exists(c("ZARUZORI/BUCH/") + datei)) << datei;
+    EXPECT_EQ(fs::file_size(c("ZARUZORI/BUCH/RAHMEN.DAT")), 62848u);
+    EXPECT_EQ(testing_felmor::read_file(c("ZARUZORI/ss.dat")), std::string(24, '\0'));
+}

@@ -184,3 +184,37 @@ TEST(Files, FaultInjectionFailsTheNthOperationOnce) {
     EXPECT_EQ(io_result(), kMediumFailed);
     EXPECT_FALSE(f.is_open());
 }
+
+TEST(Files, CreateNewLeavesAnExistingNameAlone) {
+    TempDrives t;
+    testing_felmor::write_file(t.host('C', "xxx"), "mine");
+    fs::create_directory(t.host('C', "dir"));
+    File f;
+    for (const char* name : {"\\XXX", "\\dir"}) {
+        f.assign(name);
+        f.create_new(128);
+        EXPECT_EQ(io_result(), kFileExists) << name;
+        EXPECT_FALSE(f.is_open());
+    }
+    EXPECT_EQ(testing_felmor::read_file(t.host('C', "xxx")), "mine");
+
+    f.assign("\\neu");
+    f.create_new(4);
+    ASSERT_EQ(io_result(), 0);
+    std::uint32_t v = 7;
+    f.write(&v);
+    f.close();
+    EXPECT_EQ(io_result(), 0);
+    EXPECT_EQ(fs::file_size(t.host('C', "neu")), 4u);
+
+    fs::create_directory(t.host('C', "ro"));
+    fs::permissions(t.host('C', "ro"), fs::perms::owner_write | fs::perms::group_write |
+                                           fs::perms::others_write,
+                    fs::perm_options::remove);
+    f.assign("\\ro\\neu");
+    f.create_new(4);
+    EXPECT_EQ(io_result(), kWriteProtected);
+    f.assign("Q:\\neu");
+    f.create_new(4);
+    EXPECT_EQ(io_result(), kPathNotFound);
+}

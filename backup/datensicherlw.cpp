@@ -1,0 +1,204 @@
+#include "backup/datensicherlw.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <exception>
+
+#include "backup/datensicherlwfrm.h"
+#include "backup/inputzeiglws.h"
+#include "platform/codepage.h"
+#include "platform/codes.h"
+#include "platform/drives.h"
+#include "platform/file.h"
+#include "platform/find.h"
+#include "platform/system.h"
+#include "runtime/meldung.h"
+#include "runtime/textdb.h"
+#include "runtime/zustand.h"
+#include "ui_datensicherlw.h"
+
+namespace felmor {
+
+namespace {
+
+// The folder name looked for, without its leading backslash.
+const std::string kOrdnerName = sicher_ordner.substr(1);
+
+// Error mode: fail critical errors and show no box for a file that cannot be opened.
+constexpr unsigned kStillerFehlermodus = 0x0001 | 0x8000;
+
+// Names of the write test: "xxx", else the first of "xxx1", "xxx2", ... that is free, so
+// that no file of the user is emptied or deleted.
+constexpr int kTestnamen = 1000;
+
+std::string laufwerk_text() {
+    return std::string(1, sicher_lw);
+}
+
+// Creates a file in the current folder of the backup drive and deletes it again. The
+// result of the creation: 0, or the code that tells why the drive takes no file.
+int schreibtest() {
+    int r = 0;
+    for (int k = 0; k < kTestnamen; ++k) {
+        platform::File f;
+        f.assign(laufwerk_text() + ":xxx" + (k == 0 ? std::string() : std::to_string(k)));
+        f.create_new(128);
+        r = platform::io_result();
+        if (r == platform::kFileExists) continue;
+        if (r == 0) {
+            f.close();
+            f.erase();
+        }
+        break;
+    }
+    platform::io_result();
+    return r;
+}
+
+// Asks again until the user gives up: true when the check should run once more.
+bool nochmal(std::uint16_t info_nr) {
+    zeig_info(info_nr, 0, !ohne_abbruch);
+    return taste != 27;
+}
+
+// Looks on the drives C: to Z: for the backup folder; at most ten drives are noted.
+void suche_sicherungslaufwerke() {
+    sicher_lw_anzahl = 0;
+    for (char l = 'C'; l <= 'Z' && sicher_lw_anzahl < sicher_lw_liste.size(); ++l) {
+        platform::set_error_mode(kStillerFehlermodus);
+        platform::Search s;
+        platform::SearchRec rec;
+        const std::string muster = std::string(1, l) + ":" + sicher_ordner;
+        for (int e = s.first(muster, platform::kAttrDirectory, rec); e == 0; e = s.next(rec)) {
+            if (platform::cp1252_upper(rec.name) != kOrdnerName) continue;
+            ++sicher_lw_anzahl;
+            sicher_lw_liste[sicher_lw_anzahl - 1] = std::string(1, l);
+            break;
+        }
+        s.close();
+    }
+    platform::io_result();
+}
+
+// A right-aligned label sized to its text keeps its right edge.
+void passe_rechtsbuendig_an(QLabel* label) {
+    const int rechts = label->geometry().right();
+    label->adjustSize();
+    label->move(rechts - label->width() + 1, label->y());
+}
+
+}  // namespace
+
+void pruef_laufwerk(bool nur_lesen) {
+    taste = 0;
+    for (;;) {
+        int r = 0;
+        try {
+            r = schreibtest();
+        } catch (const std::exception&) {
+            show_message("Diskettenproblem");
+        }
+        if (r == platform::kPathNotFound || r == platform::kNotReady) {
+            slot_i = laufwerk_text();
+            zeig_info(9403, 0, true);
+            if (taste == 27) return;
+            zeig_frage(9910, 0, false, true);
+            if (taste == 27) return;
+            if (antwort) {
+                zeig_sicherungslaufwerk();
+                if (taste == 27) return;
+            }
+            continue;
+        }
+        if (nur_lesen) return;
+        if (r == platform::kWriteProtected) {
+            if (!nochmal(9404)) return;
+            continue;
+        }
+        if (r == platform::kMediumFailed) {
+            if (!nochmal(9405)) return;
+            continue;
+        }
+        platform::Search s;
+        platform::SearchRec rec;
+        const int e = s.first(laufwerk_text() + ":*.*", platform::kAttrAnyFile, rec);
+        s.close();
+        if (e > platform::kFileNotFound) {
+            if (!nochmal(9405)) return;
+            continue;
+        }
+        return;
+    }
+}
+
+void zeig_sicherungslaufwerk() {
+    Tdatensicherlwfrm f;
+    zeige_modal(&f);
+}
+
+Tdatensicherlwfrm::Tdatensicherlwfrm()
+    : Fenster(nullptr, true), ui_(std::make_unique<Ui::Tdatensicherlwfrm>()) {
+    ui_->setupUi(this);
+    setze_pixelschriften(this);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    Label1 = ui_->Label1;
+    Edit1 = ui_->Edit1;
+    ok = ui_->ok;
+    abbrechen = ui_->abbrechen;
+    ok->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+    abbrechen->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    // The letter is always shown and taken in capitals.
+    connect(Edit1, &QLineEdit::textEdited, this, [this](const QString& t) {
+        if (t != t.toUpper()) Edit1->setText(t.toUpper());
+    });
+    connect(ok, &QPushButton::clicked, this, &Tdatensicherlwfrm::okClick);
+    connect(abbrechen, &QPushButton::clicked, this, &Tdatensicherlwfrm::abbrechenClick);
+
+    // FormCreate.
+    Label1->setText(qs(ttext(9907)));
+    passe_rechtsbuendig_an(Label1);
+    Edit1->clear();
+    abbrechen->setText(qs(kurz("&" + ttext(9603), 81)));
+    taste = 27;
+}
+
+Tdatensicherlwfrm::~Tdatensicherlwfrm() = default;
+
+void Tdatensicherlwfrm::FormActivate() {
+    setResult(0);
+    sicher_lw = platform::current_directory()[0];
+    if (sicher_modus == 0) {
+        suche_sicherungslaufwerke();
+        if (sicher_lw_anzahl == 1) {
+            Edit1->setText(qs(sicher_lw_liste[0]));
+        } else if (sicher_lw_anzahl > 1) {
+            Edit1->clear();
+            {
+                Tinputzeiglwsfrm wahl(this);
+                zeige_modal(&wahl);
+            }
+            Edit1->setText(sicher_lw_wahl == 0 ? QString()
+                                               : qs(sicher_lw_liste[sicher_lw_wahl - 1]));
+        }
+    }
+    Edit1->setFocus();
+}
+
+void Tdatensicherlwfrm::okClick() {
+    setResult(0);
+    if (pruef_zeichen(cp(Edit1->text()), zeichen_von_bis('A', 'Z'), 0, 9406)) {
+        sicher_lw = cp(Edit1->text())[0];
+        taste = 0;
+        done(QDialog::Accepted);
+        return;
+    }
+    Edit1->setFocus();
+}
+
+void Tdatensicherlwfrm::abbrechenClick() {
+    done(QDialog::Rejected);
+}
+
+}  // namespace felmor

@@ -1,0 +1,26 @@
+// The backup run: saves the data files of the catalogue into a new backup on the backup
+// drive and advances the backup counter.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace felmor {
+
+// The backup run of the backup/restore window. Results: lauf_ok, the new backup's two
+// files, the advanced counter file and a closing message.
+void sichern();
+
+// Prepares the target: drive check, backup folder, free space, the new backup's name and
+// its data volume. Returns with taste 27 when the user cancelled.
+void lege_sicherung_an();
+
+// Completes sicher_kopf and writes the header file of the new backup. The caller reads
+// the pending I/O result.
+void schreib_kopf(std::uint8_t datei_anzahl);
+
+// Fills file entry i (1 to 50) of sicher_kopf; name is cut to 40 characters.
+void kopf_eintrag(int i, std::uint16_t bloecke, std::uint16_t satzlaenge, std::uint8_t kopfsatz,
+                  const std::string& name);
+
+}  // namespace felmor

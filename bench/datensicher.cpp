@@ -1,0 +1,163 @@
+// The backup run and the restore run of a data set of about 100 MB (1,000,000 records of
+// BUCHDB.DAT, the other data files small) against cp of the same files, as ratios of wall
+// times in one run, and the peak memory of each run. Both runs go through their window on
+// the offscreen platform; the one second for which the full bar stays in sight is
+// subtracted.
+// Usage: bench_datensicher [records of BUCHDB.DAT]
+#include "backup/datensicher.h"
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "backup/datensicherfrm.h"
+#include "backup/format.h"
+#include "platform/drives.h"
+#include "platform/file.h"
+#include "runtime/fenster.h"
+#include "runtime/textdb.h"
+#include "runtime/zustand.h"
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr double kVolleAnzeige = 1.0;  // seconds the full bar stays in sight
+
+double seit(Clock::time_point t) {
+    return std::chrono::duration<double>(Clock::now() - t).count();
+}
+
+long peak_kb() {
+    struct rusage ru;
+    getrusage(RUSAGE_SELF, &ru);
+    return ru.ru_maxrss;
+}
+
+// Records of n bytes whose last part is zeros, as bookings are.
+void schreibe_datei(const fs::path& p, std::uint16_t satzlaenge, long saetze,
+                    std::mt19937& zufall) {
+    std::ofstream out(p, std::ios::binary);
+    std::vector<char> puffer;
+    puffer.reserve(1 << 20);
+    std::uniform_int_distribution<int> laenge(satzlaenge / 3, satzlaenge);
+    for (long i = 0; i < saetze; ++i) {
+        const int l = laenge(zufall);
+        for (int j = 0; j < satzlaenge; ++j)
+            puffer.push_back(j < l ? static_cast<char>('A' + (i + j) % 26) : '\0');
+        if (puffer.size() >= (1 << 20) - satzlaenge) {
+            out.write(puffer.data(), static_cast<std::streamsize>(puffer.size()));
+            puffer.clear();
+        }
+    }
+    out.write(puffer.data(), static_cast<std::streamsize>(puffer.size()));
+}
+
+bool cp(const fs::path& von, const fs::path& nach) {
+    fs::remove_all(nach);
+    fs::create_directories(nach);
+    const std::string befehl = "cp '" + von.string() + "'/* '" + nach.string() + "'";
+    return std::system(befehl.c_str()) == 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const long saetze = argc > 1 ? std::atol(argv[1]) : 1000000;
+    int qt_argc = 1;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(qt_argc, argv);
+    felmor::gui_einrichten();
+
+    const fs::path base =
+        fs::temp_directory_path() / ("felmor-bench-datensicher-" + std::to_string(::getpid()));
+    const fs::path buch = base / "c" / "ZARUZORI" / "BUCH";
+    fs::create_directories(base / "drives");
+    fs::create_directories(buch);
+    fs::create_directories(base / "c" / "ZARUZORI" / "TDB");
+    fs::create_directories(base / "a");
+    fs::create_directory_symlink(base / "c", base / "drives" / "c:");
+    fs::create_directory_symlink(base / "a", base / "drives" / "a:");
+    ::setenv("FELMOR_DRIVES", (base / "drives").c_str(), 1);
+    platform::reset_drives();
+    platform::change_directory("C:\\");
+    fs::copy_file(FELMOR_DEMO_TEXTE, base / "c" / "ZARUZORI" / "TDB" / "text.txt");
+    felmor::lade_textindex("\\ZARUZORI\\TDB");
+    felmor::akt_lw = "C:";
+
+    std::mt19937 zufall(42);
+    std::uint64_t bytes = 0;
+    for (const auto& k : felmor::datei_katalog) {
+        if (k.name.empty()) continue;
+        const long n = k.name == "BUCHDB.DAT" ? saetze : (k.satzlaenge > 10000 ? 1 : 20);
+        schreibe_datei(buch / std::string(k.name), k.satzlaenge, n, zufall);
+        bytes += static_cast<std::uint64_t>(n) * k.satzlaenge;
+    }
+    const fs::path original = base / "original";
+    cp(buch, original);
+    ::sync();
+
+    // Every message is answered with OK; the progress window runs by itself.
+    felmor::setze_antworter([](QDialog* d) {
+        if (qobject_cast<felmor::Tdatensicherfrm*>(d) != nullptr) return;
+        if (auto* b = d->findChild<QAbstractButton*>(QStringLiteral("button_ok"))) b->click();
+    });
+
+    double best_cp = 1e9, best_sichern = 1e9, best_einlesen = 1e9;
+    long spitze_sichern = 0, spitze_einlesen = 0;
+    // Each measurement starts with nothing left to write back.
+    for (int runde = 0; runde < 5; ++runde) {
+        ::sync();
+        auto t = Clock::now();
+        if (!cp(original, base / "a" / "cp")) return 1;
+        best_cp = std::min(best_cp, seit(t));
+        fs::remove_all(base / "a" / "cp");
+
+        fs::remove_all(base / "a" / "WSICH-FELMORD");
+        fs::remove(base / "c" / "ZARUZORI" / "ss.dat");
+        ::sync();
+        long vorher = peak_kb();
+        t = Clock::now();
+        if (felmor::starte_datensicher(2300, 1, false, 'A')) {
+            std::fprintf(stderr, "the backup run failed\n");
+            return 1;
+        }
+        best_sichern = std::min(best_sichern, seit(t) - kVolleAnzeige);
+        spitze_sichern = std::max(spitze_sichern, peak_kb() - vorher);
+
+        fs::remove_all(buch);
+        fs::create_directories(buch);
+        ::sync();
+        vorher = peak_kb();
+        t = Clock::now();
+        if (felmor::starte_datensicher(2300, 0, false, 'A')) {
+            std::fprintf(stderr, "the restore run failed\n");
+            return 1;
+        }
+        best_einlesen = std::min(best_einlesen, seit(t) - kVolleAnzeige);
+        spitze_einlesen = std::max(spitze_einlesen, peak_kb() - vorher);
+    }
+    const auto band = fs::file_size(base / "a" / "WSICH-FELMORD" / "MOR00001.001");
+    std::printf("data set %.1f MB (%ld records of BUCHDB.DAT), data volume %.1f MB\n",
+                static_cast<double>(bytes) / 1e6, saetze, static_cast<double>(band) / 1e6);
+    std::printf("cp of the data files: %.3f s\n", best_cp);
+    std::printf("backup run:  %.3f s, ratio to cp %.2f, peak memory growth %ld KB\n", best_sichern,
+                best_sichern / best_cp, spitze_sichern);
+    std::printf("restore run: %.3f s, ratio to cp %.2f, peak memory growth %ld KB\n", best_einlesen,
+                best_einlesen / best_cp, spitze_einlesen);
+    std::printf("peak resident size of the process: %ld KB\n", peak_kb());
+    fs::remove_all(base);
+    return 0;
+}

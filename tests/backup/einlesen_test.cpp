@@ -1,0 +1,313 @@
+// The restore run: choice of the backup, unpacking, and the ways it fails.
+#include "backup/einlesen.h"
+
+#include <QAbstractItemModel>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <filesystem>
+
+#include "backup/datensicher.h"
+#include "backup/sicherzustand.h"
+#include "platform/codes.h"
+#include "platform/file.h"
+#include "platform/seams.h"
+#include "runtime/zustand.h"
+#include "sicherhilfe.h"
+#include "table/btab.h"
+
+namespace testing_felmor {
+namespace {
+
+namespace f = felmor;
+namespace fs = std::filesystem;
+using platform::seams::Op;
+
+class Einlesen : public SicherTest {
+protected:
+    void SetUp() override {
+        SicherTest::SetUp();
+        f::setup_aufruf = true;
+        make_dirs(sicher());
+    }
+    // Runs the restore from drive C: with the window answered, then the given answers.
+    bool einlesen() { return f::starte_datensicher(2300, 0, false, 'C'); }
+    std::string buch(const std::string& name) const { return SicherTest::buch() + "/" + name; }
+
+    // Three small files; the third one large enough to be written in several batches.
+    std::vector<TestDatei> drei_dateien() const {
+        return {{"STAMM.DAT", 3480, 0, {satz(3480, "Verein")}},
+                {"PP.DAT", 1198, 0, nummerierte_saetze(1198, 3)},
+                {"KASSE.DAT", 56, 0, nummerierte_saetze(56, 20000)}};
+    }
+};
+
+std::string verbunden(const std::vector<std::string>& saetze) {
+    std::string s;
+    for (const auto& x : saetze) s += x;
+    return s;
+}
+
+TEST_F(Einlesen, TheSampleBackupIsRestoredWithoutAChoice) {
+    for (const char* e : {".W01", ".001"})
+        fs::copy_file(std::string(FELMOR_DEMO_SAMPLE) + "/MOR00000" + e,
+                      sicher() + "/MOR00000" + e);
+    antworten.dann(laufen_lassen).klick("button_ok");
+    EXPECT_FALSE(einlesen());
+    EXPECT_TRUE(f::lauf_ok);
+    EXPECT_EQ(titel(), (std::vector<std::string>{"Datensicherung einlesen (Installation)",
+                                                 "Hinweis  (9415)"}));
+    EXPECT_EQ(text(1), "Die Datensicherung Nr. 0 von Laufwerk C wurde erfolgreich eingelesen.");
+    // The counter file is made without asking during the installation.
+    EXPECT_EQ(read_file(laufwerke.host('C', "ZARUZORI\\ss.dat")), std::string(24, '\0'));
+    for (const auto& k : f::datei_katalog) {
+        if (k.name.empty()) continue;
+        const std::string name(k.name);
+        EXPECT_EQ(read_file(buch(name)),
+                  wie_zurueckgelesen(read_file(std::string(FELMOR_DEMO_DATEN) + "/" + name),
+                                     k.satzlaenge, k.kopfsatz))
+            << name;
+    }
+    EXPECT_EQ(platform::file_mode(), 2);
+    EXPECT_EQ(f::listen_ebene, 0);
+    EXPECT_EQ(f::fortschritt_teiler, 1);
+}
+
+TEST_F(Einlesen, TheScanListsDataVolumesOldestFirst) {
+    schreibe_sicherung(sicher(), 5, {});
+    schreibe_sicherung(sicher(), 9, {});
+    schreibe_sicherung(sicher(), 3, {});
+    setze_zeit(sicher() + "/MOR00005.001", 0);
+    setze_zeit(sicher() + "/MOR00009.001", 10);
+    setze_zeit(sicher() + "/MOR00003.001", 20);
+    write_file(sicher() + "/mor00004.001", "");  // lower case, the same time as 3
+    setze_zeit(sicher() + "/mor00004.001", 20);
+    write_file(sicher() + "/MOR00006.SAV", "");
+    setze_zeit(sicher() + "/MOR00006.SAV", 30);
+    for (const char* anderer : {"notizen.txt", "MOR1.001", "MOR99999.001", "MOR0000A.001",
+                                "MOR00007001", "MOR00007.0011"})
+        write_file(sicher() + "/" + anderer, "");
+    antworten.klick("button_ok");  // program error 201
+    const auto liste = f::suche_sicherungen('C');
+    std::vector<int> nummern;
+    for (const auto& k : liste) nummern.push_back(k.nummer);
+    EXPECT_EQ(nummern, (std::vector<int>{5, 9, 3, 4, 6}));
+    ASSERT_EQ(antworten.gezeigt.size(), 1u);
+    EXPECT_EQ(text(0), "Programmfehler Nr. 201");
+    EXPECT_EQ(liste[0].zeit_text, "01.03.2024 10:00:00");
+}
+
+TEST_F(Einlesen, SeveralBackupsAreOfferedInTheTableWithTheNewestPreselected) {
+    write_file(laufwerke.host('C', "ZARUZORI\\ss.dat"), std::string(24, '\0'));
+    for (int n : {5, 9, 3})
+        schreibe_sicherung(
+            sicher(), n, {{"STAMM.DAT", 3480, 0, {satz(3480, "Sicherung " + std::to_string(n))}}});
+    setze_zeit(sicher() + "/MOR00005.001", 0);
+    setze_zeit(sicher() + "/MOR00009.001", 10);
+    setze_zeit(sicher() + "/MOR00003.001", 20);
+
+    std::vector<std::string> zeilen;
+    int vorgewaehlt = 0;
+    auto tabelle = [&](bool waehlen) {
+        return [&, waehlen](QDialog* d) {
+            auto* t = qobject_cast<f::Tbtabfrm*>(d);
+            ASSERT_NE(t, nullptr);
+            zeilen.clear();
+            for (int r = 0; r < t->tab->model()->rowCount(); ++r)
+                zeilen.push_back(
+                    t->tab->model()->index(r, 0).data().toString().toStdString().substr(5));
+            vorgewaehlt = t->aktuelle_zeile();
+            if (waehlen)
+                QTest::keyClick(t->tab, Qt::Key_Return);
+            else
+                t->button_ende->click();
+        };
+    };
+    // Left without a pick: cancelled.
+    antworten.dann(laufen_lassen).dann(tabelle(false)).klick("button_ok");
+    EXPECT_TRUE(einlesen());
+    EXPECT_EQ(titel()[2], "Hinweis  (9408)");
+    EXPECT_FALSE(exists(buch("STAMM.DAT")));
+
+    antworten.gezeigt.clear();
+    antworten.dann(laufen_lassen).dann(tabelle(true)).klick("button_ok");
+    EXPECT_FALSE(einlesen());
+    // Number in columns 1 to 5, the caption from 10, date and time from 16.
+    EXPECT_EQ(zeilen, (std::vector<std::string>{
+                          "    5    Stand:01.03.2024 10:00:00                ",
+                          "    9    Stand:01.03.2024 10:00:10                ",
+                          "    3    Stand:01.03.2024 10:00:20                ",
+                      }));
+    EXPECT_EQ(vorgewaehlt, 3);
+    EXPECT_EQ(text(2), "Die Datensicherung Nr. 3 von Laufwerk C wurde erfolgreich eingelesen.");
+    EXPECT_EQ(read_file(buch("STAMM.DAT")), satz(3480, "Sicherung 3"));
+    // The list of the cancelled run stays open; the chosen one is closed.
+    EXPECT_EQ(f::listen_ebene, 1);
+}
+
+TEST_F(Einlesen, TheScanKeepsTheThousandNewest) {
+    for (int i = 1; i <= 1001; ++i) {
+        const std::string pfad = sicher() + "/" + f::sicherungsname(i) + ".001";
+        write_file(pfad, "");
+        setze_zeit(pfad, 1002 - i);  // the higher the number, the older
+    }
+    const auto liste = f::suche_sicherungen('C');
+    ASSERT_EQ(liste.size(), 1000u);
+    EXPECT_EQ(liste.front().nummer, 1000);
+    EXPECT_EQ(liste.back().nummer, 1);
+}
+
+TEST_F(Einlesen, AVolumeWithoutItsHeaderIsCancelledAndTouchesNothing) {
+    schreibe_sicherung(sicher(), 2, drei_dateien());
+    fs::remove(sicher() + "/MOR00002.W01");
+    write_file(buch("STAMM.DAT"), "alt");
+    const auto vorher = bestand(SicherTest::buch());
+    antworten.dann(laufen_lassen).klick("button_ok");
+    EXPECT_TRUE(einlesen());
+    EXPECT_EQ(titel()[1], "Hinweis  (9408)");
+    EXPECT_EQ(bestand(SicherTest::buch()), vorher);
+}
+
+TEST_F(Einlesen, AFailedWriteStopsTheRunAndDeletesTheMasterData) {
+    auto dateien = drei_dateien();
+    dateien.push_back({"EIN.DAT", 56, 0, nummerierte_saetze(56, 2)});
+    schreibe_sicherung(sicher(), 1, dateien);
+    write_file(laufwerke.host('C', "ZARUZORI\\ss.dat"), std::string(24, '\0'));
+    write_file(buch("EIN.DAT"), "unberuehrt");
+    // Writes: the list line, STAMM.DAT, PP.DAT, then the second batch of KASSE.DAT.
+    platform::seams::inject_fault(Op::kWrite, 5, platform::kDiskFull);
+    bool hilfe = false;
+    antworten.dann(laufen_lassen).dann([&hilfe](QDialog* d) {
+        hilfe = d->findChild<QWidget*>("button_Hilfe")->isEnabled();
+        Antworten::klicke(d, "button_ok");
+    });
+    EXPECT_TRUE(einlesen());
+    EXPECT_EQ(titel()[1], "Hinweis  (9409)");
+    EXPECT_TRUE(hilfe);
+    EXPECT_EQ(f::hilfe_nr, 942);
+    EXPECT_FALSE(exists(buch("STAMM.DAT")));
+    EXPECT_EQ(read_file(buch("PP.DAT")), verbunden(dateien[1].saetze));
+    const std::string kasse = read_file(buch("KASSE.DAT"));
+    EXPECT_GT(kasse.size(), 0u);
+    EXPECT_LT(kasse.size(), 20000u * 56);
+    EXPECT_EQ(kasse, verbunden(dateien[2].saetze).substr(0, kasse.size()));
+    EXPECT_EQ(read_file(buch("EIN.DAT")), "unberuehrt");
+    EXPECT_EQ(platform::file_mode(), 2);
+}
+
+// Headers that no backup run writes: nothing at all is written from them.
+TEST_F(Einlesen, ADamagedHeaderMakesTheBackupUnreadable) {
+    struct Fall {
+        const char* was;
+        std::function<void(f::SicherKopf&)> aendern;
+    };
+    const Fall faelle[] = {
+        {"51 files", [](f::SicherKopf& k) { k.set_datei_anzahl(51); }},
+        {"record size 0",
+         [](f::SicherKopf& k) { k.set_eintrag(1, 1, 0, 0, "\\ZARUZORI\\BUCH\\PP.DAT"); }},
+        {"record size above a block",
+         [](f::SicherKopf& k) { k.set_eintrag(1, 1, 63489, 0, "\\ZARUZORI\\BUCH\\PP.DAT"); }},
+        {"climbs out",
+         [](f::SicherKopf& k) { k.set_eintrag(1, 1, 1198, 0, "\\ZARUZORI\\BUCH\\..\\..\\x"); }},
+        {"other folder", [](f::SicherKopf& k) { k.set_eintrag(1, 1, 1198, 0, "\\ZARUZORI\\x"); }},
+        {"drive", [](f::SicherKopf& k) { k.set_eintrag(1, 1, 1198, 0, "D:\\ZARUZORI\\BUCH\\x"); }},
+        {"sub folder",
+         [](f::SicherKopf& k) { k.set_eintrag(1, 1, 1198, 0, "\\ZARUZORI\\BUCH\\TDB\\x"); }},
+    };
+    write_file(laufwerke.host('C', "ZARUZORI\\ss.dat"), std::string(24, '\0'));
+    write_file(buch("STAMM.DAT"), "alt");
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.was);
+        schreibe_sicherung(sicher(), 1, {{"PP.DAT", 1198, 0, nummerierte_saetze(1198, 2)}});
+        f::SicherKopf kopf;
+        const std::string kopf_pfad = sicher() + "/MOR00001.W01";
+        const std::string roh = read_file(kopf_pfad);
+        std::copy(roh.begin(), roh.end(), kopf.bytes.begin());
+        fall.aendern(kopf);
+        schreibe_kopf(kopf_pfad, kopf);
+        const auto vorher = bestand(laufwerke.base());
+        antworten.gezeigt.clear();
+        antworten.dann(laufen_lassen).klick("button_ok");
+        EXPECT_TRUE(einlesen());
+        EXPECT_EQ(titel()[1], "Hinweis  (9408)");
+        auto nachher = bestand(laufwerke.base());
+        nachher.erase("disk_c/ZARUZORI/bbb1");  // the list of backups
+        auto erwartet = vorher;
+        erwartet.erase("disk_c/ZARUZORI/bbb1");
+        EXPECT_EQ(nachher, erwartet);
+    }
+}
+
+TEST_F(Einlesen, WithoutCounterFileTheUserIsAskedFirst) {
+    f::setup_aufruf = false;
+    schreibe_sicherung(sicher(), 1, {{"PP.DAT", 1198, 0, nummerierte_saetze(1198, 1)}});
+    antworten.dann(laufen_lassen).klick("button_esc").klick("button_ok");
+    EXPECT_TRUE(einlesen());
+    EXPECT_EQ(text(1),
+              "Der Sicherungszähler fehlt und wird neu angelegt. Sicherung von "
+              "Laufwerk C: einlesen?");
+    EXPECT_EQ(titel()[2], "Hinweis  (9408)");
+    EXPECT_FALSE(exists(laufwerke.host('C', "ZARUZORI\\ss.dat")));
+
+    antworten.gezeigt.clear();
+    antworten.dann(laufen_lassen).klick("button_ok").klick("button_ok");
+    EXPECT_FALSE(einlesen());
+    EXPECT_EQ(titel()[2], "Hinweis  (9415)");
+    EXPECT_EQ(read_file(laufwerke.host('C', "ZARUZORI\\ss.dat")), std::string(24, '\0'));
+}
+
+TEST_F(Einlesen, ABackupOfNoFilesRestoresNothing) {
+    write_file(laufwerke.host('C', "ZARUZORI\\ss.dat"), std::string(24, '\0'));
+    schreibe_sicherung(sicher(), 8, {});
+    antworten.dann(laufen_lassen).klick("button_ok");
+    EXPECT_FALSE(einlesen());
+    EXPECT_EQ(text(1), "Die Datensicherung Nr. 8 von Laufwerk C wurde erfolgreich eingelesen.");
+    EXPECT_TRUE(bestand(SicherTest::buch()).empty());
+}
+
+// A data volume shorter than its header says is read as far as it goes; a block whose
+// records run past what was read is damaged.
+TEST_F(Einlesen, AShortDataVolume) {
+    write_file(laufwerke.host('C', "ZARUZORI\\ss.dat"), std::string(24, '\0'));
+    const std::vector<TestDatei> dateien = {
+        {"KASSE.DAT", 56, 0, std::vector<std::string>(1500, std::string(56, 'k'))},  // 2 blocks
+        {"EIN.DAT", 56, 0, nummerierte_saetze(56, 5)}};
+    const std::size_t block = f::blockgroesse;
+    schreibe_sicherung(sicher(), 1, dateien);
+    const std::string band = read_file(sicher() + "/MOR00001.001");
+    ASSERT_EQ(band.size(), 3 * block);
+    // The records of the first block: its count at offset 0.
+    const std::size_t im_ersten =
+        static_cast<unsigned char>(band[0]) << 8 | static_cast<unsigned char>(band[1]);
+
+    // Cut at the end of the first block: its records come back, the rest is empty.
+    write_file(sicher() + "/MOR00001.001", band.substr(0, block));
+    antworten.dann(laufen_lassen).klick("button_ok");
+    EXPECT_FALSE(einlesen());
+    EXPECT_EQ(titel()[1], "Hinweis  (9415)");
+    EXPECT_EQ(read_file(buch("KASSE.DAT")).size(), im_ersten * 56);
+    EXPECT_EQ(read_file(buch("EIN.DAT")), "");
+
+    // Cut inside the records of the second block: damaged.
+    write_file(sicher() + "/MOR00001.001", band.substr(0, block + 100));
+    antworten.gezeigt.clear();
+    antworten.dann(laufen_lassen).klick("button_ok");
+    EXPECT_TRUE(einlesen());
+    EXPECT_EQ(titel()[1], "Hinweis  (9409)");
+    EXPECT_FALSE(exists(buch("STAMM.DAT")));
+}
+
+TEST_F(Einlesen, NoBackupOnTheDriveAsksForAnother) {
+    antworten.dann(laufen_lassen).klick("button_ok").klick("button_nein").klick("button_esc");
+    antworten.klick("button_ok");
+    write_file(laufwerke.host('C', "ZARUZORI\\ss.dat"), std::string(24, '\0'));
+    EXPECT_TRUE(einlesen());
+    EXPECT_EQ(titel(),
+              (std::vector<std::string>{"Datensicherung einlesen (Installation)", "Hinweis  (9910)",
+                                        "Frage  (9910)", "Hinweis  (9910)", "Hinweis  (9408)"}));
+    EXPECT_EQ(text(1),
+              "Auf Laufwerk C: wurde im Ordner WSICH-FELMORD keine Datensicherung gefunden.");
+}
+
+}  // namespace
+}  // namespace testing_felmor

@@ -1,0 +1,285 @@
+// The backup run: numbering, the files it writes, the ways it fails, and the way back
+// through the restore run.
+#include <QLabel>
+#include <filesystem>
+
+#include "backup/datensicher.h"
+#include "backup/datensicherfrm.h"
+#include "backup/format.h"
+#include "platform/codes.h"
+#include "platform/seams.h"
+#include "runtime/zustand.h"
+#include "sicherhilfe.h"
+
+namespace testing_felmor {
+namespace {
+
+namespace f = felmor;
+namespace fs = std::filesystem;
+using platform::seams::Op;
+
+std::string stand(std::int32_t letzte, std::vector<std::int32_t> kennwerte = {0, 0, 0, 0, 0}) {
+    f::SicherStand s;
+    s.set_letzte_nummer(letzte);
+    for (int i = 1; i <= 5; ++i) s.set_kennwert(i, kennwerte[i - 1]);
+    return std::string(s.bytes.begin(), s.bytes.end());
+}
+
+f::SicherStand lies_stand(const std::string& roh) {
+    f::SicherStand s;
+    EXPECT_EQ(roh.size(), s.bytes.size());
+    std::copy_n(roh.begin(), std::min(roh.size(), s.bytes.size()), s.bytes.begin());
+    return s;
+}
+
+class Sichern : public SicherTest {
+protected:
+    void SetUp() override {
+        SicherTest::SetUp();
+        laufwerk_a = laufwerke.add_drive('A');
+        for (const auto& e : fs::directory_iterator(FELMOR_DEMO_DATEN))
+            fs::copy_file(e.path(), buch() + "/" + e.path().filename().string());
+    }
+    std::string zaehler() const { return laufwerke.host('C', "ZARUZORI\\ss.dat"); }
+    std::string ziel(const std::string& datei = "") const {
+        return sicher('A') + (datei.empty() ? "" : "/" + datei);
+    }
+    // A backup run onto drive A: whose windows are answered by OK.
+    bool sichern(int fenster = 1) {
+        antworten.dann(laufen_lassen);
+        for (int i = 0; i < fenster; ++i) antworten.klick("button_ok");
+        return f::starte_datensicher(2300, 1, false, 'A');
+    }
+    std::string laufwerk_a;
+};
+
+TEST_F(Sichern, NumbersFollowTheCounter) {
+    struct Fall {
+        const char* was;
+        std::optional<std::string> zaehler;  // none: no counter file
+        const char* name;
+        std::int32_t danach;
+    };
+    const Fall faelle[] = {
+        {"no counter file", std::nullopt, "MOR00001", 1},
+        {"after 41", stand(41, {1, 2, 3, 4, 5}), "MOR00042", 42},
+        {"after 9998", stand(9998), "MOR09999", 1},
+        {"unreadable counter", std::string(10, '\x07'), "MOR00001", 1},
+        {"damaged: negative", stand(-5), "MOR00001", 1},
+        {"damaged: too large", stand(123456), "MOR00001", 1},
+    };
+    f::sicher_kennwert = 0;
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.was);
+        fs::remove_all(laufwerk_a + "/WSICH-FELMORD");
+        fs::remove(zaehler());
+        if (fall.zaehler) write_file(zaehler(), *fall.zaehler);
+        antworten.gezeigt.clear();
+        EXPECT_FALSE(sichern());
+        EXPECT_TRUE(f::lauf_ok);
+        EXPECT_EQ(bestand(ziel()).size(), 2u);
+        EXPECT_TRUE(exists(ziel(std::string(fall.name) + ".W01")));
+        EXPECT_TRUE(exists(ziel(std::string(fall.name) + ".001")));
+        const f::SicherStand s = lies_stand(read_file(zaehler()));
+        EXPECT_EQ(s.letzte_nummer(), fall.danach);
+        EXPECT_EQ(titel()[1], "Hinweis  (9410)");
+        EXPECT_EQ(text(1),
+                  "Die Datensicherung Nr. " + std::to_string(fall.danach) +
+                      " auf Laufwerk A im Ordner WSICH-FELMORD wurde erfolgreich erstellt.");
+        if (std::string(fall.was) == "after 41") {
+            for (int i = 1; i <= 4; ++i) EXPECT_EQ(s.kennwert(i), i + 1);
+            EXPECT_EQ(s.kennwert(5), 0);
+        }
+    }
+}
+
+TEST_F(Sichern, TheHeaderListsTheCatalogueAndTheVolumeItsBlocks) {
+    EXPECT_FALSE(sichern());
+    f::SicherKopf kopf;
+    const std::string roh = read_file(ziel("MOR00001.W01"));
+    ASSERT_EQ(roh.size(), kopf.bytes.size());
+    std::copy(roh.begin(), roh.end(), kopf.bytes.begin());
+    EXPECT_EQ(kopf.datei_anzahl(), 36);
+    EXPECT_EQ(kopf.kennwert(), 0);
+    EXPECT_EQ(kopf.teiler(), 1);
+    int i = 0;
+    for (const auto& k : f::datei_katalog) {
+        if (k.name.empty()) continue;
+        ++i;
+        EXPECT_EQ(kopf.name(i), "\\ZARUZORI\\BUCH\\" + std::string(k.name));
+        EXPECT_EQ(kopf.satzlaenge(i), k.satzlaenge);
+        EXPECT_EQ(kopf.kopfsatz(i), k.kopfsatz);
+    }
+    EXPECT_EQ(fs::file_size(ziel("MOR00001.001")), kopf.summe_bloecke() * f::blockgroesse);
+    // The reserved bytes and the unused entries stay 0.
+    EXPECT_EQ(roh.substr(8 + 48 * 36), std::string(2408 - 8 - 48 * 36, '\0'));
+}
+
+TEST_F(Sichern, AMissingOptionalFileIsSavedEmptyAMissingMandatoryOneStopsTheRun) {
+    fs::remove(buch() + "/ERRTEXT.DAT");
+    EXPECT_FALSE(sichern());
+    EXPECT_TRUE(exists(buch() + "/ERRTEXT.DAT"));
+    EXPECT_EQ(fs::file_size(buch() + "/ERRTEXT.DAT"), 0u);
+
+    const std::string vorher = read_file(zaehler());
+    fs::remove(buch() + "/STAMM.DAT");
+    antworten.gezeigt.clear();
+    EXPECT_TRUE(sichern(2));
+    EXPECT_EQ(titel()[1], "Fehler  (9404)");
+    EXPECT_EQ(text(1), "Die Datei STAMM.DAT fehlt oder lässt sich nicht öffnen.");
+    EXPECT_EQ(titel()[2], "Hinweis  (9406)");
+    EXPECT_EQ(read_file(zaehler()), vorher);
+    EXPECT_FALSE(exists(ziel("MOR00002.001")));
+    EXPECT_FALSE(exists(ziel("MOR00002.W01")));
+    EXPECT_TRUE(exists(ziel("MOR00001.001")));
+}
+
+// After every failure: no file of the new backup, the counter as it was, and the files of
+// an older backup of the same number only gone when the run had emptied them.
+TEST_F(Sichern, AfterAFailureTheNewBackupIsGoneAndTheCounterUnchanged) {
+    const std::int64_t bedarf = [] {
+        std::int64_t b = 0;
+        for (const auto& e : fs::directory_iterator(FELMOR_DEMO_DATEN))
+            if (e.file_size() > 0) b += f::blockgroesse;
+        return b;
+    }();
+    struct Fall {
+        const char* was;
+        std::function<void()> vorher;
+        std::vector<std::string> fenster;  // after the progress window
+        std::vector<const char*> knoepfe;
+    };
+    const Fall faelle[] = {
+        {"a block cannot be written",
+         [] { platform::seams::inject_fault(Op::kWrite, 3, platform::kDiskFull); },
+         {"Hinweis  (9405)", "Hinweis  (9406)"},
+         {"button_ok", "button_ok"}},
+        {"a record cannot be read", nullptr, {"Hinweis  (9406)"}, {"button_ok"}},
+        {"the header cannot be written",
+         [] { platform::seams::inject_fault(Op::kCreate, 3, platform::kAccessDenied); },
+         {"Hinweis  (9406)"},
+         {"button_ok"}},
+        {"too little room",
+         [bedarf] { platform::seams::set_free_bytes('A', bedarf + 8912 - 1); },
+         {"Fehler  (9403)", "Hinweis  (9414)", "Hinweis  (9406)"},
+         {"button_ok", "button_esc", "button_ok"}},
+    };
+    const std::string vorher = stand(6, {1, 2, 3, 4, 5});
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.was);
+        fs::remove_all(ziel());
+        write_file(zaehler(), vorher);
+        write_file(ziel("MOR00007.001"), "alt");
+        write_file(ziel("MOR00007.W01"), "alt");
+        antworten.gezeigt.clear();
+        if (fall.vorher) {
+            fall.vorher();
+            antworten.dann(laufen_lassen);
+        } else {
+            // Reads from here: the window's three texts, the counter, then the first data
+            // file.
+            antworten.dann([](QDialog*) {
+                platform::seams::inject_fault(Op::kRead, 5, platform::kMediumFailed);
+            });
+        }
+        for (const char* k : fall.knoepfe) antworten.klick(k);
+        EXPECT_TRUE(f::starte_datensicher(2300, 1, false, 'A'));
+        platform::seams::reset_all();
+        auto gezeigt = titel();
+        gezeigt.erase(gezeigt.begin());
+        EXPECT_EQ(gezeigt, fall.fenster);
+        EXPECT_EQ(read_file(zaehler()), vorher);
+        const bool geleert = std::string(fall.was) != "too little room";
+        EXPECT_EQ(exists(ziel("MOR00007.001")), !geleert);
+        EXPECT_EQ(exists(ziel("MOR00007.W01")), !geleert);
+        EXPECT_EQ(bestand(ziel()).size(), geleert ? 0u : 2u);
+    }
+}
+
+TEST_F(Sichern, JustEnoughRoomIsEnough) {
+    std::int64_t bedarf = 0;
+    for (const auto& e : fs::directory_iterator(FELMOR_DEMO_DATEN))
+        if (e.file_size() > 0) bedarf += f::blockgroesse;
+    platform::seams::set_free_bytes('A', bedarf + 8912);
+    EXPECT_FALSE(sichern());
+}
+
+TEST_F(Sichern, ACancelledDriveCheckLeavesAnOlderBackupOfThatNumber) {
+    write_file(ziel("MOR00001.001"), "alt");
+    write_file(ziel("MOR00001.W01"), "alt");
+    fs::permissions(ziel(), fs::perms::owner_read | fs::perms::owner_exec);
+    fs::permissions(laufwerk_a, fs::perms::owner_read | fs::perms::owner_exec);
+    antworten.dann(laufen_lassen).klick("button_esc").klick("button_ok");
+    EXPECT_TRUE(f::starte_datensicher(2300, 1, false, 'A'));
+    fs::permissions(laufwerk_a, fs::perms::owner_all);
+    fs::permissions(ziel(), fs::perms::owner_all);
+    EXPECT_EQ(titel()[1], "Hinweis  (9404)");
+    EXPECT_EQ(titel()[2], "Hinweis  (9406)");
+    EXPECT_EQ(bestand(ziel()), (std::map<std::string, std::string>{{"MOR00001.001", "alt"},
+                                                                   {"MOR00001.W01", "alt"}}));
+    EXPECT_EQ(read_file(zaehler()), stand(0));
+}
+
+TEST_F(Sichern, TheWarningShowsForABackupToTheDriveOfTheData) {
+    for (const char* akt : {"A:", "C:"}) {
+        f::akt_lw = akt;
+        bool sichtbar = false;
+        QString warnung;
+        antworten.dann(laufen_lassen).dann([&](QDialog* d) {
+            auto* fenster = f::Tdatensicherfrm::aktuelles();
+            sichtbar = fenster->Label4->isVisible();
+            warnung = fenster->Label4->text();
+            Antworten::klicke(d, "button_ok");
+        });
+        EXPECT_FALSE(f::starte_datensicher(2300, 1, false, 'A'));
+        EXPECT_EQ(sichtbar, std::string(akt) == "A:");
+        EXPECT_EQ(warnung,
+                  "Achtung: Sie sichern auf die Festplatte mit Ihren FELMOR-Daten. Sichern Sie "
+                  "zusätzlich auf einen externen Datenträger!");
+    }
+}
+
+TEST_F(Sichern, EmptyFilesGiveAnEmptyVolume) {
+    for (const auto& e : fs::directory_iterator(buch())) fs::resize_file(e.path(), 0);
+    EXPECT_FALSE(sichern());
+    EXPECT_EQ(fs::file_size(ziel("MOR00001.001")), 0u);
+    EXPECT_EQ(f::fortschritt_teiler, 1);
+    EXPECT_EQ(f::fortschritt_zaehler, 2);  // the step after sizing and the last one
+}
+
+// Back up a data folder, empty the installation, restore: every file comes back as the
+// format keeps it.
+TEST_F(Sichern, RoundTripThroughBackupAndRestore) {
+    // Bytes past 14 in the first record of a kopfsatz file, an incomplete last record, a
+    // record that ends in zeros, and a file of several blocks.
+    std::string buchdb = read_file(buch() + "/BUCHDB.DAT");
+    buchdb[40] = 'x';
+    write_file(buch() + "/BUCHDB.DAT", buchdb + "halb");
+    std::string kasse;
+    for (int i = 0; i < 3000; ++i)
+        kasse += satz(56, std::string(static_cast<std::size_t>(i % 56), 'k') + "\x01");
+    write_file(buch() + "/KASSE.DAT", kasse);
+    std::map<std::string, std::string> original;
+    for (const auto& e : fs::directory_iterator(buch()))
+        original[e.path().filename().string()] = read_file(e.path().string());
+
+    EXPECT_FALSE(sichern());
+    fs::remove_all(buch());
+    make_dirs(buch());
+    f::setup_aufruf = true;
+    antworten.dann(laufen_lassen).klick("button_ok");
+    EXPECT_FALSE(f::starte_datensicher(2300, 0, false, 'A'));
+    EXPECT_EQ(text(3), "Die Datensicherung Nr. 1 von Laufwerk A wurde erfolgreich eingelesen.");
+
+    for (const auto& k : f::datei_katalog) {
+        if (k.name.empty()) continue;
+        const std::string name(k.name);
+        EXPECT_EQ(read_file(buch() + "/" + name),
+                  wie_zurueckgelesen(original[name], k.satzlaenge, k.kopfsatz))
+            << name;
+    }
+    EXPECT_EQ(read_file(buch() + "/KASSE.DAT"), kasse);
+}
+
+}  // namespace
+}  // namespace testing_felmor
