@@ -203,13 +203,23 @@ void sichern() {
         sicher_stand.set_letzte_nummer(0);
 
     if (stand_lesbar && schreibe_sicherung()) {
-        // The counter advances only once the header is written.
+        // The counter advances only once the header is written. A counter that cannot be
+        // written fails the backup: the next one would take the same number and overwrite
+        // this one. A write after a failed seek would land behind the record.
+        const SicherStand vorher = sicher_stand;
         sicher_stand.fortschreiben(sicher_kennwert);
         stand.seek(0);
-        stand.write(sicher_stand.bytes.data());
+        io_fehler = platform::io_result();
+        if (io_fehler == 0) {
+            stand.write(sicher_stand.bytes.data());
+            io_fehler = platform::io_result();
+        }
         stand.close();
         platform::io_result();
-        lauf_ok = true;
+        if (io_fehler == 0)
+            lauf_ok = true;
+        else
+            sicher_stand = vorher;
     }
 
     slot_i = kurz(zahl_text(sicher_stand.letzte_nummer(), 0) + " auf Laufwerk " +
