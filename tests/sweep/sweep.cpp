@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -43,6 +44,8 @@ Baum schnappschuss(const std::string& wurzel) {
     return b;
 }
 
+// The child only execs: the test process may run Qt's threads. The offscreen platform comes
+// with the environment.
 Lauf starte_lauf(const std::string& szenario, int k, int code) {
     Lauf l;
     int rohr[2];
@@ -56,7 +59,6 @@ Lauf starte_lauf(const std::string& szenario, int k, int code) {
         ::dup2(rohr[1], 1);
         ::dup2(rohr[1], 2);
         ::close(rohr[0]);
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
         ::execl(FELMOR_SWEEP_LAUF, FELMOR_SWEEP_LAUF, szenario.c_str(), ks.c_str(), cs.c_str(),
                 static_cast<char*>(nullptr));
         ::_exit(121);
@@ -113,8 +115,9 @@ std::vector<std::string> fremde_aenderungen(const Baum& vorher, const Baum& nach
 }
 
 // The problems of one case; empty when it was survived.
+// normal: the windows of the run without faults; a failure shows one of its own.
 std::vector<std::string> bewerte(const Szenario& s, TempDrives& t, const Baum& vorher,
-                                 const Lauf& l) {
+                                 const Lauf& l, const std::vector<std::string>& normal) {
     if (l.haengt) return {"hangs"};
     if (!WIFEXITED(l.status))
         return {"crashed (signal " + std::to_string(WTERMSIG(l.status)) + ")"};
@@ -126,7 +129,10 @@ std::vector<std::string> bewerte(const Szenario& s, TempDrives& t, const Baum& v
         return p;
     }
     std::vector<std::string> p;
-    if (l.meldungen.empty()) p.push_back("failed without a message");
+    bool gemeldet = false;
+    for (const auto& m : l.meldungen)
+        gemeldet |= std::find(normal.begin(), normal.end(), m) == normal.end();
+    if (!gemeldet) p.push_back("failed without a message");
     for (auto& x : fremde_aenderungen(vorher, schnappschuss(t.base()), s.darf_aendern))
         p.push_back(x);
     if (s.pruefe_fehler)
@@ -144,13 +150,14 @@ bool volle_fegung() {
 Bilanz fege(const Szenario& s, bool alle_codes) {
     Bilanz b;
     int n = 0;
+    std::vector<std::string> normal;
     {
         TempDrives t;
         s.bereite(t);
         const Baum vorher = schnappschuss(t.base());
         const Lauf l = starte_lauf(s.name, 0, 0);
         EXPECT_TRUE(l.ergebnis && l.lauf_ok) << s.name << " without faults:\n" << l.ausgabe;
-        EXPECT_TRUE(l.meldungen.empty()) << s.name << zeilen_text(l.meldungen);
+        normal = l.meldungen;
         for (const auto& p : s.pruefe_erfolg(t, vorher)) ADD_FAILURE() << s.name << ": " << p;
         if (s.pruefe_vollstaendig)
             for (const auto& p : s.pruefe_vollstaendig(t)) ADD_FAILURE() << s.name << ": " << p;
@@ -166,7 +173,7 @@ Bilanz fege(const Szenario& s, bool alle_codes) {
             const Baum vorher = schnappschuss(t.base());
             const Lauf l = starte_lauf(s.name, k, code);
             ++b.versucht;
-            const auto p = bewerte(s, t, vorher, l);
+            const auto p = bewerte(s, t, vorher, l, normal);
             if (p.empty()) {
                 ++b.ueberstanden;
                 continue;

@@ -4,6 +4,7 @@
 // as one line. Arguments: the scenario, the operation that fails (0: none) and its code.
 // Last line of a run that returns: "ERGEBNIS <lauf_ok 0|1> <file operations>".
 #include <QApplication>
+#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -11,27 +12,50 @@
 #include "app/entpacken.h"
 #include "app/umsetzung.h"
 #include "app/unbeaufsichtigt.h"
+#include "backup/datensicher.h"
+#include "backup/sicherzustand.h"
 #include "platform/drives.h"
 #include "platform/file.h"
 #include "platform/seams.h"
 #include "runtime/fenster.h"
+#include "runtime/textdb.h"
 #include "runtime/zustand.h"
 
 namespace {
 
 using platform::seams::Op;
 
-bool fuehre_aus(const std::string& szenario) {
+// The state the program has when it comes to the routine; read before any fault.
+void bereite_vor(const std::string& szenario) {
+    if (szenario == "einlesen" || szenario == "sichern") {
+        felmor::akt_lw = "C:";
+        felmor::lade_textindex("\\ZARUZORI\\TDB");
+        felmor::textdat_melden = true;
+        felmor::sicherzustand_zuruecksetzen();
+        felmor::setup_aufruf = szenario == "einlesen";  // the restore of the installation
+    }
+}
+
+// Runs the routine; false for an unknown scenario. ok: its outcome.
+bool fuehre_aus(const std::string& szenario, bool& ok) {
     if (szenario == "entpacken") {
         felmor::quellpfad = "D:\\MEDIUM\\";
         felmor::entpacke([](const std::string&) {});
-        return true;
-    }
-    if (szenario == "umsetzung") {
+    } else if (szenario == "umsetzung") {
         felmor::setze_daten_um();
+    } else if (szenario == "einlesen") {
+        const bool misslungen = felmor::starte_datensicher(2300, 0, false, 'C');
+        ok = felmor::lauf_ok && !misslungen;
         return true;
+    } else if (szenario == "sichern") {
+        const bool misslungen = felmor::starte_datensicher(2300, 1, false, 'A');
+        ok = felmor::lauf_ok && !misslungen;
+        return true;
+    } else {
+        return false;
     }
-    return false;
+    ok = felmor::lauf_ok;
+    return true;
 }
 
 }  // namespace
@@ -50,18 +74,26 @@ int main(int argc, char** argv) {
     QApplication::setApplicationDisplayName(QStringLiteral("FELMOR-Setup"));
     felmor::gui_einrichten();
     felmor::starte_unbeaufsichtigt(0);
+    // Time runs fast: the pauses of the runs (the progress shown at 100 % for a second, the
+    // tones) pass in a fraction of it. Waits handle events, so the timer keeps firing.
+    platform::seams::record_tones(true);
+    QTimer zeitraffer;
+    QObject::connect(&zeitraffer, &QTimer::timeout, [] { platform::seams::advance_ticks(25); });
+    zeitraffer.start(1);
 
     platform::change_directory("C:\\");
     platform::io_result();
+    bereite_vor(szenario);
     platform::seams::clear_faults();
     if (k > 0) platform::seams::inject_fault(Op::kAny, k, code);
-    if (!fuehre_aus(szenario)) {
+    bool ok = false;
+    if (!fuehre_aus(szenario, ok)) {
         std::fprintf(stderr, "unknown scenario %s\n", szenario.c_str());
         return 64;
     }
     const int operationen = platform::seams::operation_count(Op::kAny);
     platform::seams::clear_faults();
-    std::printf("ERGEBNIS %d %d\n", felmor::lauf_ok ? 1 : 0, operationen);
+    std::printf("ERGEBNIS %d %d\n", ok ? 1 : 0, operationen);
     std::fflush(stdout);
     return 0;
 }
