@@ -79,11 +79,18 @@ void setze_daten_um() {
     } else {
         Stamm neu = stamm;
         neu.set_version(kAktuelleVersion);
+        // A write after a failed seek would land behind the record and grow the file.
         datei.seek(0);
-        datei.write(neu.bytes.data());
         code = platform::io_result();
+        if (code == 0) {
+            datei.write(neu.bytes.data());
+            code = platform::io_result();
+        }
+        // Once its write went through, the record is in the file: a failing close changes
+        // nothing of that, and reporting the data as not converted would be untrue. Had the
+        // record not reached the disk, the next run converts again.
         datei.close();
-        if (const int beim_schliessen = platform::io_result(); code == 0) code = beim_schliessen;
+        platform::io_result();
         if (code != 0) {
             melde_schreibfehler(kStammDatei, code);
         } else {

@@ -8,7 +8,8 @@ namespace felmor {
 // the master record as version 3.7. Data older than 3.6 and data of a newer version are
 // left unchanged with a message. A plan file or the master record that cannot be written
 // is reported; the version is written only after both plan files, so the next run converts
-// again. lauf_ok: true when the data are of the current version afterwards.
+// again. A failing close of the master record after its write is not a failure. lauf_ok:
+// true when the data are of the current version afterwards.
 void setze_daten_um();
 
 }  // namespace felmor

@@ -1,5 +1,7 @@
 #include "backup/sichern.h"
 
+#include "platform/codes.h"
+
 #include <algorithm>
 #include <cctype>
 #include <limits>
@@ -9,6 +11,7 @@
 #include "backup/datensicherlw.h"
 #include "backup/format.h"
 #include "backup/sicherzustand.h"
+#include "platform/codes.h"
 #include "platform/file.h"
 #include "platform/system.h"
 #include "runtime/helfer.h"
@@ -60,23 +63,29 @@ std::int64_t mindestbedarf() {
     return bedarf;
 }
 
-// Reads the counter record; a missing or unreadable counter file is made anew with zeros.
-void oeffne_stand(platform::File& stand) {
+// Reads the counter record; a missing or unreadable (short) counter file is made anew with
+// zeros. False when the counter file is there but cannot be read: starting the numbering
+// again would overwrite the earlier backups.
+bool oeffne_stand(platform::File& stand) {
     stand.assign(stand_datei);
     stand.reset(kSicherStandGroesse);
     io_fehler = platform::io_result();
     if (io_fehler == 0) {
         stand.read(sicher_stand.bytes.data());
-        if (platform::io_result() == 0) return;
+        io_fehler = platform::io_result();
+        if (io_fehler == 0) return true;
         stand.close();
+        platform::io_result();
     }
-    platform::io_result();
+    if (io_fehler != platform::kFileNotFound && io_fehler != platform::kReadPastEnd) return false;
+    io_fehler = 0;
     sicher_stand.loeschen();
     stand.rewrite(kSicherStandGroesse);
     stand.write(sicher_stand.bytes.data());
     stand.close();
     stand.reset(kSicherStandGroesse);
     platform::io_result();
+    return true;
 }
 
 // Appends the packer's block to the data volume; tells the user when that fails.
@@ -188,19 +197,29 @@ void sichern() {
                                                std::toupper(static_cast<unsigned char>(sicher_lw)));
 
     platform::File stand;
-    oeffne_stand(stand);
+    const bool stand_lesbar = oeffne_stand(stand);
     // A damaged counter starts the numbering again at 1.
     if (sicher_stand.letzte_nummer() < 0 || sicher_stand.letzte_nummer() > 9998)
         sicher_stand.set_letzte_nummer(0);
 
-    if (schreibe_sicherung()) {
-        // The counter advances only once the header is written.
+    if (stand_lesbar && schreibe_sicherung()) {
+        // The counter advances only once the header is written. A counter that cannot be
+        // written fails the backup: the next one would take the same number and overwrite
+        // this one. A write after a failed seek would land behind the record.
+        const SicherStand vorher = sicher_stand;
         sicher_stand.fortschreiben(sicher_kennwert);
         stand.seek(0);
-        stand.write(sicher_stand.bytes.data());
+        io_fehler = platform::io_result();
+        if (io_fehler == 0) {
+            stand.write(sicher_stand.bytes.data());
+            io_fehler = platform::io_result();
+        }
         stand.close();
         platform::io_result();
-        lauf_ok = true;
+        if (io_fehler == 0)
+            lauf_ok = true;
+        else
+            sicher_stand = vorher;
     }
 
     slot_i = kurz(zahl_text(sicher_stand.letzte_nummer(), 0) + " auf Laufwerk " +

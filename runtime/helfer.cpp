@@ -22,6 +22,19 @@ std::string hol_leerzeichen(std::uint8_t anzahl) {
     return std::string(anzahl > 162 ? 162 : anzahl, ' ');
 }
 
+namespace {
+
+// A copy that broke off: a part of the file is no copy of it, so the target goes.
+void verwirf_ziel(platform::File& z, platform::File& q) {
+    z.close();
+    q.close();
+    platform::io_result();
+    z.erase();
+    platform::io_result();
+}
+
+}  // namespace
+
 bool kopiere_datei(const std::string& quelle, const std::string& ziel) {
     platform::File q, z;
     q.assign(kurz(quelle, 80));
@@ -62,15 +75,11 @@ bool kopiere_datei(const std::string& quelle, const std::string& ziel) {
             // A read that fails before the end would otherwise repeat for ever.
             io_fehler = platform::io_result();
             if (io_fehler == 0) io_fehler = platform::kReadPastEnd;
-            z.close();
-            q.close();
-            platform::io_result();
+            verwirf_ziel(z, q);
             return false;
         }
         if (m != n) {
-            z.close();
-            q.close();
-            platform::io_result();
+            verwirf_ziel(z, q);
             return false;
         }
     }

@@ -120,6 +120,37 @@ TEST_F(Umsetzung, AFailedWriteIsReportedAndTheVersionStays) {
     }
 }
 
+TEST_F(Umsetzung, AFailedSeekBeforeTheVersionLeavesTheMasterRecordAlone) {
+    // Counts 2 and 1: seeks 1 and 2 in planein.dat, 3 in planaus.dat, 4 to stamm.dat's start.
+    const std::string vorher = schreib_stamm(t, 'C', "3.6", 2, 1);
+    platform::seams::inject_fault(platform::seams::Op::kSeek, 4, platform::kNotReady);
+    Antworten a;
+    a.klick("OK");
+    setze_daten_um();
+    platform::seams::clear_faults();
+    EXPECT_FALSE(lauf_ok);
+    ASSERT_EQ(a.gezeigt.size(), 1u);
+    EXPECT_EQ(a.gezeigt[0].text, QString::fromUtf8("Die Datei \\ZARUZORI\\BUCH\\stamm.dat konnte "
+                                                   "nicht geschrieben werden (Fehler 21); die "
+                                                   "Daten wurden nicht umgesetzt."));
+    EXPECT_EQ(read_file(buch + "/stamm.dat"), vorher);
+    EXPECT_EQ(stamm.version(), "3.6");
+}
+
+TEST_F(Umsetzung, AFailingCloseAfterTheVersionWasWrittenIsNoFailure) {
+    schreib_stamm(t, 'C', "3.6", 2, 1);
+    // Closes: planein.dat, planaus.dat, then stamm.dat.
+    platform::seams::inject_fault(platform::seams::Op::kClose, 3, platform::kMediumFailed);
+    Antworten a;
+    setze_daten_um();
+    platform::seams::clear_faults();
+    EXPECT_TRUE(lauf_ok);
+    EXPECT_TRUE(a.gezeigt.empty());
+    EXPECT_EQ(read_file(buch + "/stamm.dat").substr(108, 4), std::string("\x03"
+                                                                         "3.7"));
+    EXPECT_EQ(stamm.version(), "3.7");
+}
+
 TEST_F(Umsetzung, WindowConvertsOnceAfterASecondAndCloses) {
     schreib_stamm(t, 'C', "3.6", 1, 2);
     Antworten a;

@@ -211,6 +211,7 @@ TEST_F(Einlesen, ADamagedHeaderMakesTheBackupUnreadable) {
          [](f::SicherKopf& k) { k.set_eintrag(1, 1, 1198, 0, "\\ZARUZORI\\BUCH\\..\\..\\x"); }},
         {"other folder", [](f::SicherKopf& k) { k.set_eintrag(1, 1, 1198, 0, "\\ZARUZORI\\x"); }},
         {"drive", [](f::SicherKopf& k) { k.set_eintrag(1, 1, 1198, 0, "D:\\ZARUZORI\\BUCH\\x"); }},
+        {"drive root", [](f::SicherKopf& k) { k.set_eintrag(1, 1, 1198, 0, "C:\\x"); }},
         {"sub folder",
          [](f::SicherKopf& k) { k.set_eintrag(1, 1, 1198, 0, "\\ZARUZORI\\BUCH\\TDB\\x"); }},
     };

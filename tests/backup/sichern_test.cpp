@@ -196,6 +196,29 @@ TEST_F(Sichern, AfterAFailureTheNewBackupIsGoneAndTheCounterUnchanged) {
     }
 }
 
+// Numbering again from 1 would overwrite the earlier backups: a counter file that is there
+// but cannot be read fails the backup before anything is written.
+TEST_F(Sichern, ACounterThatCannotBeReadFailsTheBackupAndKeepsTheEarlierOnes) {
+    const std::string vorher = stand(6, {1, 2, 3, 4, 5});
+    write_file(zaehler(), vorher);
+    for (const char* n : {"MOR00001.001", "MOR00001.W01", "MOR00007.001", "MOR00007.W01"})
+        write_file(ziel(n), "alt");
+    const auto sicherungen = bestand(ziel());
+    antworten
+        .dann([](QDialog*) {
+            // Reads from here: the window's three texts, then the counter.
+            platform::seams::inject_fault(Op::kRead, 4, platform::kNotReady);
+        })
+        .klick("button_ok");
+    EXPECT_TRUE(f::starte_datensicher(2300, 1, false, 'A'));
+    platform::seams::reset_all();
+    EXPECT_FALSE(f::lauf_ok);
+    ASSERT_EQ(titel().size(), 2u);
+    EXPECT_EQ(titel()[1], "Hinweis  (9406)");
+    EXPECT_EQ(read_file(zaehler()), vorher);
+    EXPECT_EQ(bestand(ziel()), sicherungen);
+}
+
 TEST_F(Sichern, JustEnoughRoomIsEnough) {
     std::int64_t bedarf = 0;
     for (const auto& e : fs::directory_iterator(FELMOR_DEMO_DATEN))

@@ -106,6 +106,40 @@ TEST(Paths, ResolveTheFourKindsOfPath) {
     EXPECT_EQ(fs::weakly_canonical(resolve("\\..\\..\\x").host), fs::weakly_canonical(t.host('C', "x")));
 }
 
+// However a name climbs, with either separator and from any folder, it stays on its drive.
+TEST(Paths, DotDotNeverLeavesADrive) {
+    TempDrives t;
+    std::string d = t.add_drive('D');
+    fs::create_directories(t.host('C', "ZARUZORI/BUCH"));
+    fs::create_directories(d + "/Daten");
+    ASSERT_EQ(change_directory("D:\\Daten"), 0);
+    ASSERT_EQ(change_directory("C:\\ZARUZORI\\BUCH"), 0);
+    const struct {
+        const char* path;
+        char drive;
+    } cases[] = {
+        {"..\\..\\..\\..\\x", 'C'},
+        {"..", 'C'},
+        {"C:..\\..\\..\\x", 'C'},
+        {"C:\\..\\x", 'C'},
+        {"\\ZARUZORI\\BUCH\\..\\..\\..\\x", 'C'},
+        {"a/../../../../x", 'C'},
+        {"/../../x", 'C'},
+        {"C:/../../x", 'C'},
+        {"D:..\\..\\..\\x", 'D'},
+        {"D:\\Daten\\..\\..\\..\\x", 'D'},
+        {"D:../../x", 'D'},
+    };
+    for (const auto& c : cases) {
+        Resolved r = resolve(c.path);
+        EXPECT_EQ(r.code, 0) << c.path;
+        EXPECT_EQ(r.win.substr(0, 3), std::string(1, c.drive) + ":\\") << c.path;
+        const std::string wurzel = fs::weakly_canonical(t.host(c.drive)).string();
+        const std::string host = fs::weakly_canonical(r.host).string();
+        EXPECT_EQ(host.rfind(wurzel, 0), 0u) << c.path << " -> " << host;
+    }
+}
+
 TEST(Paths, CaseInsensitiveMatchingAndCodes) {
     TempDrives t;
     testing_felmor::write_file(t.host('C', "ZARUZORI/BUCH/STAMM.DAT"), "abc");

@@ -46,7 +46,9 @@ TEST(System, NamedMutexHeldByAnotherProcess) {
     EXPECT_EQ(last_error(), 0);
     struct stat sb;
     ASSERT_EQ(::stat(mutex_folder().c_str(), &sb), 0);
+    EXPECT_TRUE(S_ISDIR(sb.st_mode));
     EXPECT_EQ(sb.st_mode & 0777, 0700u);
+    EXPECT_EQ(sb.st_uid, ::getuid());
     close_handle(h);
     ::unsetenv("XDG_RUNTIME_DIR");
 }
@@ -63,6 +65,30 @@ TEST(System, MutexFolderThatIsNotPrivateIsRefused) {
     fs::create_directory(mutex_folder());
     fs::permissions(mutex_folder(), fs::perms::owner_all | fs::perms::group_read);
     EXPECT_EQ(create_mutex("FELMOR.EXE"), 0);
+    ::unsetenv("XDG_RUNTIME_DIR");
+}
+
+// A private folder of another user, and a link planted where the mutex file goes.
+TEST(System, MutexFolderOfAnotherUserAndALinkedMutexFileAreRefused) {
+    TempDrives t;
+    std::string dir = t.base() + "/run";
+    fs::create_directories(dir);
+    ::setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
+    const std::string ziel = t.base() + "/opfer";
+    testing_felmor::write_file(ziel, "unberuehrt");
+    fs::create_directory(mutex_folder());
+    fs::permissions(mutex_folder(), fs::perms::owner_all, fs::perm_options::replace);
+    fs::create_symlink(ziel, mutex_folder() + "/FELMOR.EXE");
+    EXPECT_EQ(create_mutex("FELMOR.EXE"), 0);
+    EXPECT_NE(last_error(), 0);
+    EXPECT_EQ(testing_felmor::read_file(ziel), "unberuehrt");
+    fs::remove(mutex_folder() + "/FELMOR.EXE");
+    if (::getuid() == 0) {  // only root can give the folder to someone else
+        ASSERT_EQ(::chown(mutex_folder().c_str(), 4242, 4242), 0);
+        EXPECT_EQ(create_mutex("FELMOR.EXE"), 0);
+        EXPECT_EQ(last_error(), kAccessDenied);
+        EXPECT_FALSE(fs::exists(mutex_folder() + "/FELMOR.EXE"));
+    }
     ::unsetenv("XDG_RUNTIME_DIR");
 }
 

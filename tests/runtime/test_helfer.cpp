@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "platform/file.h"
 #include "platform/seams.h"
 #include "runtime/helfer.h"
 #include "runtime/zustand.h"
@@ -86,15 +87,19 @@ TEST_F(KopiereDatei, FailuresReportFalse) {
     EXPECT_FALSE(kopiere_datei("\\quelle.dat", "\\fehlt\\ziel.dat"));
     EXPECT_EQ(io_fehler, 3);
 
-    // A failing read in the middle ends the copy instead of looping.
+    // A failing read in the middle ends the copy instead of looping; the part copied is no
+    // copy of the file and goes, as does the older file it replaced.
+    testing_felmor::write_file(t.host('C', "ziel.dat"), "alt");
     platform::seams::inject_fault(platform::seams::Op::kRead, 2, 162);
     EXPECT_FALSE(kopiere_datei("\\quelle.dat", "\\ziel.dat"));
     EXPECT_EQ(io_fehler, 162);
+    EXPECT_FALSE(fs::exists(t.host('C', "ziel.dat")));
 
-    // A short write (disk full) leaves io_fehler 0 and the part written.
+    // A short write (disk full) leaves io_fehler 0 and no part either.
     platform::seams::clear_faults();
     platform::seams::inject_fault(platform::seams::Op::kWrite, 2, 112);
     EXPECT_FALSE(kopiere_datei("\\quelle.dat", "\\ziel.dat"));
     EXPECT_EQ(io_fehler, 0);
-    EXPECT_LT(fs::file_size(t.host('C', "ziel.dat")), inhalt.size());
+    EXPECT_FALSE(fs::exists(t.host('C', "ziel.dat")));
+    EXPECT_EQ(platform::io_result(), 0);
 }

@@ -1,0 +1,61 @@
+// Fault sweeps: a routine of the setup runs once without faults to count its file
+// operations, then once more for every operation k and fault code with operation k failing,
+// each time from fresh drives and in a process of its own (felmor_sweep_lauf).
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "support/temp_drives.h"
+
+namespace testing_felmor {
+
+// Every entry below a folder, by path relative to it: "D" for a folder, "L" and the target
+// for a symbolic link, "F" and the bytes for a file. Links are not followed.
+using Baum = std::map<std::string, std::string>;
+Baum schnappschuss(const std::string& wurzel);
+
+// What one run of felmor_sweep_lauf did.
+struct Lauf {
+    bool haengt = false;                 // killed after the time limit
+    int status = 0;                      // as from waitpid
+    std::vector<std::string> meldungen;  // the window lines, "[title] text"
+    bool ergebnis = false;               // the run returned (no fatal end)
+    bool lauf_ok = false;
+    int operationen = 0;
+    std::string ausgabe;  // everything it printed
+};
+Lauf starte_lauf(const std::string& szenario, int k, int code);
+
+struct Szenario {
+    std::string name;
+    // Puts the drives in their state before the run.
+    std::function<void(TempDrives&)> bereite;
+    // Paths relative to the drive base that a failed run may change.
+    std::function<bool(const std::string&)> darf_aendern;
+    // Problems of a run that reported success: its result is to be complete and correct.
+    std::function<std::vector<std::string>(TempDrives&, const Baum& vorher)> pruefe_erfolg;
+    // Further problems of the run without faults (optional): what a faulty run may leave out
+    // on purpose must be there.
+    std::function<std::vector<std::string>(TempDrives&)> pruefe_vollstaendig;
+    // Further problems of a failed run, beyond changes outside darf_aendern.
+    std::function<std::vector<std::string>(TempDrives&, const Baum& vorher)> pruefe_fehler;
+};
+
+struct Bilanz {
+    int versucht = 0, ueberstanden = 0;
+};
+
+// The codes a run fails with: access denied, not ready, disk full, medium failed.
+inline const std::vector<int> kFehlercodes = {5, 21, 112, 162};
+
+// Runs the sweep; every case that is not survived is reported as a test failure.
+// alle_codes: every k with each code, else each k with one code, rotating with k.
+Bilanz fege(const Szenario& s, bool alle_codes);
+
+// Whether the full sweep is asked for ($FELMOR_SWEEP_VOLL=1).
+bool volle_fegung();
+
+}  // namespace testing_felmor

@@ -1,0 +1,167 @@
+// Fault sweeps of the restore run of the installation and of the backup run.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "backup/format.h"
+#include "backup/sicherhilfe.h"
+#include "support/testtexte.h"
+#include "sweep.h"
+
+using namespace testing_felmor;
+
+namespace {
+
+bool beginnt(const std::string& s, const std::string& vorn) {
+    return s.rfind(vorn, 0) == 0;
+}
+
+void schreib_texte(TempDrives& t) {
+    std::ifstream f(FELMOR_DEMO_TEXTQUELLE, std::ios::binary);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    schreibe_testtexte(t, ss.str());
+}
+
+std::string verbunden(const std::vector<std::string>& saetze) {
+    std::string s;
+    for (const auto& x : saetze) s += x;
+    return s;
+}
+
+std::string zaehlerstand(std::int32_t letzte) {
+    felmor::SicherStand s;
+    s.set_letzte_nummer(letzte);
+    return std::string(s.bytes.begin(), s.bytes.end());
+}
+
+// The restore: backup 1 on C:\WSICH-FELMORD with three files, one of them over several
+// blocks; the data folder holds an older master record and a file the backup lacks.
+const std::vector<TestDatei>& gesichert() {
+    static const std::vector<TestDatei> d = {
+        {"STAMM.DAT", 3480, 0, {satz(3480, "Verein")}},
+        {"PP.DAT", 1198, 0, nummerierte_saetze(1198, 3)},
+        {"KASSE.DAT", 56, 0, nummerierte_saetze(56, 3000)},
+    };
+    return d;
+}
+
+const char* const kBuch = "disk_c/ZARUZORI/BUCH/";
+
+Szenario einlesen() {
+    Szenario s;
+    s.name = "einlesen";
+    s.bereite = [](TempDrives& t) {
+        schreib_texte(t);
+        make_dirs(t.host('C', "ZARUZORI/BUCH"));
+        write_file(t.host('C', "ZARUZORI/BUCH/STAMM.DAT"), "alt");
+        write_file(t.host('C', "ZARUZORI/BUCH/EIN.DAT"), "unberuehrt");
+        write_file(t.host('C', "ZARUZORI/ss.dat"), zaehlerstand(0));
+        make_dirs(t.host('C', "WSICH-FELMORD"));
+        schreibe_sicherung(t.host('C', "WSICH-FELMORD"), 1, gesichert());
+    };
+    // The data folder, and the list of backups that the choice writes.
+    s.darf_aendern = [](const std::string& p) {
+        return beginnt(p, kBuch) || p == "disk_c/ZARUZORI/bbb1";
+    };
+    s.pruefe_erfolg = [](TempDrives& t, const Baum&) {
+        std::vector<std::string> p;
+        for (const TestDatei& d : gesichert()) {
+            const std::string pfad = t.host('C', "ZARUZORI/BUCH/" + d.name);
+            if (!exists(pfad) || read_file(pfad) != wie_zurueckgelesen(verbunden(d.saetze),
+                                                                       d.satzlaenge, d.kopfsatz))
+                p.push_back(d.name + " is not restored");
+        }
+        if (read_file(t.host('C', "ZARUZORI/BUCH/EIN.DAT")) != "unberuehrt")
+            p.push_back("EIN.DAT changed");
+        return p;
+    };
+    // Once anything of the data folder changed, there is no master record; before that it
+    // is the old one.
+    s.pruefe_fehler = [](TempDrives& t, const Baum& vorher) {
+        std::vector<std::string> p;
+        const std::string stamm = std::string(kBuch) + "STAMM.DAT";
+        const Baum nachher = schnappschuss(t.base());
+        bool geaendert = false;
+        for (const auto& [pfad, inhalt] : nachher)
+            if (beginnt(pfad, kBuch) && pfad != stamm) {
+                auto it = vorher.find(pfad);
+                geaendert |= it == vorher.end() || it->second != inhalt;
+            }
+        auto it = nachher.find(stamm);
+        if (geaendert && it != nachher.end())
+            p.push_back("STAMM.DAT is left beside partly restored data");
+        else if (it != nachher.end() && it->second != vorher.at(stamm))
+            p.push_back("STAMM.DAT changed");
+        return p;
+    };
+    return s;
+}
+
+// The backup: every file of the catalogue in the data folder (a missing optional one would
+// be made empty), backup 1 and the counter at 1 on A:\WSICH-FELMORD; the run makes backup 2.
+std::string dateiinhalt(const felmor::KatalogEintrag& k, unsigned nr) {
+    std::string s;
+    for (int r = 0; r < 2; ++r)
+        s += satz(k.satzlaenge, std::string(k.name) + " " + std::to_string(nr * 10 + r));
+    return s;
+}
+
+Szenario sichern() {
+    Szenario s;
+    s.name = "sichern";
+    s.bereite = [](TempDrives& t) {
+        schreib_texte(t);
+        unsigned nr = 0;
+        for (const auto& k : felmor::datei_katalog)
+            if (!k.name.empty())
+                write_file(t.host('C', "ZARUZORI/BUCH/" + std::string(k.name)),
+                           dateiinhalt(k, ++nr));
+        write_file(t.host('C', "ZARUZORI/ss.dat"), zaehlerstand(1));
+        t.add_drive('A');
+        make_dirs(t.host('A', "WSICH-FELMORD"));
+        write_file(t.host('A', "WSICH-FELMORD/MOR00001.W01"), "alter Kopf");
+        write_file(t.host('A', "WSICH-FELMORD/MOR00001.001"), "alter Band");
+    };
+    s.darf_aendern = [](const std::string& p) { return p == "disk_c/ZARUZORI/bbb1"; };
+    s.pruefe_erfolg = [](TempDrives& t, const Baum& vorher) {
+        std::vector<std::string> p;
+        const std::string kopf = t.host('A', "WSICH-FELMORD/MOR00002.W01");
+        const std::string band = t.host('A', "WSICH-FELMORD/MOR00002.001");
+        if (!exists(kopf) || !exists(band)) return std::vector<std::string>{"backup 2 is missing"};
+        felmor::SicherKopf k;
+        const std::string roh = read_file(kopf);
+        if (roh.size() != k.bytes.size()) return std::vector<std::string>{"header size"};
+        std::copy(roh.begin(), roh.end(), k.bytes.begin());
+        int dateien = 0;
+        for (const auto& e : felmor::datei_katalog) dateien += e.name.empty() ? 0 : 1;
+        if (k.datei_anzahl() != dateien) p.push_back("the header does not name every file");
+        if (read_file(band).size() != std::size_t{k.summe_bloecke()} * felmor::blockgroesse)
+            p.push_back("the data volume does not hold the header's blocks");
+        felmor::SicherStand stand;
+        const std::string z = read_file(t.host('C', "ZARUZORI/ss.dat"));
+        if (z.size() == stand.bytes.size()) std::copy(z.begin(), z.end(), stand.bytes.begin());
+        if (stand.letzte_nummer() != 2) p.push_back("the counter did not advance");
+        for (const char* alt :
+             {"disk_a/WSICH-FELMORD/MOR00001.W01", "disk_a/WSICH-FELMORD/MOR00001.001"})
+            if (schnappschuss(t.base())[alt] != vorher.at(alt))
+                p.push_back(std::string(alt) + " changed");
+        return p;
+    };
+    return s;
+}
+
+}  // namespace
+
+TEST(Fehlerfegung, Einlesen) {
+    const Bilanz b = fege(einlesen(), volle_fegung());
+    EXPECT_EQ(b.ueberstanden, b.versucht);
+}
+
+TEST(Fehlerfegung, Sichern) {
+    const Bilanz b = fege(sichern(), volle_fegung());
+    EXPECT_EQ(b.ueberstanden, b.versucht);
+}
