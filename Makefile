@@ -27,7 +27,7 @@ build-release: deps
 test: build-dev
 	ctest --preset dev
 	$(MAKE) test-asan
-	@echo "fuzz targets: make test-fuzz (left out of make test until fuzz_paket follows the kernel-copy path)"
+	$(MAKE) test-fuzz
 
 # The core and format tests (no windows) once more under AddressSanitizer and
 # UndefinedBehaviorSanitizer.

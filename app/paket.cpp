@@ -93,15 +93,15 @@ BlockErgebnis lies_bloecke(Quelle& daten, std::uint16_t bloecke, Senke* ziel, Pu
             std::size_t gelesen = 0, geschrieben = 0;
             int lese_code = 0, schreib_code = 0;
             if (daten.uebertrage(*ziel, laenge, gelesen, geschrieben, lese_code, schreib_code)) {
+                if (schreib_code != 0 || (lese_code == 0 && geschrieben < gelesen)) {
+                    e.fehler = PaketFehler::schreibfehler;
+                    e.io_code = schreib_code != 0 ? schreib_code : platform::kWriteFault;
+                    return e;
+                }
                 if (gelesen < laenge) {
                     e.fehler = lese_code != 0 ? PaketFehler::lesefehler : PaketFehler::daten_zu_kurz;
                     e.io_code = lese_code;
                     e.laenge = laenge;
-                    return e;
-                }
-                if (geschrieben < gelesen || schreib_code != 0) {
-                    e.fehler = PaketFehler::schreibfehler;
-                    e.io_code = schreib_code != 0 ? schreib_code : platform::kWriteFault;
                     return e;
                 }
                 ++e.bloecke;
@@ -252,18 +252,12 @@ bool DateiQuelle::uebertrage(Senke& ziel, std::size_t n, std::size_t& gelesen,
                              std::size_t& geschrieben, int& lese_code, int& schreib_code) {
     auto* senke = dynamic_cast<DateiSenke*>(&ziel);
     if (senke == nullptr) return false;
-    datei_.copy_to(senke->datei_, n, &gelesen, &geschrieben);
+    const platform::File::CopyEnd ende = datei_.copy_to(senke->datei_, n, &gelesen, &geschrieben);
     pos_ += gelesen;
     const int code = platform::io_result();
     lese_code = 0;
     schreib_code = 0;
-    if (code != 0) {
-        // The kernel's copy does not say which end failed; the code does.
-        const bool beim_schreiben = geschrieben < gelesen || code == platform::kDiskFull ||
-                                    code == platform::kWriteFault ||
-                                    code == platform::kWriteProtected;
-        (beim_schreiben ? schreib_code : lese_code) = code;
-    }
+    if (code != 0) (ende == platform::File::CopyEnd::kTarget ? schreib_code : lese_code) = code;
     return true;
 }
 

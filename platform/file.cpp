@@ -248,11 +248,17 @@ void File::block_write(const void* buf, std::size_t count, std::size_t* done) {
     if (done == nullptr && put < count * rec_) set_io_result(kWriteFault);
 }
 
-void File::copy_to(File& target, std::size_t count, std::size_t* read, std::size_t* written) {
+File::CopyEnd File::copy_to(File& target, std::size_t count, std::size_t* read,
+                           std::size_t* written) {
     *read = 0;
     *written = 0;
-    if (int f = seams::fault_for(Op::kRead)) return set_io_result(f);
-    if (!check_open() || !target.check_open()) return;
+    auto fail = [](CopyEnd end, int code) {
+        set_io_result(code);
+        return end;
+    };
+    if (int f = seams::fault_for(Op::kRead)) return fail(CopyEnd::kSource, f);
+    if (!check_open()) return CopyEnd::kSource;
+    if (!target.check_open()) return CopyEnd::kTarget;
     if (int f = seams::fault_for(Op::kWrite)) {
         // The data was taken from the source but did not reach the target.
         off_t here = ::lseek(fd_, 0, SEEK_CUR);
@@ -262,9 +268,9 @@ void File::copy_to(File& target, std::size_t count, std::size_t* read, std::size
             *read = left < count ? left : count;
             ::lseek(fd_, static_cast<off_t>(*read), SEEK_CUR);
         }
-        return set_io_result(f);
+        return fail(CopyEnd::kTarget, f);
     }
-    if (!target.writable_) return set_io_result(kAccessDenied);
+    if (!target.writable_) return fail(CopyEnd::kTarget, kAccessDenied);
     while (*read < count) {
         ssize_t n = ::copy_file_range(fd_, nullptr, target.fd_, nullptr, count - *read, 0);
         if (n > 0) {
@@ -272,25 +278,26 @@ void File::copy_to(File& target, std::size_t count, std::size_t* read, std::size
             *written += static_cast<std::size_t>(n);
             continue;
         }
-        if (n == 0) return;
+        if (n == 0) return CopyEnd::kNone;
         if (errno == EINTR) continue;
-        if (errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
-            return set_io_result(code_from_errno(errno));
-        break;  // not served here: copy through a buffer
+        // Not served here, or failed without saying which end: the buffered copy below
+        // tries again and finds out.
+        break;
     }
     char buf[65536];
     while (*read < count) {
         std::size_t want = count - *read < sizeof buf ? count - *read : sizeof buf;
         int err;
         std::size_t got = read_full(fd_, buf, want, err);
-        if (err != 0) return set_io_result(code_from_errno(err));
-        if (got == 0) return;
+        if (err != 0) return fail(CopyEnd::kSource, code_from_errno(err));
+        if (got == 0) return CopyEnd::kNone;
         *read += got;
         std::size_t put = write_full(target.fd_, buf, got, err);
         *written += put;
-        if (err != 0) return set_io_result(code_from_errno(err));
-        if (put < got) return set_io_result(kWriteFault);
+        if (err != 0) return fail(CopyEnd::kTarget, code_from_errno(err));
+        if (put < got) return fail(CopyEnd::kTarget, kWriteFault);
     }
+    return CopyEnd::kNone;
 }
 
 void File::seek(std::int64_t record) {

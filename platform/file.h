@@ -56,8 +56,10 @@ public:
 
     // Copy up to count bytes from the current position of this file to the current position
     // of target (in the kernel where it can). *read receives the bytes taken from this file,
-    // *written those that reached target; a failure leaves its code pending.
-    void copy_to(File& target, std::size_t count, std::size_t* read, std::size_t* written);
+    // *written those that reached target; a failure leaves its code pending and the result
+    // names the end that failed.
+    enum class CopyEnd { kNone, kSource, kTarget };
+    CopyEnd copy_to(File& target, std::size_t count, std::size_t* read, std::size_t* written);
 
     void seek(std::int64_t record);
     std::int64_t size();      // in whole records

@@ -218,3 +218,59 @@ TEST(Files, CreateNewLeavesAnExistingNameAlone) {
     f.create_new(4);
     EXPECT_EQ(io_result(), kPathNotFound);
 }
+
+TEST(Files, CopyToNamesTheEndThatFailed) {
+    TempDrives t;
+    testing_felmor::write_file(t.host('C', "quelle"), std::string(100000, 'q'));
+    struct Fall {
+        seams::Op op;
+        int code;
+        File::CopyEnd ende;
+        std::size_t gelesen, geschrieben;
+    };
+    for (const Fall& fall : {Fall{seams::Op::kRead, kMediumFailed, File::CopyEnd::kSource, 0, 0},
+                             Fall{seams::Op::kWrite, kDiskFull, File::CopyEnd::kTarget, 70000, 0},
+                             Fall{seams::Op::kWrite, kAccessDenied, File::CopyEnd::kTarget, 70000, 0},
+                             Fall{seams::Op::kAny, 0, File::CopyEnd::kNone, 70000, 70000}}) {
+        seams::clear_faults();
+        File q, z;
+        q.assign("\\quelle");
+        q.reset(1);
+        z.assign("\\ziel");
+        z.rewrite(1);
+        ASSERT_EQ(io_result(), 0);
+        if (fall.code != 0) seams::inject_fault(fall.op, 1, fall.code);
+        std::size_t gelesen = 9, geschrieben = 9;
+        EXPECT_EQ(q.copy_to(z, 70000, &gelesen, &geschrieben), fall.ende) << fall.code;
+        EXPECT_EQ(io_result(), fall.code);
+        EXPECT_EQ(gelesen, fall.gelesen) << fall.code;
+        EXPECT_EQ(geschrieben, fall.geschrieben) << fall.code;
+        EXPECT_EQ(q.position(), static_cast<std::int64_t>(fall.gelesen));
+        q.close();
+        z.close();
+    }
+    seams::clear_faults();
+
+    // At the end of the source the copy stops short without an error; a target opened for
+    // reading only refuses.
+    File q, z;
+    q.assign("\\quelle");
+    q.reset(1);
+    q.seek(99990);
+    z.assign("\\ziel");
+    z.rewrite(1);
+    std::size_t gelesen = 0, geschrieben = 0;
+    EXPECT_EQ(q.copy_to(z, 100, &gelesen, &geschrieben), File::CopyEnd::kNone);
+    EXPECT_EQ(io_result(), 0);
+    EXPECT_EQ(gelesen, 10u);
+    EXPECT_EQ(geschrieben, 10u);
+    z.close();
+    set_file_mode(0);
+    z.reset(1);
+    set_file_mode(2);
+    q.seek(0);
+    EXPECT_EQ(q.copy_to(z, 100, &gelesen, &geschrieben), File::CopyEnd::kTarget);
+    EXPECT_EQ(io_result(), kAccessDenied);
+    q.close();
+    z.close();
+}
