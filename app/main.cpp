@@ -1,6 +1,7 @@
 // felmor-setup: installs FELMOR from the installation medium it is started from.
 #include <QApplication>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,9 @@ int main(int argc, char** argv) {
     QApplication::setApplicationDisplayName(QStringLiteral("FELMOR-Setup"));
     felmor::gui_einrichten();
     if (optionen.unbeaufsichtigt) felmor::starte_unbeaufsichtigt(optionen.laufwerk);
+    // Start-time measurements end the program once its window is ready (see the README).
+    if (const char* e = std::getenv("FELMOR_ENDE_NACH_START"); e != nullptr && std::string(e) == "1")
+        felmor::ende_nach_start();
 
     int code = 0;
     if (felmor::sichere_alleinlauf())

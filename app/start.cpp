@@ -2,11 +2,13 @@
 
 #include <QApplication>
 #include <array>
+#include <cstdio>
 #include <cstdint>
 #include <string>
 
 #include "app/installation.h"
 #include "app/setupunit.h"
+#include "app/unbeaufsichtigt.h"
 #include "backup/datensicher.h"
 #include "platform/codes.h"
 #include "platform/system.h"
@@ -58,6 +60,19 @@ void starte_setup() {
     Tsetupfrm fenster;
     fenster.show();
     QApplication::exec();
+}
+
+void ende_nach_start() {
+    Antworter vorher = hol_antworter();
+    setze_antworter([vorher](QDialog* d) {
+        if (qobject_cast<Tsetupfrm*>(d) == nullptr) {
+            if (vorher) vorher(d);
+            return;
+        }
+        std::printf("%s\n", protokoll_zeile(d->windowTitle().toStdString(), "").c_str());
+        std::fflush(stdout);
+        QCoreApplication::quit();
+    });
 }
 
 }  // namespace felmor

@@ -15,4 +15,9 @@ void schliesse_mutex();
 // Shows the setup window and runs the message loop until the window is closed.
 void starte_setup();
 
+// For measuring how long the program takes to start: once the setup window is shown and
+// ready for input, its title line ("[title]") goes to standard output and the message loop
+// ends, before anything is installed. Other windows go to the answerer set before.
+void ende_nach_start();
+
 }  // namespace felmor

@@ -3,10 +3,9 @@
 // times in one run, and the peak memory of each run. Both runs go through their window on
 // the offscreen platform; the one second for which the full bar stays in sight is
 // subtracted.
-// Usage: bench_datensicher [records of BUCHDB.DAT]
+// Usage: bench_datensicher [records of BUCHDB.DAT] [rounds]
 #include "backup/datensicher.h"
 
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <QAbstractButton>
@@ -23,6 +22,7 @@
 
 #include "backup/datensicherfrm.h"
 #include "backup/format.h"
+#include "bench/messung.h"
 #include "platform/drives.h"
 #include "platform/file.h"
 #include "runtime/fenster.h"
@@ -30,21 +30,12 @@
 #include "runtime/zustand.h"
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using bench::seit;
+using bench::spitze_kb;
 
 namespace {
 
 constexpr double kVolleAnzeige = 1.0;  // seconds the full bar stays in sight
-
-double seit(Clock::time_point t) {
-    return std::chrono::duration<double>(Clock::now() - t).count();
-}
-
-long peak_kb() {
-    struct rusage ru;
-    getrusage(RUSAGE_SELF, &ru);
-    return ru.ru_maxrss;
-}
 
 // Records of n bytes whose last part is zeros, as bookings are.
 void schreibe_datei(const fs::path& p, std::uint16_t satzlaenge, long saetze,
@@ -65,33 +56,21 @@ void schreibe_datei(const fs::path& p, std::uint16_t satzlaenge, long saetze,
     out.write(puffer.data(), static_cast<std::streamsize>(puffer.size()));
 }
 
-bool cp(const fs::path& von, const fs::path& nach) {
-    fs::remove_all(nach);
-    fs::create_directories(nach);
-    const std::string befehl = "cp '" + von.string() + "'/* '" + nach.string() + "'";
-    return std::system(befehl.c_str()) == 0;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     const long saetze = argc > 1 ? std::atol(argv[1]) : 1000000;
+    const int runden = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
     int qt_argc = 1;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(qt_argc, argv);
     felmor::gui_einrichten();
 
-    const fs::path base =
-        fs::temp_directory_path() / ("felmor-bench-datensicher-" + std::to_string(::getpid()));
+    bench::Laufwerke lw("datensicher", "ca");
+    const fs::path base = lw.basis();
     const fs::path buch = base / "c" / "ZARUZORI" / "BUCH";
-    fs::create_directories(base / "drives");
     fs::create_directories(buch);
     fs::create_directories(base / "c" / "ZARUZORI" / "TDB");
-    fs::create_directories(base / "a");
-    fs::create_directory_symlink(base / "c", base / "drives" / "c:");
-    fs::create_directory_symlink(base / "a", base / "drives" / "a:");
-    ::setenv("FELMOR_DRIVES", (base / "drives").c_str(), 1);
-    platform::reset_drives();
     platform::change_directory("C:\\");
     fs::copy_file(FELMOR_DEMO_TEXTE, base / "c" / "ZARUZORI" / "TDB" / "text.txt");
     felmor::lade_textindex("\\ZARUZORI\\TDB");
@@ -106,7 +85,7 @@ int main(int argc, char** argv) {
         bytes += static_cast<std::uint64_t>(n) * k.satzlaenge;
     }
     const fs::path original = base / "original";
-    cp(buch, original);
+    if (bench::cp_ordner(buch, original) < 0) return 1;
     ::sync();
 
     // Every message is answered with OK; the progress window runs by itself.
@@ -118,36 +97,36 @@ int main(int argc, char** argv) {
     double best_cp = 1e9, best_sichern = 1e9, best_einlesen = 1e9;
     long spitze_sichern = 0, spitze_einlesen = 0;
     // Each measurement starts with nothing left to write back.
-    for (int runde = 0; runde < 5; ++runde) {
+    for (int runde = 0; runde < runden; ++runde) {
         ::sync();
-        auto t = Clock::now();
-        if (!cp(original, base / "a" / "cp")) return 1;
-        best_cp = std::min(best_cp, seit(t));
+        const double k = bench::cp_ordner(original, base / "a" / "cp");
+        if (k < 0) return 1;
+        best_cp = std::min(best_cp, k);
         fs::remove_all(base / "a" / "cp");
 
         fs::remove_all(base / "a" / "WSICH-FELMORD");
         fs::remove(base / "c" / "ZARUZORI" / "ss.dat");
         ::sync();
-        long vorher = peak_kb();
-        t = Clock::now();
+        long vorher = spitze_kb();
+        t = bench::Clock::now();
         if (felmor::starte_datensicher(2300, 1, false, 'A')) {
             std::fprintf(stderr, "the backup run failed\n");
             return 1;
         }
         best_sichern = std::min(best_sichern, seit(t) - kVolleAnzeige);
-        spitze_sichern = std::max(spitze_sichern, peak_kb() - vorher);
+        spitze_sichern = std::max(spitze_sichern, spitze_kb() - vorher);
 
         fs::remove_all(buch);
         fs::create_directories(buch);
         ::sync();
-        vorher = peak_kb();
-        t = Clock::now();
+        vorher = spitze_kb();
+        t = bench::Clock::now();
         if (felmor::starte_datensicher(2300, 0, false, 'A')) {
             std::fprintf(stderr, "the restore run failed\n");
             return 1;
         }
         best_einlesen = std::min(best_einlesen, seit(t) - kVolleAnzeige);
-        spitze_einlesen = std::max(spitze_einlesen, peak_kb() - vorher);
+        spitze_einlesen = std::max(spitze_einlesen, spitze_kb() - vorher);
     }
     const auto band = fs::file_size(base / "a" / "WSICH-FELMORD" / "MOR00001.001");
     std::printf("data set %.1f MB (%ld records of BUCHDB.DAT), data volume %.1f MB\n",
@@ -157,7 +136,16 @@ int main(int argc, char** argv) {
                 best_sichern / best_cp, spitze_sichern);
     std::printf("restore run: %.3f s, ratio to cp %.2f, peak memory growth %ld KB\n", best_einlesen,
                 best_einlesen / best_cp, spitze_einlesen);
-    std::printf("peak resident size of the process: %ld KB\n", peak_kb());
-    fs::remove_all(base);
+    std::printf("peak resident size of the process: %ld KB\n", spitze_kb());
+    bench::melde("datensicher", {{"records", static_cast<double>(saetze)},
+                                 {"mb", static_cast<double>(bytes) / 1e6},
+                                 {"cp_s", best_cp},
+                                 {"backup_s", best_sichern},
+                                 {"backup_ratio", best_sichern / best_cp},
+                                 {"backup_growth_kb", static_cast<double>(spitze_sichern)},
+                                 {"restore_s", best_einlesen},
+                                 {"restore_ratio", best_einlesen / best_cp},
+                                 {"restore_growth_kb", static_cast<double>(spitze_einlesen)},
+                                 {"peak_kb", static_cast<double>(spitze_kb())}});
     return 0;
 }

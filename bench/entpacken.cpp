@@ -1,10 +1,9 @@
 // The package extraction against cp of the same files, as a ratio of wall times in one run
-// (the 10 ms pause per file subtracted), and the peak memory while extracting one 1 GB entry.
-// Usage: bench_entpacken [MB in all] [MB of the single large entry]
-#include <sys/resource.h>
+// (the 10 ms pause per file subtracted), and the peak memory while extracting, once for the
+// package of 30 files and once for a package of one large entry.
+// Usage: bench_entpacken [MB in all] [MB of the single large entry, 0 = none]
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -13,31 +12,15 @@
 #include <vector>
 
 #include "app/entpacken.h"
+#include "bench/messung.h"
 #include "platform/drives.h"
 #include "platform/file.h"
 #include "runtime/textdb.h"
 #include "runtime/zustand.h"
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
 namespace {
-
-double seit(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
-
-long peak_kb() {
-    struct rusage ru;
-    getrusage(RUSAGE_SELF, &ru);
-    return ru.ru_maxrss;
-}
-
-long current_kb() {
-    std::ifstream f("/proc/self/status");
-    std::string line;
-    while (std::getline(f, line))
-        if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
-    return 0;
-}
 
 void schreibe(const fs::path& p, std::uint64_t bytes) {
     std::ofstream out(p, std::ios::binary);
@@ -50,34 +33,28 @@ void schreibe(const fs::path& p, std::uint64_t bytes) {
     }
 }
 
+// C: the target, D: the medium with the package and its sources in D:\src.
 struct Umgebung {
-    fs::path base;
-    explicit Umgebung(const std::string& name) {
-        base = fs::temp_directory_path() / (name + std::to_string(::getpid()));
-        fs::create_directories(base / "drives");
-        fs::create_directories(base / "c");
-        fs::create_directories(base / "d" / "src");
-        fs::create_directory_symlink(base / "c", base / "drives" / "c:");
-        fs::create_directory_symlink(base / "d", base / "drives" / "d:");
-        ::setenv("FELMOR_DRIVES", (base / "drives").c_str(), 1);
-        platform::reset_drives();
+    bench::Laufwerke lw;
+    fs::path c, d;
+    explicit Umgebung(const std::string& name) : lw(name, "cd"), c(lw.laufwerk('c')), d(lw.laufwerk('d')) {
+        fs::create_directories(d / "src");
         felmor::zustand_zuruecksetzen();
     }
-    ~Umgebung() { fs::remove_all(base); }
 
     // Packs text.txt plus the given sizes into the medium on D:.
     void packe(const std::vector<std::uint64_t>& groessen) {
-        std::ofstream m(base / "d" / "manifest");
-        fs::copy_file(FELMOR_DEMO_TEXTE, base / "d" / "src" / "text.txt");
-        m << "\\ZARUZORI\\TDB\\text.txt\t" << (base / "d" / "src" / "text.txt").string() << "\n";
+        std::ofstream m(d / "manifest");
+        fs::copy_file(FELMOR_DEMO_TEXTE, d / "src" / "text.txt");
+        m << "\\ZARUZORI\\TDB\\text.txt\t" << (d / "src" / "text.txt").string() << "\n";
         for (std::size_t i = 0; i < groessen.size(); ++i) {
-            fs::path q = base / "d" / "src" / ("datei" + std::to_string(i) + ".bin");
+            fs::path q = d / "src" / ("datei" + std::to_string(i) + ".bin");
             schreibe(q, groessen[i]);
             m << "\\ZARUZORI\\datei" << i << ".bin\t" << q.string() << "\n";
         }
         m.close();
-        std::string cmd = std::string(FELMOR_PACK) + " pack '" + (base / "d" / "manifest").string() +
-                          "' '" + (base / "d").string() + "' > /dev/null";
+        std::string cmd = std::string(FELMOR_PACK) + " pack '" + (d / "manifest").string() +
+                          "' '" + d.string() + "' > /dev/null";
         if (std::system(cmd.c_str()) != 0) std::exit(1);
         ::sync();
     }
@@ -85,13 +62,31 @@ struct Umgebung {
     void vorbereiten() {
         felmor::textdb_zuruecksetzen();
         felmor::zustand_zuruecksetzen();
-        fs::remove_all(base / "c" / "ZARUZORI");
+        fs::remove_all(c / "ZARUZORI");
+        fs::remove_all(c / "cp");
+        ::sync();
         felmor::quellpfad = "D:\\";
         platform::change_directory("C:\\");
         for (const char* o : {"\\ZARUZORI", "\\ZARUZORI\\TDB"}) platform::make_directory(o);
         platform::io_result();
     }
+
+    // Extracts and returns the wall time without the pauses, negative when it failed.
+    double entpacke(int dateien) {
+        const auto t = bench::Clock::now();
+        felmor::entpacke([](const std::string&) {});
+        const double s = bench::seit(t) - dateien * 0.010;
+        if (!felmor::lauf_ok) {
+            std::fprintf(stderr, "extraction failed\n");
+            return -1;
+        }
+        return s;
+    }
 };
+
+long vorher_kb() {
+    return std::max(bench::aktuell_kb(), bench::spitze_kb());
+}
 
 }  // namespace
 
@@ -99,43 +94,46 @@ int main(int argc, char** argv) {
     const std::uint64_t mb = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 512;
     const std::uint64_t gross_mb = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 1024;
     {
-        Umgebung u("felmor-bench-entpacken-");
+        Umgebung u("entpacken");
         std::vector<std::uint64_t> groessen(29, mb * 1024 * 1024 / 29);
         u.packe(groessen);
         double best_cp = 1e9, best_ours = 1e9;
+        const long vorher = vorher_kb();
         for (int runde = 0; runde < 3; ++runde) {
-            fs::remove_all(u.base / "c" / "cp");
-            fs::create_directories(u.base / "c" / "cp");
-            auto t = Clock::now();
-            std::string cmd = "cp '" + (u.base / "d" / "src").string() + "'/* '" +
-                              (u.base / "c" / "cp").string() + "'";
-            if (std::system(cmd.c_str()) != 0) return 1;
-            best_cp = std::min(best_cp, seit(t));
+            u.vorbereiten();
+            const double k = bench::cp_ordner(u.d / "src", u.c / "cp");
+            if (k < 0) return 1;
+            best_cp = std::min(best_cp, k);
 
             u.vorbereiten();
-            t = Clock::now();
-            felmor::entpacke([](const std::string&) {});
-            double s = seit(t) - 30 * 0.010;
-            if (!felmor::lauf_ok) {
-                std::fprintf(stderr, "extraction failed\n");
-                return 1;
-            }
+            const double s = u.entpacke(30);
+            if (s < 0) return 1;
             best_ours = std::min(best_ours, s);
         }
-        std::printf("extraction of 30 files, %llu MB: %.3f s (10 ms pauses subtracted), cp %.3f s, ratio %.2f\n",
-                    static_cast<unsigned long long>(mb), best_ours, best_cp, best_ours / best_cp);
+        const long zuwachs = bench::spitze_kb() - vorher;
+        std::printf("extraction of 30 files, %llu MB: %.3f s (10 ms pauses subtracted), cp %.3f s, "
+                    "ratio %.2f, peak memory growth %ld KB\n",
+                    static_cast<unsigned long long>(mb), best_ours, best_cp, best_ours / best_cp,
+                    zuwachs);
+        bench::melde("entpacken", {{"mb", static_cast<double>(mb)},
+                                   {"ours_s", best_ours},
+                                   {"cp_s", best_cp},
+                                   {"ratio", best_ours / best_cp},
+                                   {"growth_kb", static_cast<double>(zuwachs)}});
     }
-    {
-        Umgebung u("felmor-bench-entpacken-gross-");
+    if (gross_mb > 0) {
+        Umgebung u("entpacken-gross");
         u.packe({gross_mb * 1000 * 1000});
         u.vorbereiten();
-        long ruhe = current_kb();
-        long spitze_vorher = peak_kb();
-        felmor::entpacke([](const std::string&) {});
-        long spitze = peak_kb();
-        std::printf("extraction of one %llu MB entry: resident before %ld KB, peak %ld KB (peak before %ld KB), growth %ld KB\n",
-                    static_cast<unsigned long long>(gross_mb), ruhe, spitze, spitze_vorher,
-                    spitze - (ruhe > spitze_vorher ? ruhe : spitze_vorher));
+        const long ruhe = bench::aktuell_kb();
+        const long vorher = vorher_kb();
+        if (u.entpacke(2) < 0) return 1;
+        const long zuwachs = bench::spitze_kb() - vorher;
+        std::printf("extraction of one %llu MB entry: resident before %ld KB, peak %ld KB, growth "
+                    "%ld KB\n",
+                    static_cast<unsigned long long>(gross_mb), ruhe, bench::spitze_kb(), zuwachs);
+        bench::melde("entpacken_gross", {{"mb", static_cast<double>(gross_mb)},
+                                         {"growth_kb", static_cast<double>(zuwachs)}});
     }
     return 0;
 }

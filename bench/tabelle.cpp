@@ -1,18 +1,21 @@
 // The table window on a list of 10,000 lines: building and first painting of the window, and
 // painting screen after screen while scrolling through the list. Every painted cell reads its
 // line's record from the list file. Runs on the offscreen platform unless another is set.
-// Usage: bench_tabelle [benchmark options]
+// Usage: bench_tabelle [--zeilen=N, default 10000] [benchmark options]
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <QApplication>
 #include <QScrollBar>
 #include <QTableView>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "bench/messung.h"
 #include "platform/drives.h"
 #include "platform/file.h"
 #include "platform/seams.h"
@@ -26,7 +29,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kZeilen = 10000;
+int g_zeilen = 10000;
 
 // A list like a long account listing: number, name, amount, each in its column, some lines
 // coloured, struck out or italic.
@@ -38,7 +41,7 @@ void baue_liste() {
                          "Konto~  \xB3"
                          "Bezeichnung\xB3"
                          "Betrag");
-    for (int i = 1; i <= kZeilen; ++i) {
+    for (int i = 1; i <= g_zeilen; ++i) {
         felmor::neue_zeile();
         felmor::setze_text(1, felmor::zahl_text(i, 7));
         felmor::setze_text(10, "Buchung " + std::to_string(i) + "\tMuster");
@@ -66,7 +69,7 @@ void BM_OeffnenUndErstesBild(benchmark::State& state) {
         f.show();
         benchmark::DoNotOptimize(f.grab());
     }
-    state.counters["Zeilen"] = kZeilen;
+    state.counters["Zeilen"] = g_zeilen;
 }
 BENCHMARK(BM_OeffnenUndErstesBild)->Unit(benchmark::kMillisecond);
 
@@ -94,20 +97,40 @@ void BM_BildschirmBeimBlaettern(benchmark::State& state) {
 }
 BENCHMARK(BM_BildschirmBeimBlaettern)->Unit(benchmark::kMicrosecond);
 
+// The console table as usual, and the figures of each benchmark (seconds per iteration and
+// its counters) for the result line.
+class Bericht : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& laeufe) override {
+        ConsoleReporter::ReportRuns(laeufe);
+        for (const Run& l : laeufe) {
+            if (l.run_type != Run::RT_Iteration) continue;
+            sekunden[l.run_name.function_name] =
+                l.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(l.time_unit);
+            for (const auto& [name, zaehler] : l.counters)
+                if (name == "Lesungen_je_Bild") lesungen_je_bild = zaehler.value;
+        }
+    }
+    std::map<std::string, double> sekunden;
+    double lesungen_je_bild = 0;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--zeilen=", 9) != 0) continue;
+        g_zeilen = std::max(1, std::atoi(argv[i] + 9));
+        for (int j = i; j + 1 < argc; ++j) argv[j] = argv[j + 1];
+        --argc;
+        --i;
+    }
     if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     felmor::gui_einrichten();
 
-    const fs::path basis =
-        fs::temp_directory_path() / ("felmor-bench-tabelle-" + std::to_string(::getpid()));
-    fs::create_directories(basis / "drives");
-    fs::create_directories(basis / "c" / "ZARUZORI");
-    fs::create_directory_symlink(basis / "c", basis / "drives" / "c:");
-    ::setenv("FELMOR_DRIVES", (basis / "drives").c_str(), 1);
-    platform::reset_drives();
+    bench::Laufwerke lw("tabelle", "c");
+    fs::create_directories(lw.laufwerk('c') / "ZARUZORI");
     platform::change_directory("C:\\");
     felmor::akt_lw = "C:";
     felmor::tab_db_korr = true;
@@ -115,11 +138,15 @@ int main(int argc, char** argv) {
     baue_liste();
 
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    Bericht bericht;
+    benchmark::RunSpecifiedBenchmarks(&bericht);
     benchmark::Shutdown();
+    bench::melde("tabelle", {{"lines", static_cast<double>(g_zeilen)},
+                             {"open_ms", bericht.sekunden["BM_OeffnenUndErstesBild"] * 1e3},
+                             {"screen_ms", bericht.sekunden["BM_BildschirmBeimBlaettern"] * 1e3},
+                             {"reads_per_screen", bericht.lesungen_je_bild},
+                             {"peak_kb", static_cast<double>(bench::spitze_kb())}});
 
     felmor::schliesse_liste();
-    std::error_code ec;
-    fs::remove_all(basis, ec);
     return 0;
 }

@@ -116,6 +116,21 @@ TEST_F(Ende2Ende, SecondInstanceStopsWhileFelmorRuns) {
     EXPECT_TRUE(baum(c("")).empty());
 }
 
+// Start-time measurements: the program ends at its main window, with or without
+// --unattended, and nothing is installed.
+TEST_F(Ende2Ende, EndsAtTheMainWindowForStartMeasurement) {
+    struct Schalter {
+        Schalter() { ::setenv("FELMOR_ENDE_NACH_START", "1", 1); }
+        ~Schalter() { ::unsetenv("FELMOR_ENDE_NACH_START"); }
+    } schalter;
+    for (const auto& argumente : {std::vector<std::string>{}, {"--unattended"}}) {
+        Lauf l = starte(argumente);
+        EXPECT_EQ(l.code, 0) << l.ausgabe;
+        EXPECT_EQ(l.ausgabe, "[Installationsprogramm für FELMOR]\n");
+    }
+    EXPECT_TRUE(baum(c("")).empty());
+}
+
 TEST_F(Ende2Ende, DamagedPackageChangesNothingElse) {
     // Entry 2's first block claims more bytes than a block may hold.
     std::string index = testing_felmor::read_file(medium + "/f_elmoD.000");

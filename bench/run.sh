@@ -1,0 +1,106 @@
+#!/usr/bin/env bash
+# The benchmark report of a release build: runs every benchmark once and prints one table of
+# our time against the reference (cp of the same bytes, or a Qt program showing one window),
+# the ratio and its target, and the peak memory. The measures that depend on the amount of
+# data run at two sizes; the memory column then shows the peak at both and whether it grows.
+# Takes a few minutes. The full output of each benchmark goes to BUILD_DIR/bench/report.log.
+#
+# Usage: bench/run.sh BUILD_DIR      (make bench builds build/release and calls this)
+set -euo pipefail
+
+build=${1:?usage: bench/run.sh BUILD_DIR}
+b=$build/bench
+for p in bench_entpacken bench_datensicher bench_texte bench_tabelle bench_start; do
+    [ -x "$b/$p" ] || { echo "no $b/$p: configure with -DFELMOR_BENCH=ON (make bench)" >&2; exit 1; }
+done
+
+log=$b/report.log
+ergebnisse=$(mktemp)
+trap 'rm -f "$ergebnisse"' EXIT
+: > "$log"
+
+# Runs one benchmark; its result lines go to the table, everything to the log.
+lauf() {
+    echo "  $*" >&2
+    echo "== $*" >> "$log"
+    if ! "$b/$@" > >(tee -a "$log" | grep '^BENCH ' >> "$ergebnisse") 2>> "$log"; then
+        echo "$1 failed; see $log" >&2
+        exit 1
+    fi
+    wait  # for the process substitution
+}
+
+echo "Machine: $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)" >&2
+echo "Running the benchmarks (full output in $log):" >&2
+lauf bench_entpacken 64 128
+lauf bench_entpacken 512 1024
+lauf bench_datensicher 200000 3
+lauf bench_datensicher 1000000 3
+lauf bench_texte 2
+lauf bench_tabelle --zeilen=10000 --benchmark_min_time=0.5
+lauf bench_tabelle --zeilen=100000 --benchmark_min_time=0.5
+lauf bench_start 15
+
+awk '
+function v(name, k, key) { return wert[name, k, key] }
+function mb(kb) { return sprintf("%.1f MB", kb / 1024) }
+# Whether the peak at the larger size stays within 1 MB and 10 % of the smaller one.
+function flach(klein, gross) { return gross <= klein * 1.1 + 1024 ? "flat" : "GROWS" }
+function ziel(ratio, grenze) { return ratio <= grenze ? "met" : "MISSED" }
+function zeile(m, o, r, q, z, e, s) {
+    printf "%-34s %12s %14s %7s %7s %-7s %s\n", m, o, r, q, z, e, s
+}
+$1 == "BENCH" {
+    n = ++anzahl[$2]
+    for (i = 3; i <= NF; i++) { split($i, kv, "="); wert[$2, n, kv[1]] = kv[2] }
+}
+END {
+    zeile("measure", "ours", "reference", "ratio", "target", "", "peak memory")
+    zeile("-------", "----", "---------", "-----", "------", "", "-----------")
+    for (k = 1; k <= 2; k++) {
+        zeile(sprintf("extraction, 30 files, %d MB", v("entpacken", k, "mb")),
+              sprintf("%.3f s", v("entpacken", k, "ours_s")),
+              sprintf("cp %.3f s", v("entpacken", k, "cp_s")),
+              sprintf("%.2fx", v("entpacken", k, "ratio")), "1.25x",
+              ziel(v("entpacken", k, "ratio"), 1.25),
+              "+" mb(v("entpacken", k, "growth_kb")) \
+                (k == 2 ? " (" flach(v("entpacken", 1, "growth_kb"), v("entpacken", 2, "growth_kb")) ")" : ""))
+    }
+    for (k = 1; k <= 2; k++)
+        zeile(sprintf("extraction, one entry of %d MB", v("entpacken_gross", k, "mb")), "", "", "", "", "",
+              "+" mb(v("entpacken_gross", k, "growth_kb")) \
+                (k == 2 ? " (" flach(v("entpacken_gross", 1, "growth_kb"), v("entpacken_gross", 2, "growth_kb")) ")" : ""))
+    for (k = 1; k <= 2; k++) {
+        zeile(sprintf("backup run, %.0f MB", v("datensicher", k, "mb")),
+              sprintf("%.3f s", v("datensicher", k, "backup_s")),
+              sprintf("cp %.3f s", v("datensicher", k, "cp_s")),
+              sprintf("%.2fx", v("datensicher", k, "backup_ratio")), "2x",
+              ziel(v("datensicher", k, "backup_ratio"), 2),
+              "+" mb(v("datensicher", k, "backup_growth_kb")) \
+                (k == 2 ? " (" flach(v("datensicher", 1, "backup_growth_kb"), v("datensicher", 2, "backup_growth_kb")) ")" : ""))
+    }
+    for (k = 1; k <= 2; k++) {
+        zeile(sprintf("restore run, %.0f MB", v("datensicher", k, "mb")),
+              sprintf("%.3f s", v("datensicher", k, "restore_s")),
+              sprintf("cp %.3f s", v("datensicher", k, "cp_s")),
+              sprintf("%.2fx", v("datensicher", k, "restore_ratio")), "2x",
+              ziel(v("datensicher", k, "restore_ratio"), 2),
+              "+" mb(v("datensicher", k, "restore_growth_kb")) \
+                (k == 2 ? " (" flach(v("datensicher", 1, "restore_growth_kb"), v("datensicher", 2, "restore_growth_kb")) ")" : ""))
+    }
+    zeile(sprintf("text lookups (%d texts)", v("texte", 1, "texts")),
+          sprintf("%.0f/s", v("texte", 1, "per_s")), "", "", "", "", mb(v("texte", 1, "peak_kb")))
+    for (k = 1; k <= 2; k++) {
+        zeile(sprintf("table of %d lines: open", v("tabelle", k, "lines")),
+              sprintf("%.2f ms", v("tabelle", k, "open_ms")), "", "", "", "",
+              mb(v("tabelle", k, "peak_kb")) \
+                (k == 2 ? " (" flach(v("tabelle", 1, "peak_kb"), v("tabelle", 2, "peak_kb")) ")" : ""))
+        zeile(sprintf("table of %d lines: one screen", v("tabelle", k, "lines")),
+              sprintf("%.2f ms", v("tabelle", k, "screen_ms")), "", "", "", "", "")
+    }
+    zeile("start to main window shown",
+          sprintf("%.1f ms", v("start", 1, "ours_ms")),
+          sprintf("Qt %.1f ms", v("start", 1, "ref_ms")),
+          sprintf("%.2fx", v("start", 1, "ratio")), "1.5x", ziel(v("start", 1, "ratio"), 1.5),
+          mb(v("start", 1, "ours_peak_kb")) " (Qt " mb(v("start", 1, "ref_peak_kb")) ")")
+}' "$ergebnisse"
