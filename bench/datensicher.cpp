@@ -48,7 +48,7 @@ void schreibe_datei(const fs::path& p, std::uint16_t satzlaenge, long saetze,
         const int l = laenge(zufall);
         for (int j = 0; j < satzlaenge; ++j)
             puffer.push_back(j < l ? static_cast<char>('A' + (i + j) % 26) : '\0');
-        if (puffer.size() >= (1 << 20) - satzlaenge) {
+        if (puffer.size() + satzlaenge >= std::size_t{1} << 20) {
             out.write(puffer.data(), static_cast<std::streamsize>(puffer.size()));
             puffer.clear();
         }
@@ -108,7 +108,7 @@ int main(int argc, char** argv) {
         fs::remove(base / "c" / "ZARUZORI" / "ss.dat");
         ::sync();
         long vorher = spitze_kb();
-        t = bench::Clock::now();
+        auto t = bench::Clock::now();
         if (felmor::starte_datensicher(2300, 1, false, 'A')) {
             std::fprintf(stderr, "the backup run failed\n");
             return 1;

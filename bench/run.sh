@@ -37,8 +37,8 @@ lauf bench_entpacken 512 1024
 lauf bench_datensicher 200000 3
 lauf bench_datensicher 1000000 3
 lauf bench_texte 2
-lauf bench_tabelle --zeilen=10000 --benchmark_min_time=0.5
-lauf bench_tabelle --zeilen=100000 --benchmark_min_time=0.5
+lauf bench_tabelle --zeilen=10000 --benchmark_min_time=0.5 --benchmark_color=false
+lauf bench_tabelle --zeilen=100000 --benchmark_min_time=0.5 --benchmark_color=false
 lauf bench_start 15
 
 awk '
