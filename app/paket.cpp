@@ -22,6 +22,48 @@ bool lies_ganz(Quelle& q, std::uint8_t* buf, std::size_t n, int& code) {
     return gelesen == n && code == 0;
 }
 
+// How far a source that reads ahead looks, and how many blocks go to the target at once.
+constexpr std::size_t kVorschau = std::size_t{1} << 20;
+constexpr std::size_t kStueckeJeSchreiben = 256;
+
+// The whole blocks (at most anzahl) at the front of the view of a source that reads ahead
+// go to ziel in one write and are taken from the source. A block that is not whole in the
+// view or is longer than hoechstens is left to the block-by-block reading, which names its
+// fault; a failed read with no whole block in view is reported here.
+void schreib_ganze_bloecke(Quelle& daten, std::uint32_t anzahl, Senke& ziel,
+                           std::size_t hoechstens, BlockErgebnis& e) {
+    int code = 0;
+    const std::span<const std::uint8_t> sicht = daten.vorschau(kVorschau, code);
+    std::array<Stueck, kStueckeJeSchreiben> stuecke;
+    std::size_t n = 0, stelle = 0;
+    while (n < anzahl && n < stuecke.size() && sicht.size() - stelle >= 2) {
+        const std::uint16_t laenge = le16(sicht.data() + stelle);
+        if (laenge > hoechstens || sicht.size() - stelle - 2 < laenge) break;
+        stuecke[n++] = sicht.subspan(stelle + 2, laenge);
+        stelle += 2 + std::size_t{laenge};
+    }
+    if (n == 0) {
+        if (code != 0) {
+            e.fehler = PaketFehler::lesefehler;
+            e.io_code = code;
+        }
+        return;
+    }
+    std::size_t fertig = 0;
+    const int c = ziel.schreib_stuecke({stuecke.data(), n}, fertig);
+    std::size_t genommen = 0;
+    for (std::size_t k = 0; k < fertig; ++k) {
+        genommen += 2 + stuecke[k].size();
+        e.bytes += stuecke[k].size();
+    }
+    e.bloecke += static_cast<std::uint32_t>(fertig);
+    daten.nimm(genommen);
+    if (c != 0) {
+        e.fehler = PaketFehler::schreibfehler;
+        e.io_code = c;
+    }
+}
+
 BlockErgebnis fehler(PaketFehler f, int code = 0) {
     BlockErgebnis e;
     e.fehler = f;
@@ -67,7 +109,13 @@ BlockErgebnis lies_index(Quelle& index, PaketIndex& ziel) {
 BlockErgebnis lies_bloecke(Quelle& daten, std::uint16_t bloecke, Senke* ziel, Puffer& puffer) {
     BlockErgebnis e;
     int code = 0;
-    for (std::uint32_t i = 0; i < bloecke; ++i) {
+    while (e.bloecke < bloecke) {
+        if (ziel != nullptr) {
+            const std::uint32_t vorher = e.bloecke;
+            schreib_ganze_bloecke(daten, bloecke - e.bloecke, *ziel, puffer.size(), e);
+            if (!e.ok()) return e;
+            if (e.bloecke != vorher) continue;
+        }
         std::uint8_t kopf[2];
         if (daten.rest() < sizeof kopf) {
             e.fehler = PaketFehler::daten_zu_kurz;
@@ -88,26 +136,6 @@ BlockErgebnis lies_bloecke(Quelle& daten, std::uint16_t bloecke, Senke* ziel, Pu
             e.fehler = PaketFehler::daten_zu_kurz;
             e.laenge = laenge;
             return e;
-        }
-        if (ziel != nullptr) {
-            std::size_t gelesen = 0, geschrieben = 0;
-            int lese_code = 0, schreib_code = 0;
-            if (daten.uebertrage(*ziel, laenge, gelesen, geschrieben, lese_code, schreib_code)) {
-                if (schreib_code != 0 || (lese_code == 0 && geschrieben < gelesen)) {
-                    e.fehler = PaketFehler::schreibfehler;
-                    e.io_code = schreib_code != 0 ? schreib_code : platform::kWriteFault;
-                    return e;
-                }
-                if (gelesen < laenge) {
-                    e.fehler = lese_code != 0 ? PaketFehler::lesefehler : PaketFehler::daten_zu_kurz;
-                    e.io_code = lese_code;
-                    e.laenge = laenge;
-                    return e;
-                }
-                ++e.bloecke;
-                e.bytes += laenge;
-                continue;
-            }
         }
         if (!lies_ganz(daten, puffer.data(), laenge, code)) {
             e.fehler = code != 0 ? PaketFehler::lesefehler : PaketFehler::daten_zu_kurz;
@@ -241,28 +269,56 @@ DateiQuelle::DateiQuelle(platform::File& datei) : datei_(datei) {
 }
 
 std::size_t DateiQuelle::lies(std::uint8_t* buf, std::size_t n, int& code) {
+    code = 0;
+    const std::size_t vorrat = std::min(n, ende_ - anfang_);
+    std::copy_n(vorrat_.data() + anfang_, vorrat, buf);
+    nimm(vorrat);
+    if (vorrat == n) return n;
     std::size_t gelesen = 0;
-    datei_.block_read(buf, n, &gelesen);
+    datei_.block_read(buf + vorrat, n - vorrat, &gelesen);
     code = platform::io_result();
     pos_ += gelesen;
-    return gelesen;
+    return vorrat + gelesen;
 }
 
-bool DateiQuelle::uebertrage(Senke& ziel, std::size_t n, std::size_t& gelesen,
-                             std::size_t& geschrieben, int& lese_code, int& schreib_code) {
-    auto* senke = dynamic_cast<DateiSenke*>(&ziel);
-    if (senke == nullptr) return false;
-    const platform::File::CopyEnd ende = datei_.copy_to(senke->datei_, n, &gelesen, &geschrieben);
-    pos_ += gelesen;
-    const int code = platform::io_result();
-    lese_code = 0;
-    schreib_code = 0;
-    if (code != 0) (ende == platform::File::CopyEnd::kTarget ? schreib_code : lese_code) = code;
-    return true;
+std::span<const std::uint8_t> DateiQuelle::vorschau(std::size_t n, int& code) {
+    code = 0;
+    if (ende_ - anfang_ < n && rest() > ende_ - anfang_) {
+        // The part not taken to the front, then the file into the room behind it.
+        if (vorrat_.size() < n) vorrat_.resize(n);
+        std::copy(vorrat_.begin() + static_cast<std::ptrdiff_t>(anfang_),
+                  vorrat_.begin() + static_cast<std::ptrdiff_t>(ende_), vorrat_.begin());
+        ende_ -= anfang_;
+        anfang_ = 0;
+        std::size_t gelesen = 0;
+        datei_.block_read(vorrat_.data() + ende_, vorrat_.size() - ende_, &gelesen);
+        code = platform::io_result();
+        ende_ += gelesen;
+    }
+    return {vorrat_.data() + anfang_, std::min(n, ende_ - anfang_)};
+}
+
+void DateiQuelle::nimm(std::size_t n) {
+    anfang_ += n;
+    pos_ += n;
+}
+
+int Senke::schreib_stuecke(std::span<const Stueck> stuecke, std::size_t& fertig) {
+    fertig = 0;
+    for (const Stueck& s : stuecke) {
+        if (int c = schreib(s.data(), s.size()); c != 0) return c;
+        ++fertig;
+    }
+    return 0;
 }
 
 int DateiSenke::schreib(const std::uint8_t* buf, std::size_t n) {
     datei_.block_write(buf, n);
+    return platform::io_result();
+}
+
+int DateiSenke::schreib_stuecke(std::span<const Stueck> stuecke, std::size_t& fertig) {
+    datei_.write_pieces(stuecke.data(), stuecke.size(), &fertig);
     return platform::io_result();
 }
 

@@ -2,12 +2,14 @@
 // and 30 entries of name and block count) and the data file "f_elmoD.dat" (for entry 1 to N
 // in index order, the blocks of every entry with a name; each block a 16-bit length and at
 // most 16384 payload bytes). The extraction, the packer and the checker all read and write
-// the data file through the routines here, through one buffer of one block.
+// the data file through the routines here, through one buffer of one block; a source that
+// reads ahead lets the whole blocks it holds go to the target together.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -75,7 +77,6 @@ public:
 
 // The data as the block routines see it: a file opened for reading, read from its
 // current position.
-class Senke;
 
 class Quelle {
 public:
@@ -85,15 +86,19 @@ public:
     virtual std::size_t lies(std::uint8_t* buf, std::size_t n, int& code) = 0;
     // Bytes from the current position to the end.
     virtual std::uint64_t rest() const = 0;
-    // Moves n bytes straight into ziel without the caller's buffer, where both ends allow
-    // it (files on the host copy in the kernel). False: not served, nothing was moved.
-    // Otherwise gelesen/geschrieben tell how far it got; lese_code/schreib_code the failures.
-    virtual bool uebertrage(Senke& ziel, std::size_t n, std::size_t& gelesen,
-                            std::size_t& geschrieben, int& lese_code, int& schreib_code) {
-        (void)ziel, (void)n, (void)gelesen, (void)geschrieben, (void)lese_code, (void)schreib_code;
-        return false;
+    // Sources that read ahead: up to n bytes from the current position without taking
+    // them, fewer only at the end of the data or on a failure, which sets code. Empty for
+    // sources that do not read ahead.
+    virtual std::span<const std::uint8_t> vorschau(std::size_t n, int& code) {
+        (void)n;
+        code = 0;
+        return {};
     }
+    // Takes n bytes of the view.
+    virtual void nimm(std::size_t n) { (void)n; }
 };
+
+using Stueck = std::span<const std::uint8_t>;
 
 // Where the block routines put bytes.
 class Senke {
@@ -101,6 +106,9 @@ public:
     virtual ~Senke() = default;
     // Writes n bytes; returns 0 or the platform's result code.
     virtual int schreib(const std::uint8_t* buf, std::size_t n) = 0;
+    // Writes the pieces in order; returns 0 or the code of the failure, and in fertig the
+    // pieces that were written whole before it. By default one schreib per piece.
+    virtual int schreib_stuecke(std::span<const Stueck> stuecke, std::size_t& fertig);
 };
 
 // Outcome of a block routine.
@@ -121,7 +129,8 @@ BlockErgebnis lies_index(Quelle& index, PaketIndex& ziel);
 // Reads the bloecke blocks of one entry from daten and hands every payload to ziel
 // (nullptr: read and dropped). Every length is checked against the buffer and the data
 // left before anything is read into the buffer; a block that does not pass is not
-// handed on. Stops at the first failure.
+// handed on. Stops at the first failure. From a source that reads ahead, the whole blocks
+// in its view go to ziel together (Senke::schreib_stuecke).
 BlockErgebnis lies_bloecke(Quelle& daten, std::uint16_t bloecke, Senke* ziel, Puffer& puffer);
 
 // Cuts the content of inhalt into full blocks (the last one shorter, none for an empty
@@ -178,27 +187,30 @@ PaketBefund pruefe_paket(Quelle& index, Quelle& daten, Puffer& puffer);
 
 // The files of the run time as source and sink. The file must be open with record size 1;
 // each operation takes the pending result into its own result, so none is left pending.
+// The source reads ahead only once a view is asked for; what it holds is taken first.
 class DateiQuelle : public Quelle {
 public:
     explicit DateiQuelle(platform::File& datei);
     std::size_t lies(std::uint8_t* buf, std::size_t n, int& code) override;
     std::uint64_t rest() const override { return groesse_ > pos_ ? groesse_ - pos_ : 0; }
-    bool uebertrage(Senke& ziel, std::size_t n, std::size_t& gelesen, std::size_t& geschrieben,
-                    int& lese_code, int& schreib_code) override;
+    std::span<const std::uint8_t> vorschau(std::size_t n, int& code) override;
+    void nimm(std::size_t n) override;
 
 private:
     platform::File& datei_;
     std::uint64_t groesse_ = 0;
-    std::uint64_t pos_ = 0;
+    std::uint64_t pos_ = 0;  // taken so far; the file itself is ahead by what vorrat_ holds
+    std::vector<std::uint8_t> vorrat_;
+    std::size_t anfang_ = 0, ende_ = 0;  // the part of vorrat_ not yet taken
 };
 
 class DateiSenke : public Senke {
 public:
     explicit DateiSenke(platform::File& datei) : datei_(datei) {}
     int schreib(const std::uint8_t* buf, std::size_t n) override;
+    int schreib_stuecke(std::span<const Stueck> stuecke, std::size_t& fertig) override;
 
 private:
-    friend class DateiQuelle;
     platform::File& datei_;
 };
 

@@ -1,5 +1,5 @@
 // The package extraction against cp of the same files, as a ratio of wall times in one run
-// (the 10 ms pause per file subtracted), and the peak memory while extracting, once for the
+// (the 10 ms pause per file subtracted, as long as such a pause really takes here), and the peak memory while extracting, once for the
 // package of 30 files and once for a package of one large entry.
 // Usage: bench_entpacken [MB in all] [MB of the single large entry, 0 = none]
 #include <unistd.h>
@@ -16,6 +16,7 @@
 #include "platform/drives.h"
 #include "platform/file.h"
 #include "runtime/textdb.h"
+#include "runtime/ton.h"
 #include "runtime/zustand.h"
 
 namespace fs = std::filesystem;
@@ -73,9 +74,12 @@ struct Umgebung {
 
     // Extracts and returns the wall time without the pauses, negative when it failed.
     double entpacke(int dateien) {
-        const auto t = bench::Clock::now();
+        auto t = bench::Clock::now();
+        for (int i = 0; i < dateien; ++i) felmor::warte(10);
+        const double pausen = bench::seit(t);
+        t = bench::Clock::now();
         felmor::entpacke([](const std::string&) {});
-        const double s = bench::seit(t) - dateien * 0.010;
+        const double s = bench::seit(t) - pausen;
         if (!felmor::lauf_ok) {
             std::fprintf(stderr, "extraction failed\n");
             return -1;
@@ -86,6 +90,10 @@ struct Umgebung {
 
 long vorher_kb() {
     return std::max(bench::aktuell_kb(), bench::spitze_kb());
+}
+
+long zuwachs_seit(long vorher) {
+    return std::max(0L, bench::spitze_kb() - vorher);
 }
 
 }  // namespace
@@ -110,8 +118,8 @@ int main(int argc, char** argv) {
             if (s < 0) return 1;
             best_ours = std::min(best_ours, s);
         }
-        const long zuwachs = bench::spitze_kb() - vorher;
-        std::printf("extraction of 30 files, %llu MB: %.3f s (10 ms pauses subtracted), cp %.3f s, "
+        const long zuwachs = zuwachs_seit(vorher);
+        std::printf("extraction of 30 files, %llu MB: %.3f s (pauses subtracted), cp %.3f s, "
                     "ratio %.2f, peak memory growth %ld KB\n",
                     static_cast<unsigned long long>(mb), best_ours, best_cp, best_ours / best_cp,
                     zuwachs);
@@ -128,7 +136,7 @@ int main(int argc, char** argv) {
         const long ruhe = bench::aktuell_kb();
         const long vorher = vorher_kb();
         if (u.entpacke(2) < 0) return 1;
-        const long zuwachs = bench::spitze_kb() - vorher;
+        const long zuwachs = zuwachs_seit(vorher);
         std::printf("extraction of one %llu MB entry: resident before %ld KB, peak %ld KB, growth "
                     "%ld KB\n",
                     static_cast<unsigned long long>(gross_mb), ruhe, bench::spitze_kb(), zuwachs);

@@ -101,6 +101,7 @@ BENCHMARK(BM_BildschirmBeimBlaettern)->Unit(benchmark::kMicrosecond);
 // its counters) for the result line.
 class Bericht : public benchmark::ConsoleReporter {
 public:
+    Bericht() : ConsoleReporter(OO_Tabular) {}
     void ReportRuns(const std::vector<Run>& laeufe) override {
         ConsoleReporter::ReportRuns(laeufe);
         for (const Run& l : laeufe) {

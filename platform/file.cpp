@@ -1,11 +1,15 @@
 #include "platform/file.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 #include "platform/codes.h"
 #include "platform/drives.h"
@@ -246,6 +250,49 @@ void File::block_write(const void* buf, std::size_t count, std::size_t* done) {
     if (done != nullptr) *done = put / rec_;
     if (err != 0) return set_io_result(code_from_errno(err));
     if (done == nullptr && put < count * rec_) set_io_result(kWriteFault);
+}
+
+void File::write_pieces(const std::span<const std::uint8_t>* pieces, std::size_t count,
+                        std::size_t* done) {
+    *done = 0;
+    // A fault prepared for the write of piece k lets the pieces before it through.
+    std::size_t n = 0;
+    int fault = 0;
+    while (n < count && (fault = seams::fault_for(Op::kWrite)) == 0) ++n;
+    if (n > 0) {
+        if (!check_open()) return;
+        if (!writable_) return set_io_result(kAccessDenied);
+    }
+    std::vector<iovec> iov(n);
+    for (std::size_t i = 0; i < n; ++i)
+        iov[i] = {const_cast<std::uint8_t*>(pieces[i].data()), pieces[i].size()};
+    std::size_t i = 0;  // the first piece not yet written whole
+    auto skip_empty = [&] {
+        while (i < n && iov[i].iov_len == 0) ++i;
+    };
+    skip_empty();
+    while (i < n) {
+        const int batch = static_cast<int>(std::min<std::size_t>(n - i, IOV_MAX));
+        const ssize_t r = ::writev(fd_, &iov[i], batch);
+        if (r < 0) {
+            if (errno == EINTR) continue;
+            *done = i;
+            return set_io_result(code_from_errno(errno));
+        }
+        if (r == 0) break;
+        auto left = static_cast<std::size_t>(r);
+        while (left > 0) {
+            const std::size_t take = std::min(left, iov[i].iov_len);
+            iov[i].iov_base = static_cast<char*>(iov[i].iov_base) + take;
+            iov[i].iov_len -= take;
+            left -= take;
+            if (iov[i].iov_len == 0) ++i;
+        }
+        skip_empty();
+    }
+    *done = i;
+    if (i < n) return set_io_result(kWriteFault);
+    if (fault != 0) set_io_result(fault);
 }
 
 File::CopyEnd File::copy_to(File& target, std::size_t count, std::size_t* read,

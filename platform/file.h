@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 
 namespace platform {
@@ -54,6 +55,11 @@ public:
     void block_read(void* buf, std::size_t count, std::size_t* done = nullptr);
     void block_write(const void* buf, std::size_t count, std::size_t* done = nullptr);
 
+    // The pieces one after the other, in as few writes as the system allows; counts as one
+    // write per piece. *done receives the pieces that reached the file whole; a failure
+    // leaves its code pending (a short write 101).
+    void write_pieces(const std::span<const std::uint8_t>* pieces, std::size_t count,
+                      std::size_t* done);
     // Copy up to count bytes from the current position of this file to the current position
     // of target (in the kernel where it can). *read receives the bytes taken from this file,
     // *written those that reached target; a failure leaves its code pending and the result
