@@ -32,10 +32,10 @@ lauf() {
 
 echo "Machine: $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)" >&2
 echo "Running the benchmarks (full output in $log):" >&2
-lauf bench_entpacken 64 128
-lauf bench_entpacken 512 1024
-lauf bench_datensicher 200000 3
-lauf bench_datensicher 1000000 3
+lauf bench_entpacken 128 128
+lauf bench_entpacken 1024 1024
+lauf bench_datensicher 500000 3
+lauf bench_datensicher 2000000 3
 lauf bench_texte 2
 lauf bench_tabelle --zeilen=10000 --benchmark_min_time=0.5 --benchmark_color=false
 lauf bench_tabelle --zeilen=100000 --benchmark_min_time=0.5 --benchmark_color=false
@@ -103,4 +103,9 @@ END {
           sprintf("Qt %.1f ms", v("start", 1, "ref_ms")),
           sprintf("%.2fx", v("start", 1, "ratio")), "1.5x", ziel(v("start", 1, "ratio"), 1.5),
           mb(v("start", 1, "ours_peak_kb")) " (Qt " mb(v("start", 1, "ref_peak_kb")) ")")
+    zeile("  the same, Qt window with text",
+          sprintf("%.1f ms", v("start", 1, "ours_ms")),
+          sprintf("Qt %.1f ms", v("start", 1, "text_ms")),
+          sprintf("%.2fx", v("start", 1, "text_ratio")), "", "",
+          mb(v("start", 1, "ours_peak_kb")) " (Qt " mb(v("start", 1, "text_peak_kb")) ")")
 }' "$ergebnisse"

@@ -31,8 +31,9 @@ struct Start {
     long spitze_kb = 0;
 };
 
-// Runs the program in the folder ort and waits for its first line and its end.
-Start starte(const char* programm, const fs::path& ort) {
+// Runs the program (with one argument or none) in the folder ort and waits for its first
+// line and its end.
+Start starte(const char* programm, const char* argument, const fs::path& ort) {
     Start s;
     int rohr[2];
     if (::pipe(rohr) != 0) return s;
@@ -44,7 +45,7 @@ Start starte(const char* programm, const fs::path& ort) {
         ::close(rohr[0]);
         ::close(rohr[1]);
         if (::chdir(ort.c_str()) != 0) ::_exit(120);
-        ::execl(programm, programm, static_cast<char*>(nullptr));
+        ::execl(programm, programm, argument, static_cast<char*>(nullptr));
         ::_exit(121);
     }
     ::close(rohr[1]);
@@ -95,36 +96,44 @@ int main(int argc, char** argv) {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     ::setenv("FELMOR_ENDE_NACH_START", "1", 1);
 
-    std::vector<double> ours, ours_ende, ref, ref_ende;
-    long ours_kb = 0, ref_kb = 0;
-    // One start of each first, so that both find their libraries in the page cache.
+    std::vector<double> ours, ours_ende, ref, ref_ende, text;
+    long ours_kb = 0, ref_kb = 0, text_kb = 0;
+    // One start of each first, so that all find their libraries in the page cache.
     for (int r = -1; r < runden; ++r) {
-        const Start a = starte(BENCH_LEERES_FENSTER, lw.basis());
-        const Start b = starte(FELMOR_SETUP, FELMOR_DEMO_MEDIUM);
-        if (!a.ok || !b.ok) return 1;
+        const Start a = starte(BENCH_LEERES_FENSTER, nullptr, lw.basis());
+        const Start b = starte(FELMOR_SETUP, nullptr, FELMOR_DEMO_MEDIUM);
+        const Start c = starte(BENCH_LEERES_FENSTER, "--text", lw.basis());
+        if (!a.ok || !b.ok || !c.ok) return 1;
         if (r < 0) continue;
         ref.push_back(a.gezeigt);
         ref_ende.push_back(a.ende);
         ours.push_back(b.gezeigt);
         ours_ende.push_back(b.ende);
+        text.push_back(c.gezeigt);
         ref_kb = std::max(ref_kb, a.spitze_kb);
         ours_kb = std::max(ours_kb, b.spitze_kb);
+        text_kb = std::max(text_kb, c.spitze_kb);
     }
     if (!fs::is_empty(lw.laufwerk('c'))) {
         std::fprintf(stderr, "felmor-setup wrote to drive C: although it was to end at its window\n");
         return 1;
     }
     const double o = median(ours), m = median(ref);
+    const double t = median(text);
     std::printf("start to window shown, median of %d: felmor-setup %.1f ms (to its end %.1f ms), "
-                "one-window Qt program %.1f ms (%.1f ms), ratio %.2f; peak memory %ld KB and %ld KB\n",
+                "one-window Qt program %.1f ms (%.1f ms), ratio %.2f; the same window with a line "
+                "of text %.1f ms, ratio %.2f; peak memory %ld KB, %ld KB and %ld KB\n",
                 runden, o * 1e3, median(ours_ende) * 1e3, m * 1e3, median(ref_ende) * 1e3, o / m,
-                ours_kb, ref_kb);
+                t * 1e3, o / t, ours_kb, ref_kb, text_kb);
     bench::melde("start", {{"ours_ms", o * 1e3},
                            {"ref_ms", m * 1e3},
                            {"ratio", o / m},
                            {"ours_end_ms", median(ours_ende) * 1e3},
                            {"ref_end_ms", median(ref_ende) * 1e3},
                            {"ours_peak_kb", static_cast<double>(ours_kb)},
-                           {"ref_peak_kb", static_cast<double>(ref_kb)}});
+                           {"ref_peak_kb", static_cast<double>(ref_kb)},
+                           {"text_ms", t * 1e3},
+                           {"text_ratio", o / t},
+                           {"text_peak_kb", static_cast<double>(text_kb)}});
     return 0;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -238,6 +239,96 @@ TEST(Paket, JederSchadenWirdMitDemEintragGemeldet) {
     PaketBefund b = pruefe(p);
     EXPECT_EQ(b.uebrig, 102u);
     EXPECT_EQ(b.stelle, 20004u);
+}
+
+// Entries read from the data file into files, as the extraction does: the source reads ahead
+// and the whole blocks it holds go to the target together.
+struct AusDerDatei {
+    TempDrives drives;
+    platform::File daten_datei;
+    std::unique_ptr<DateiQuelle> daten;
+    Puffer puffer;
+
+    explicit AusDerDatei(const std::string& bytes) {
+        testing_felmor::write_file(drives.host('C', "f_elmoD.dat"), bytes);
+        daten_datei.assign("C:\\f_elmoD.dat");
+        daten_datei.reset(1, 0);
+        EXPECT_EQ(platform::io_result(), 0);
+        daten = std::make_unique<DateiQuelle>(daten_datei);
+    }
+    // The blocks of one entry into the file C:\<name>; its bytes afterwards.
+    BlockErgebnis entpacke(std::uint16_t bloecke, const std::string& name, std::string& inhalt) {
+        platform::File ziel;
+        ziel.assign("C:\\" + name);
+        ziel.rewrite(1);
+        EXPECT_EQ(platform::io_result(), 0);
+        DateiSenke senke(ziel);
+        BlockErgebnis e = lies_bloecke(*daten, bloecke, &senke, puffer);
+        ziel.close();
+        EXPECT_EQ(platform::io_result(), 0);
+        inhalt = testing_felmor::read_file(drives.host('C', name));
+        return e;
+    }
+};
+
+TEST(Paket, EintraegeUeberDieVorausgeleseneStreckeHinweg) {
+    // A runs across several read-ahead pieces, and its blocks do not end where they do.
+    const std::vector<Datei> dateien = {{"A", zufall(3 * 1024 * 1024 + 7, 8)},
+                                        {"B", ""},
+                                        {"C", "drei"},
+                                        {"D", zufall(40000, 9)}};
+    const Paket p = packe(dateien);
+    AusDerDatei a(p.daten);
+    PaketIndex idx;
+    std::copy(p.index.begin(), p.index.end(), idx.bytes.begin());
+    for (int k = 1; k <= idx.anzahl(); ++k) {
+        std::string inhalt;
+        const BlockErgebnis e = a.entpacke(idx.bloecke(k), dateien[k - 1].name, inhalt);
+        ASSERT_TRUE(e.ok()) << dateien[k - 1].name;
+        EXPECT_EQ(e.bloecke, idx.bloecke(k));
+        EXPECT_TRUE(inhalt == dateien[k - 1].inhalt) << dateien[k - 1].name;
+    }
+    EXPECT_EQ(a.daten->rest(), 0u);
+}
+
+TEST(Paket, VorausgelesenGehenNurGanzeBloeckeWeiter) {
+    const std::string gross = zufall(200 * kBlockGroesse, 10);
+    const Paket p = packe({{"A", gross}});
+    {
+        // The write of block 70 fails: the 69 before it are in the file, whole.
+        AusDerDatei a(p.daten);
+        platform::seams::inject_fault(platform::seams::Op::kWrite, 70, platform::kDiskFull);
+        std::string inhalt;
+        const BlockErgebnis e = a.entpacke(200, "A", inhalt);
+        platform::seams::clear_faults();
+        EXPECT_EQ(e.fehler, PaketFehler::schreibfehler);
+        EXPECT_EQ(e.io_code, platform::kDiskFull);
+        EXPECT_EQ(e.bloecke, 69u);
+        EXPECT_TRUE(inhalt == gross.substr(0, 69 * kBlockGroesse));
+    }
+    {
+        // Block 81 claims more than a block may hold: the 80 before it are written.
+        Paket kaputt = p;
+        setze16(kaputt.daten, 80 * (2 + kBlockGroesse), kBlockGroesse + 1);
+        AusDerDatei a(kaputt.daten);
+        std::string inhalt;
+        const BlockErgebnis e = a.entpacke(200, "A", inhalt);
+        EXPECT_EQ(e.fehler, PaketFehler::block_zu_lang);
+        EXPECT_EQ(e.bloecke, 80u);
+        EXPECT_TRUE(inhalt == gross.substr(0, 80 * kBlockGroesse));
+    }
+    {
+        // Blocks of 5, 0 and 3 bytes, then a fourth that the data file no longer holds.
+        std::string roh = std::string("\x05\x00", 2) + "fuenf" + std::string("\x00\x00", 2) +
+                          std::string("\x03\x00", 2) + "dre" + std::string("\x09\x00", 2) + "abc";
+        AusDerDatei a(roh);
+        std::string inhalt;
+        const BlockErgebnis e = a.entpacke(4, "K", inhalt);
+        EXPECT_EQ(e.fehler, PaketFehler::daten_zu_kurz);
+        EXPECT_EQ(e.bloecke, 3u);
+        EXPECT_EQ(e.laenge, 9u);
+        EXPECT_EQ(inhalt, "fuenfdre");
+    }
 }
 
 TEST(Paket, EinBlockGehtNurGanzWeiter) {
