@@ -36,6 +36,7 @@ void Tsetupzeiglwsfrm::FormActivate() {
     lw_wahl = 0;
     Label1->setText(qs("ZARUZORI auf verschiedenen Laufwerken gefunden"));
     std::vector<QString> texte;
+    texte.reserve(static_cast<std::size_t>(lw_anzahl));
     for (int i = 0; i < lw_anzahl; ++i) texte.push_back(qs(lw_liste[i] + "   "));
     // With many drives the button and the window's bottom edge move down, so that no drive
     // lies hidden behind the button.

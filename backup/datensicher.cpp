@@ -123,9 +123,9 @@ void Tdatensicherfrm::closeEvent(QCloseEvent* e) {
     e->ignore();
 }
 
-bool starte_datensicher(std::uint16_t titel_nr, std::uint8_t modus, bool nur_wiederholen,
+bool starte_datensicher(std::uint16_t titel_nr, std::uint8_t modus, bool ohne_abbruch,
                         char laufwerk) {
-    ohne_abbruch = nur_wiederholen;
+    felmor::ohne_abbruch = ohne_abbruch;
     sicher_modus = modus;
     fenster_titel = kurz(utext(titel_nr), 164);
     sicher_lw = laufwerk;

@@ -7,7 +7,8 @@
 namespace felmor {
 
 // Runs a backup (modus 1) or a restore (modus 0) with the backup drive laufwerk in its
-// progress window, titled with the U text titel_nr. True when the run did not succeed.
+// progress window, titled with the U text titel_nr; with ohne_abbruch the drive check's
+// messages offer no Abbrechen. True when the run did not succeed.
 bool starte_datensicher(std::uint16_t titel_nr, std::uint8_t modus, bool ohne_abbruch,
                         char laufwerk);
 

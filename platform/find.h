@@ -21,6 +21,7 @@ enum Attr : std::uint8_t {
 // Local date and time of an entry's last write.
 struct DateTime {
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, millisecond = 0;
+    // NOLINTNEXTLINE(modernize-use-nullptr): clang-tidy 14 misreads the defaulted <=>
     auto operator<=>(const DateTime&) const = default;
 };
 

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QPixmap>
+#include <QWidget>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -31,14 +32,31 @@ int main(int argc, char** argv) {
     felmor::starte_unbeaufsichtigt(optionen.laufwerk);
     felmor::Antworter weiter = felmor::hol_antworter();
     auto zaehler = std::make_shared<std::map<QString, int>>();
-    felmor::setze_antworter([ordner, weiter, zaehler](QDialog* d) {
-        QApplication::processEvents();
-        QString name = QString::fromLatin1(d->metaObject()->className())
-                           .remove(QStringLiteral("felmor::"))
-                           .toLower();
-        int n = ++(*zaehler)[name];
+    auto speichere = [ordner, zaehler](QWidget* w, QString name) {
+        const int n = ++(*zaehler)[name];
         if (n > 1) name += QString::number(n);
-        d->grab().save(ordner + "/lauf_" + name + ".png");
+        w->grab().save(ordner + "/lauf_" + name + ".png");
+    };
+    auto klassenname = [](const QWidget* w) {
+        return QString::fromLatin1(w->metaObject()->className())
+            .remove(QStringLiteral("felmor::"))
+            .toLower();
+    };
+    felmor::setze_antworter([speichere, klassenname, weiter, zaehler](QDialog* d) {
+        QApplication::processEvents();
+        // The main window once more as the extraction has left it, when the first window of
+        // the run comes.
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w != d && w->isVisible() && klassenname(w) == QLatin1String("tsetupfrm") &&
+                (*zaehler)[QStringLiteral("tsetupfrm")] == 1)
+                speichere(w, klassenname(w));
+        // A window that runs by itself is shown as it ends, with its work done; the others
+        // as they come.
+        if (klassenname(d) == QLatin1String("tdatensicherfrm"))
+            QObject::connect(d, &QDialog::finished, d,
+                             [speichere, klassenname, d] { speichere(d, klassenname(d)); });
+        else
+            speichere(d, klassenname(d));
         weiter(d);
     });
     if (felmor::sichere_alleinlauf()) felmor::starte_setup();
