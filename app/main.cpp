@@ -30,7 +30,8 @@ int main(int argc, char** argv) {
     felmor::gui_einrichten();
     if (optionen.unbeaufsichtigt) felmor::starte_unbeaufsichtigt(optionen.laufwerk);
     // Start-time measurements end the program once its window is ready (see the README).
-    if (const char* e = std::getenv("FELMOR_ENDE_NACH_START"); e != nullptr && std::string(e) == "1")
+    if (const char* e = std::getenv("FELMOR_ENDE_NACH_START");
+        e != nullptr && std::string(e) == "1")
         felmor::ende_nach_start();
 
     int code = 0;

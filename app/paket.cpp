@@ -30,8 +30,8 @@ constexpr std::size_t kStueckeJeSchreiben = 256;
 // go to ziel in one write and are taken from the source. A block that is not whole in the
 // view or is longer than hoechstens is left to the block-by-block reading, which names its
 // fault; a failed read with no whole block in view is reported here.
-void schreib_ganze_bloecke(Quelle& daten, std::uint32_t anzahl, Senke& ziel,
-                           std::size_t hoechstens, BlockErgebnis& e) {
+void schreib_ganze_bloecke(Quelle& daten, std::uint32_t anzahl, Senke& ziel, std::size_t hoechstens,
+                           BlockErgebnis& e) {
     int code = 0;
     const std::span<const std::uint8_t> sicht = daten.vorschau(kVorschau, code);
     std::array<Stueck, kStueckeJeSchreiben> stuecke;

@@ -2,8 +2,8 @@
 
 #include <QApplication>
 #include <array>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "app/installation.h"

@@ -1,7 +1,9 @@
 // The package extraction against cp of the same files, as a ratio of wall times in one run
-// (the 10 ms pause per file subtracted, as long as such a pause really takes here), and the peak memory while extracting, once for the
-// package of 30 files and once for a package of one large entry.
-// Usage: bench_entpacken [MB in all] [MB of the single large entry, 0 = none]
+// (the 10 ms pause per file subtracted, as long as such a pause really takes here), and the peak
+// memory while extracting, once for the package of 30 files and once for a package of one large
+// entry. Usage: bench_entpacken [MB in all] [MB of the single large entry, 0 = none]
+#include "app/entpacken.h"
+
 #include <unistd.h>
 
 #include <cstdio>
@@ -11,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "app/entpacken.h"
 #include "bench/messung.h"
 #include "platform/drives.h"
 #include "platform/file.h"
@@ -38,7 +39,8 @@ void schreibe(const fs::path& p, std::uint64_t bytes) {
 struct Umgebung {
     bench::Laufwerke lw;
     fs::path c, d;
-    explicit Umgebung(const std::string& name) : lw(name, "cd"), c(lw.laufwerk('c')), d(lw.laufwerk('d')) {
+    explicit Umgebung(const std::string& name)
+        : lw(name, "cd"), c(lw.laufwerk('c')), d(lw.laufwerk('d')) {
         fs::create_directories(d / "src");
         felmor::zustand_zuruecksetzen();
     }
@@ -54,8 +56,8 @@ struct Umgebung {
             m << "\\ZARUZORI\\datei" << i << ".bin\t" << q.string() << "\n";
         }
         m.close();
-        std::string cmd = std::string(FELMOR_PACK) + " pack '" + (d / "manifest").string() +
-                          "' '" + d.string() + "' > /dev/null";
+        std::string cmd = std::string(FELMOR_PACK) + " pack '" + (d / "manifest").string() + "' '" +
+                          d.string() + "' > /dev/null";
         if (std::system(cmd.c_str()) != 0) std::exit(1);
         ::sync();
     }
@@ -119,10 +121,10 @@ int main(int argc, char** argv) {
             best_ours = std::min(best_ours, s);
         }
         const long zuwachs = zuwachs_seit(vorher);
-        std::printf("extraction of 30 files, %llu MB: %.3f s (pauses subtracted), cp %.3f s, "
-                    "ratio %.2f, peak memory growth %ld KB\n",
-                    static_cast<unsigned long long>(mb), best_ours, best_cp, best_ours / best_cp,
-                    zuwachs);
+        std::printf(
+            "extraction of 30 files, %llu MB: %.3f s (pauses subtracted), cp %.3f s, "
+            "ratio %.2f, peak memory growth %ld KB\n",
+            static_cast<unsigned long long>(mb), best_ours, best_cp, best_ours / best_cp, zuwachs);
         bench::melde("entpacken", {{"mb", static_cast<double>(mb)},
                                    {"ours_s", best_ours},
                                    {"cp_s", best_cp},
@@ -137,9 +139,10 @@ int main(int argc, char** argv) {
         const long vorher = vorher_kb();
         if (u.entpacke(2) < 0) return 1;
         const long zuwachs = zuwachs_seit(vorher);
-        std::printf("extraction of one %llu MB entry: resident before %ld KB, peak %ld KB, growth "
-                    "%ld KB\n",
-                    static_cast<unsigned long long>(gross_mb), ruhe, bench::spitze_kb(), zuwachs);
+        std::printf(
+            "extraction of one %llu MB entry: resident before %ld KB, peak %ld KB, growth "
+            "%ld KB\n",
+            static_cast<unsigned long long>(gross_mb), ruhe, bench::spitze_kb(), zuwachs);
         bench::melde("entpacken_gross", {{"mb", static_cast<double>(gross_mb)},
                                          {"growth_kb", static_cast<double>(zuwachs)}});
     }

@@ -25,7 +25,8 @@ int main(int argc, char** argv) {
         std::ofstream out(c / "quelle" / "quelle.dat", std::ios::binary);
         std::vector<char> block(1 << 20);
         for (std::size_t i = 0; i < block.size(); ++i) block[i] = static_cast<char>(i * 7 + 3);
-        for (long i = 0; i < mb; ++i) out.write(block.data(), static_cast<std::streamsize>(block.size()));
+        for (long i = 0; i < mb; ++i)
+            out.write(block.data(), static_cast<std::streamsize>(block.size()));
     }
     ::sync();
 

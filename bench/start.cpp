@@ -73,7 +73,8 @@ Start starte(const char* programm, const char* argument, const fs::path& ort) {
     s.ende = bench::seit(t);
     s.spitze_kb = ru.ru_maxrss;
     s.ok = zeile && WIFEXITED(status) && WEXITSTATUS(status) == 0 && ausgabe.rfind('[', 0) == 0;
-    if (!s.ok) std::fprintf(stderr, "%s: status %d, output: %s\n", programm, status, ausgabe.c_str());
+    if (!s.ok)
+        std::fprintf(stderr, "%s: status %d, output: %s\n", programm, status, ausgabe.c_str());
     return s;
 }
 
@@ -115,16 +116,18 @@ int main(int argc, char** argv) {
         text_kb = std::max(text_kb, c.spitze_kb);
     }
     if (!fs::is_empty(lw.laufwerk('c'))) {
-        std::fprintf(stderr, "felmor-setup wrote to drive C: although it was to end at its window\n");
+        std::fprintf(stderr,
+                     "felmor-setup wrote to drive C: although it was to end at its window\n");
         return 1;
     }
     const double o = median(ours), m = median(ref);
     const double t = median(text);
-    std::printf("start to window shown, median of %d: felmor-setup %.1f ms (to its end %.1f ms), "
-                "one-window Qt program %.1f ms (%.1f ms), ratio %.2f; the same window with a line "
-                "of text %.1f ms, ratio %.2f; peak memory %ld KB, %ld KB and %ld KB\n",
-                runden, o * 1e3, median(ours_ende) * 1e3, m * 1e3, median(ref_ende) * 1e3, o / m,
-                t * 1e3, o / t, ours_kb, ref_kb, text_kb);
+    std::printf(
+        "start to window shown, median of %d: felmor-setup %.1f ms (to its end %.1f ms), "
+        "one-window Qt program %.1f ms (%.1f ms), ratio %.2f; the same window with a line "
+        "of text %.1f ms, ratio %.2f; peak memory %ld KB, %ld KB and %ld KB\n",
+        runden, o * 1e3, median(ours_ende) * 1e3, m * 1e3, median(ref_ende) * 1e3, o / m, t * 1e3,
+        o / t, ours_kb, ref_kb, text_kb);
     bench::melde("start", {{"ours_ms", o * 1e3},
                            {"ref_ms", m * 1e3},
                            {"ratio", o / m},

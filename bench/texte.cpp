@@ -40,7 +40,8 @@ int main(int argc, char** argv) {
     const auto t = bench::Clock::now();
     double s = 0;
     do {
-        for (const auto& [art, nummer] : texte) laenge += felmor::hol_text(art, nummer, "12345").size();
+        for (const auto& [art, nummer] : texte)
+            laenge += felmor::hol_text(art, nummer, "12345").size();
         abrufe += static_cast<long>(texte.size());
         s = bench::seit(t);
     } while (s < dauer);

@@ -273,10 +273,8 @@ struct AusDerDatei {
 
 TEST(Paket, EintraegeUeberDieVorausgeleseneStreckeHinweg) {
     // A runs across several read-ahead pieces, and its blocks do not end where they do.
-    const std::vector<Datei> dateien = {{"A", zufall(3 * 1024 * 1024 + 7, 8)},
-                                        {"B", ""},
-                                        {"C", "drei"},
-                                        {"D", zufall(40000, 9)}};
+    const std::vector<Datei> dateien = {
+        {"A", zufall(3 * 1024 * 1024 + 7, 8)}, {"B", ""}, {"C", "drei"}, {"D", zufall(40000, 9)}};
     const Paket p = packe(dateien);
     AusDerDatei a(p.daten);
     PaketIndex idx;
