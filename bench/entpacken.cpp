@@ -109,7 +109,7 @@ int main(int argc, char** argv) {
         u.packe(groessen);
         double best_cp = 1e9, best_ours = 1e9;
         const long vorher = vorher_kb();
-        for (int runde = 0; runde < 3; ++runde) {
+        for (int runde = 0; runde < 5; ++runde) {
             u.vorbereiten();
             const double k = bench::cp_ordner(u.d / "src", u.c / "cp");
             if (k < 0) return 1;

@@ -34,8 +34,8 @@ echo "Machine: $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)" >&2
 echo "Running the benchmarks (full output in $log):" >&2
 lauf bench_entpacken 128 128
 lauf bench_entpacken 1024 1024
-lauf bench_datensicher 500000 3
-lauf bench_datensicher 2000000 3
+lauf bench_datensicher 500000 5
+lauf bench_datensicher 2000000 5
 lauf bench_texte 2
 lauf bench_tabelle --zeilen=10000 --benchmark_min_time=0.5 --benchmark_color=false
 lauf bench_tabelle --zeilen=100000 --benchmark_min_time=0.5 --benchmark_color=false
