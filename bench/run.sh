@@ -50,6 +50,18 @@ function ziel(ratio, grenze) { return ratio <= grenze ? "met" : "MISSED" }
 function zeile(m, o, r, q, z, e, s) {
     printf "%-34s %12s %14s %7s %7s %-7s %s\n", m, o, r, q, z, e, s
 }
+# The memory column of a measure run at two sizes: the peak (growth) of run k, and at the
+# second run whether it grew against the first.
+function speicher(name, k, key, vorzeichen) {
+    return vorzeichen mb(v(name, k, key)) \
+        (k == 2 ? " (" flach(v(name, 1, key), v(name, 2, key)) ")" : "")
+}
+# One row of a run against cp of the same bytes.
+function gegen_cp(titel, name, k, zeit, verhaeltnis, zuwachs, grenze) {
+    zeile(titel, sprintf("%.3f s", v(name, k, zeit)), sprintf("cp %.3f s", v(name, k, "cp_s")),
+          sprintf("%.2fx", v(name, k, verhaeltnis)), grenze "x",
+          ziel(v(name, k, verhaeltnis), grenze), speicher(name, k, zuwachs, "+"))
+}
 $1 == "BENCH" {
     n = ++anzahl[$2]
     for (i = 3; i <= NF; i++) { split($i, kv, "="); wert[$2, n, kv[1]] = kv[2] }
@@ -57,44 +69,24 @@ $1 == "BENCH" {
 END {
     zeile("measure", "ours", "reference", "ratio", "target", "", "peak memory")
     zeile("-------", "----", "---------", "-----", "------", "", "-----------")
-    for (k = 1; k <= 2; k++) {
-        zeile(sprintf("extraction, 30 files, %d MB", v("entpacken", k, "mb")),
-              sprintf("%.3f s", v("entpacken", k, "ours_s")),
-              sprintf("cp %.3f s", v("entpacken", k, "cp_s")),
-              sprintf("%.2fx", v("entpacken", k, "ratio")), "1.25x",
-              ziel(v("entpacken", k, "ratio"), 1.25),
-              "+" mb(v("entpacken", k, "growth_kb")) \
-                (k == 2 ? " (" flach(v("entpacken", 1, "growth_kb"), v("entpacken", 2, "growth_kb")) ")" : ""))
-    }
     for (k = 1; k <= 2; k++)
-        zeile(sprintf("extraction, one entry of %d MB", v("entpacken_gross", k, "mb")), "", "", "", "", "",
-              "+" mb(v("entpacken_gross", k, "growth_kb")) \
-                (k == 2 ? " (" flach(v("entpacken_gross", 1, "growth_kb"), v("entpacken_gross", 2, "growth_kb")) ")" : ""))
-    for (k = 1; k <= 2; k++) {
-        zeile(sprintf("backup run, %.0f MB", v("datensicher", k, "mb")),
-              sprintf("%.3f s", v("datensicher", k, "backup_s")),
-              sprintf("cp %.3f s", v("datensicher", k, "cp_s")),
-              sprintf("%.2fx", v("datensicher", k, "backup_ratio")), "2x",
-              ziel(v("datensicher", k, "backup_ratio"), 2),
-              "+" mb(v("datensicher", k, "backup_growth_kb")) \
-                (k == 2 ? " (" flach(v("datensicher", 1, "backup_growth_kb"), v("datensicher", 2, "backup_growth_kb")) ")" : ""))
-    }
-    for (k = 1; k <= 2; k++) {
-        zeile(sprintf("restore run, %.0f MB", v("datensicher", k, "mb")),
-              sprintf("%.3f s", v("datensicher", k, "restore_s")),
-              sprintf("cp %.3f s", v("datensicher", k, "cp_s")),
-              sprintf("%.2fx", v("datensicher", k, "restore_ratio")), "2x",
-              ziel(v("datensicher", k, "restore_ratio"), 2),
-              "+" mb(v("datensicher", k, "restore_growth_kb")) \
-                (k == 2 ? " (" flach(v("datensicher", 1, "restore_growth_kb"), v("datensicher", 2, "restore_growth_kb")) ")" : ""))
-    }
+        gegen_cp(sprintf("extraction, 30 files, %d MB", v("entpacken", k, "mb")), "entpacken", k,
+                 "ours_s", "ratio", "growth_kb", 1.25)
+    for (k = 1; k <= 2; k++)
+        zeile(sprintf("extraction, one entry of %d MB", v("entpacken_gross", k, "mb")),
+              "", "", "", "", "", speicher("entpacken_gross", k, "growth_kb", "+"))
+    for (k = 1; k <= 2; k++)
+        gegen_cp(sprintf("backup run, %.0f MB", v("datensicher", k, "mb")), "datensicher", k,
+                 "backup_s", "backup_ratio", "backup_growth_kb", 2)
+    for (k = 1; k <= 2; k++)
+        gegen_cp(sprintf("restore run, %.0f MB", v("datensicher", k, "mb")), "datensicher", k,
+                 "restore_s", "restore_ratio", "restore_growth_kb", 2)
     zeile(sprintf("text lookups (%d texts)", v("texte", 1, "texts")),
           sprintf("%.0f/s", v("texte", 1, "per_s")), "", "", "", "", mb(v("texte", 1, "peak_kb")))
     for (k = 1; k <= 2; k++) {
         zeile(sprintf("table of %d lines: open", v("tabelle", k, "lines")),
               sprintf("%.2f ms", v("tabelle", k, "open_ms")), "", "", "", "",
-              mb(v("tabelle", k, "peak_kb")) \
-                (k == 2 ? " (" flach(v("tabelle", 1, "peak_kb"), v("tabelle", 2, "peak_kb")) ")" : ""))
+              speicher("tabelle", k, "peak_kb", ""))
         zeile(sprintf("table of %d lines: one screen", v("tabelle", k, "lines")),
               sprintf("%.2f ms", v("tabelle", k, "screen_ms")), "", "", "", "", "")
     }
