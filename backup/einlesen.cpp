@@ -84,9 +84,11 @@ bool packe_aus(int i, platform::File& ziel, std::vector<std::uint8_t>& block,
     for (int b = 0; b < sicher_kopf.bloecke(i); ++b) {
         const std::size_t gelesen = sicher_band.read(block.data());
         io_fehler = platform::io_result();
-        // A data volume that ends early is read as far as it goes.
+        // A block that ends early is decoded from what was read; a block the header counts
+        // but the volume no longer holds means records are missing, and a restore without
+        // them must not pass for a complete one.
         if (io_fehler != 0 && io_fehler != platform::kReadPastEnd) return false;
-        if (gelesen == 0) continue;
+        if (gelesen == 0) return false;
         BlockLeser leser(block.data(), gelesen, satzlaenge);
         if (leser.beschaedigt()) return false;
         while (leser.naechster(&puffer[im_puffer * satzlaenge])) {

@@ -268,8 +268,8 @@ TEST_F(Einlesen, ABackupOfNoFilesRestoresNothing) {
     EXPECT_TRUE(bestand(SicherTest::buch()).empty());
 }
 
-// A data volume shorter than its header says is read as far as it goes; a block whose
-// records run past what was read is damaged.
+// A data volume shorter than its header says: records are missing, so the restore fails
+// however the volume was cut, and the master data goes.
 TEST_F(Einlesen, AShortDataVolume) {
     write_file(laufwerke.host('C', "ZARUZORI\\ss.dat"), std::string(24, '\0'));
     const std::vector<TestDatei> dateien = {
@@ -279,25 +279,16 @@ TEST_F(Einlesen, AShortDataVolume) {
     schreibe_sicherung(sicher(), 1, dateien);
     const std::string band = read_file(sicher() + "/MOR00001.001");
     ASSERT_EQ(band.size(), 3 * block);
-    // The records of the first block: its count at offset 0.
-    const std::size_t im_ersten =
-        static_cast<unsigned char>(band[0]) << 8 | static_cast<unsigned char>(band[1]);
 
-    // Cut at the end of the first block: its records come back, the rest is empty.
-    write_file(sicher() + "/MOR00001.001", band.substr(0, block));
-    antworten.dann(laufen_lassen).klick("button_ok");
-    EXPECT_FALSE(einlesen());
-    EXPECT_EQ(titel()[1], "Hinweis  (9415)");
-    EXPECT_EQ(read_file(buch("KASSE.DAT")).size(), im_ersten * 56);
-    EXPECT_EQ(read_file(buch("EIN.DAT")), "");
-
-    // Cut inside the records of the second block: damaged.
-    write_file(sicher() + "/MOR00001.001", band.substr(0, block + 100));
-    antworten.gezeigt.clear();
-    antworten.dann(laufen_lassen).klick("button_ok");
-    EXPECT_TRUE(einlesen());
-    EXPECT_EQ(titel()[1], "Hinweis  (9409)");
-    EXPECT_FALSE(exists(buch("STAMM.DAT")));
+    for (const std::size_t laenge : {block, block + 100, 2 * block, std::size_t{0}}) {
+        write_file(buch("STAMM.DAT"), "alt");
+        write_file(sicher() + "/MOR00001.001", band.substr(0, laenge));
+        antworten.gezeigt.clear();
+        antworten.dann(laufen_lassen).klick("button_ok");
+        EXPECT_TRUE(einlesen()) << laenge;
+        EXPECT_EQ(titel()[1], "Hinweis  (9409)") << laenge;
+        EXPECT_FALSE(exists(buch("STAMM.DAT"))) << laenge;
+    }
 }
 
 TEST_F(Einlesen, NoBackupOnTheDriveAsksForAnother) {
