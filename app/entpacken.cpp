@@ -8,6 +8,7 @@
 #include "platform/file.h"
 #include "runtime/fenster.h"
 #include "runtime/helfer.h"
+#include "runtime/meldung.h"
 #include "runtime/ton.h"
 #include "runtime/umgebung.h"
 #include "runtime/zustand.h"

@@ -13,6 +13,7 @@
 #include "platform/codes.h"
 #include "platform/system.h"
 #include "runtime/fenster.h"
+#include "runtime/meldung.h"
 
 namespace felmor {
 

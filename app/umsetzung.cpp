@@ -4,9 +4,10 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/codes.h"
 #include "platform/file.h"
-#include "runtime/fenster.h"
 #include "runtime/helfer.h"
+#include "runtime/meldung.h"
 #include "runtime/zustand.h"
 
 namespace felmor {
@@ -30,6 +31,15 @@ void fuelle_plansatz(std::array<std::uint8_t, kPlanSatz>& satz) {
 void melde_schreibfehler(const std::string& datei, int code) {
     show_message("Die Datei " + datei + " konnte nicht geschrieben werden (Fehler " +
                  zahl_text(code, 0) + "); die Daten wurden nicht umgesetzt.");
+}
+
+void melde_lesefehler(const std::string& datei, int code) {
+    if (code == platform::kReadPastEnd)
+        show_message("Die Datei " + datei +
+                     " ist unvollst\xE4ndig; die Daten wurden nicht umgesetzt.");
+    else
+        show_message("Die Datei " + datei + " konnte nicht gelesen werden (Fehler " +
+                     zahl_text(code, 0) + "); die Daten wurden nicht umgesetzt.");
 }
 
 // Creates a plan file afresh with anzahl plan records. 0 or the code of the first failure.
@@ -61,8 +71,17 @@ void setze_daten_um() {
         melde_schreibfehler(kStammDatei, code);
         return;
     }
-    datei.read(stamm.bytes.data());
-    platform::io_result();
+    // Only a record read whole is converted: the record is written back as a whole, and
+    // what a failed or short read left in the buffer is not what the file holds.
+    Stamm gelesen = stamm;
+    datei.read(gelesen.bytes.data());
+    if (int code = platform::io_result(); code != 0) {
+        datei.close();
+        platform::io_result();
+        melde_lesefehler(kStammDatei, code);
+        return;
+    }
+    stamm = gelesen;
 
     const std::string version = stamm.version();
     if (vergleiche_version(version, kAeltesteVersion) < 0) {

@@ -6,10 +6,11 @@ namespace felmor {
 // Reads the master record of \ZARUZORI\BUCH\stamm.dat into stamm, writes the plan files
 // planein.dat and planaus.dat afresh with the record counts of the master record and marks
 // the master record as version 3.7. Data older than 3.6 and data of a newer version are
-// left unchanged with a message. A plan file or the master record that cannot be written
-// is reported; the version is written only after both plan files, so the next run converts
-// again. A failing close of the master record after its write is not a failure. lauf_ok:
-// true when the data are of the current version afterwards.
+// left unchanged with a message, and so is a master record that cannot be read whole (a
+// failed read, a file shorter than the record); stamm then stays as it was. A plan file or the
+// master record that cannot be written is reported; the version is written only after both plan
+// files, so the next run converts again. A failing close of the master record after its write is
+// not a failure. lauf_ok: true when the data are of the current version afterwards.
 void setze_daten_um();
 
 }  // namespace felmor

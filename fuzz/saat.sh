@@ -22,7 +22,7 @@ backup=$bau/tools/backup/felmor-backup
 
 arbeit=$(mktemp -d)
 trap 'rm -rf "$arbeit"' EXIT
-mkdir -p "$korpus"/{textdb,paket,sicherung,listensatz}
+mkdir -p "$korpus"/{textdb,paket,sicherung,listensatz,liste,umsetzung}
 
 # Text database: the demo database, a small one with every kind, and one of six groups.
 "$text" compile demo/texte.tsv "$korpus/textdb/demo" >/dev/null
@@ -66,7 +66,21 @@ cat "$arbeit/s_kasse/MOR00000.W01" "$arbeit/s_kasse/MOR00000.001" >"$korpus/sich
 { cat "$arbeit/s_demo/MOR00000.W01"; head -c 4096 "$arbeit/s_demo/MOR00000.001"; } \
   >"$korpus/sicherung/demo_kurz"
 
-# List files.
+# List files; for the viewer's reading the same and one whose last record is cut short.
 "$bau/fuzz/felmor-fuzz-saat" "$korpus/listensatz"
+rm "$korpus/listensatz/spalten"
+"$bau/fuzz/felmor-fuzz-saat" "$korpus/liste"
+head -c 450 "$korpus/liste/drei_sicherungen" >"$korpus/liste/letzte_kurz"
+
+# Master records: the demo data set's (version 3.6, plan counts 12 and 8), the same with
+# another version, and cut short after the counts.
+stamm=$arbeit/demo/STAMM.DAT
+cp "$stamm" "$korpus/umsetzung/demo_36"
+for v in 3.7:aktuell 3.5:zu_alt 3.8:neuer; do
+  cp "$stamm" "$korpus/umsetzung/${v#*:}"
+  printf '\003%s' "${v%%:*}" | dd of="$korpus/umsetzung/${v#*:}" bs=1 seek=108 conv=notrunc \
+    status=none
+done
+head -c 200 "$stamm" >"$korpus/umsetzung/kurz"
 
 ls -l "$korpus"/*

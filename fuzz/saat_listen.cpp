@@ -1,12 +1,15 @@
-// Writes the seed list files of fuzz_listensatz into the folder given: lines as the restore
-// selection builds them (a fresh line of 162 blanks, colours "1" on "4", the backup number as
-// key, number, label and date in their columns), and lines with the flags and colours set.
+// Writes the seed list files of fuzz_listensatz and fuzz_liste into the folder given: lines
+// as the restore selection builds them (a fresh line of 162 blanks, colours "1" on "4", the
+// backup number as key, number, label and date in their columns), lines with the flags and
+// colours set, and lines in three columns (stops 9 and 20, line width 50) under a first line
+// whose text begins with those stops (fuzz_liste takes a list's stops from there).
 #include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "runtime/listensatz.h"
+#include "table/spalten.h"
 
 namespace {
 
@@ -50,5 +53,20 @@ int main(int argc, char** argv) {
                                                  zeile(3, "    3    Stand:05.01.2024 23:59:59")}) &&
          ok;
     ok = schreibe(ordner + "/markiert", {markiert, ListenSatz{}}) && ok;
+
+    const felmor::Stopps stopps{9, 20};
+    ListenSatz kopf = zeile(2, std::string("\x09\x14\x00", 3) + "Nr.     Konto      Text");
+    kopf.set_text(kopf.text().substr(0, 50));  // its length is the line width
+    std::vector<ListenSatz> spalten{kopf};
+    for (int i = 1; i <= 3; ++i) {
+        ListenSatz s = zeile(i, "");
+        std::string t = felmor::leere_zeile(stopps);
+        t = felmor::ueberschreibe(t, 1, std::to_string(i));
+        t = felmor::ueberschreibe(t, 10, "Konto " + std::to_string(1000 * i));
+        t = felmor::ueberschreibe(t, 21, "Buchung~mit\tTab");
+        s.set_text(t);
+        spalten.push_back(s);
+    }
+    ok = schreibe(ordner + "/spalten", spalten) && ok;
     return ok ? 0 : 1;
 }

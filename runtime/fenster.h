@@ -39,9 +39,6 @@ private:
 // when this one closes.
 int zeige_modal(QDialog* fenster);
 
-// The plain message box: application title as caption, the text, one "OK" button.
-void show_message(const std::string& text);
-
 // Called once for every window after it is shown and activated: tests and unattended mode
 // answer windows through it. An empty function removes it.
 using Antworter = std::function<void(QDialog*)>;

@@ -7,6 +7,9 @@
 
 namespace felmor {
 
+// The plain message box: application title as caption, the text, one "OK" button.
+void show_message(const std::string& text);
+
 // A plain message; titel cut to 40, text to 80 characters. Short signal.
 void zeig_meldung(const std::string& titel, const std::string& text, std::uint16_t hilfe);
 // The E text nummer in red bold letters.

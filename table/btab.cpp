@@ -19,6 +19,7 @@
 #include "runtime/ioerr.h"
 #include "runtime/meldung.h"
 #include "runtime/zustand.h"
+#include "table/gitter.h"
 #include "table/spalten.h"
 #include "table/tabelle.h"
 #include "ui_btab.h"
@@ -28,7 +29,6 @@ namespace felmor {
 namespace {
 
 constexpr std::int32_t kOrtZeichnenSuchen = 101, kOrtZeichnenLesen = 102;
-constexpr std::int32_t kOrtErsteZeile = 103, kOrtZeileLesen = 104;
 constexpr std::int32_t kOrtDoppelSuchen = 105, kOrtDoppelLesen = 106;
 constexpr std::int32_t kOrtEnterSuchen = 107, kOrtEnterLesen = 108;
 constexpr std::uint16_t kHilfeAuswahl = 962;
@@ -230,15 +230,10 @@ Tbtabfrm::Tbtabfrm() : ui_(std::make_unique<Ui::Tbtabfrm>()) {
     button_extra->move(masse_.knoepfe.extra, 8);
 
     // The cells: the header, then every line read from the list file in order.
-    modell_->setze_zeile(0, zellen(kopf_anzeige(kopf.ueberschrift), std::string(5, ' '), kopf));
-    listen_datei.seek(0);
-    ioerr_pruef(kOrtErsteZeile);
-    for (int i = 1; i <= zeilen; ++i) {
-        listen_datei.read(listen_satz.bytes.data());
-        ioerr_pruef(kOrtZeileLesen);
-        modell_->setze_zeile(
-            i, zellen(zeile_anzeige(listen_satz.text(), tilde_lassen), zahl_text(i, 5), kopf));
-    }
+    const GitterZellen gitter = lies_gitter(listen_datei, listen_satz, kopf, tilde_lassen);
+    for (std::size_t i = 0; i < gitter.zeilen.size(); ++i)
+        modell_->setze_zeile(static_cast<int>(i), gitter.zeilen[i]);
+    if (gitter.ort != 0) ioerr_pruef(gitter.ort);
 
     if (zeilen > 0) {
         const int z = masse_.auswahl - 1;

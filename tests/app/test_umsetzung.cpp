@@ -3,6 +3,7 @@
 
 #include <QLabel>
 #include <QTimer>
+#include <algorithm>
 #include <string>
 
 #include "app/umsetzrout.h"
@@ -92,6 +93,43 @@ TEST_F(Umsetzung, DataOutsideTheConvertibleRangeAreLeftAlone) {
         EXPECT_EQ(read_file(buch + "/stamm.dat"), vorher);
         EXPECT_FALSE(exists(buch + "/planein.dat"));
         EXPECT_FALSE(exists(buch + "/planaus.dat"));
+    }
+}
+
+TEST_F(Umsetzung, ARecordNotReadWholeIsLeftAlone) {
+    const QString kurz = QString::fromUtf8(
+        "Die Datei \\ZARUZORI\\BUCH\\stamm.dat ist unvollständig; die Daten wurden nicht "
+        "umgesetzt.");
+    struct Fall {
+        const char* name;
+        std::size_t laenge;  // of the file written
+        int lesefehler;      // code of a failing read, 0: none
+        QString meldung;
+    };
+    for (const Fall& f :
+         {Fall{"short after the counts", 200, 0, kurz}, Fall{"one byte short", 3479, 0, kurz},
+          Fall{"read fails", 3480, platform::kMediumFailed,
+               QString::fromUtf8("Die Datei \\ZARUZORI\\BUCH\\stamm.dat konnte nicht gelesen "
+                                 "werden (Fehler 162); die Daten wurden nicht umgesetzt.")}}) {
+        SCOPED_TRACE(f.name);
+        // What is in memory stays: the record loaded before, here one of version 3.7.
+        const std::string geladen = stamm_bytes("3.7", 0, 0);
+        std::copy(geladen.begin(), geladen.end(), stamm.bytes.begin());
+        const std::string vorher = stamm_bytes("3.6", 2, 1).substr(0, f.laenge);
+        write_file(buch + "/stamm.dat", vorher);
+        if (f.lesefehler != 0)
+            platform::seams::inject_fault(platform::seams::Op::kRead, 1, f.lesefehler);
+        Antworten a;
+        a.klick("OK");
+        setze_daten_um();
+        platform::seams::clear_faults();
+        EXPECT_FALSE(lauf_ok);
+        ASSERT_EQ(a.gezeigt.size(), 1u);
+        EXPECT_EQ(a.gezeigt[0].text, f.meldung);
+        EXPECT_EQ(read_file(buch + "/stamm.dat"), vorher);
+        EXPECT_FALSE(exists(buch + "/planein.dat"));
+        EXPECT_FALSE(exists(buch + "/planaus.dat"));
+        EXPECT_EQ(std::string(stamm.bytes.begin(), stamm.bytes.end()), geladen);
     }
 }
 
