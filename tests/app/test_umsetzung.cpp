@@ -36,6 +36,19 @@ std::string wiederholt(const std::string& s, int n) {
 struct Umsetzung : ::testing::Test {
     TempDrives t;
     std::string buch = t.host('C', "ZARUZORI/BUCH");
+
+    // Runs the conversion, answering its message, with the faults injected before; it must
+    // refuse with exactly the message given and leave stamm.dat as vorher.
+    void abgelehnt(const QString& meldung, const std::string& vorher) {
+        Antworten a;
+        a.klick("OK");
+        setze_daten_um();
+        platform::seams::clear_faults();
+        EXPECT_FALSE(lauf_ok);
+        ASSERT_EQ(a.gezeigt.size(), 1u);
+        EXPECT_EQ(a.gezeigt[0].text, meldung);
+        EXPECT_EQ(read_file(buch + "/stamm.dat"), vorher);
+    }
 };
 
 }  // namespace
@@ -83,14 +96,7 @@ TEST_F(Umsetzung, DataOutsideTheConvertibleRangeAreLeftAlone) {
          {Fall{"", zu_alt}, Fall{"3.5", zu_alt}, Fall{"3", zu_alt}, Fall{"3.8", neuer("3.8")},
           Fall{"4.0", neuer("4.0")}, Fall{"3.7.1", neuer("3.7.1")}}) {
         SCOPED_TRACE(f.version);
-        const std::string vorher = schreib_stamm(t, 'C', f.version, 3, 3);
-        Antworten a;
-        a.klick("OK");
-        setze_daten_um();
-        EXPECT_FALSE(lauf_ok);
-        ASSERT_EQ(a.gezeigt.size(), 1u);
-        EXPECT_EQ(a.gezeigt[0].text, f.meldung);
-        EXPECT_EQ(read_file(buch + "/stamm.dat"), vorher);
+        abgelehnt(f.meldung, schreib_stamm(t, 'C', f.version, 3, 3));
         EXPECT_FALSE(exists(buch + "/planein.dat"));
         EXPECT_FALSE(exists(buch + "/planaus.dat"));
     }
@@ -119,14 +125,7 @@ TEST_F(Umsetzung, ARecordNotReadWholeIsLeftAlone) {
         write_file(buch + "/stamm.dat", vorher);
         if (f.lesefehler != 0)
             platform::seams::inject_fault(platform::seams::Op::kRead, 1, f.lesefehler);
-        Antworten a;
-        a.klick("OK");
-        setze_daten_um();
-        platform::seams::clear_faults();
-        EXPECT_FALSE(lauf_ok);
-        ASSERT_EQ(a.gezeigt.size(), 1u);
-        EXPECT_EQ(a.gezeigt[0].text, f.meldung);
-        EXPECT_EQ(read_file(buch + "/stamm.dat"), vorher);
+        abgelehnt(f.meldung, vorher);
         EXPECT_FALSE(exists(buch + "/planein.dat"));
         EXPECT_FALSE(exists(buch + "/planaus.dat"));
         EXPECT_EQ(std::string(stamm.bytes.begin(), stamm.bytes.end()), geladen);
@@ -144,16 +143,10 @@ TEST_F(Umsetzung, AFailedWriteIsReportedAndTheVersionStays) {
         const std::string vorher = schreib_stamm(t, 'C', "3.6", 2, 1);
         platform::seams::inject_fault(platform::seams::Op::kWrite, f.schreibvorgang,
                                       platform::kDiskFull);
-        Antworten a;
-        a.klick("OK");
-        setze_daten_um();
-        platform::seams::clear_faults();
-        EXPECT_FALSE(lauf_ok);
-        ASSERT_EQ(a.gezeigt.size(), 1u);
-        EXPECT_EQ(a.gezeigt[0].text, QString::fromUtf8("Die Datei \\ZARUZORI\\BUCH\\") + f.datei +
-                                         " konnte nicht geschrieben werden (Fehler 112); die "
-                                         "Daten wurden nicht umgesetzt.");
-        EXPECT_EQ(read_file(buch + "/stamm.dat"), vorher);
+        abgelehnt(QString::fromUtf8("Die Datei \\ZARUZORI\\BUCH\\") + f.datei +
+                      " konnte nicht geschrieben werden (Fehler 112); die Daten wurden nicht "
+                      "umgesetzt.",
+                  vorher);
         EXPECT_EQ(stamm.version(), "3.6");
     }
 }
@@ -162,16 +155,9 @@ TEST_F(Umsetzung, AFailedSeekBeforeTheVersionLeavesTheMasterRecordAlone) {
     // Counts 2 and 1: seeks 1 and 2 in planein.dat, 3 in planaus.dat, 4 to stamm.dat's start.
     const std::string vorher = schreib_stamm(t, 'C', "3.6", 2, 1);
     platform::seams::inject_fault(platform::seams::Op::kSeek, 4, platform::kNotReady);
-    Antworten a;
-    a.klick("OK");
-    setze_daten_um();
-    platform::seams::clear_faults();
-    EXPECT_FALSE(lauf_ok);
-    ASSERT_EQ(a.gezeigt.size(), 1u);
-    EXPECT_EQ(a.gezeigt[0].text, QString::fromUtf8("Die Datei \\ZARUZORI\\BUCH\\stamm.dat konnte "
-                                                   "nicht geschrieben werden (Fehler 21); die "
-                                                   "Daten wurden nicht umgesetzt."));
-    EXPECT_EQ(read_file(buch + "/stamm.dat"), vorher);
+    abgelehnt(QString::fromUtf8("Die Datei \\ZARUZORI\\BUCH\\stamm.dat konnte nicht geschrieben "
+                                "werden (Fehler 21); die Daten wurden nicht umgesetzt."),
+              vorher);
     EXPECT_EQ(stamm.version(), "3.6");
 }
 
