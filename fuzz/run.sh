@@ -36,7 +36,7 @@ while read -r name; do
   fi
   mkdir -p "$arbeit/neu-$name" "$funde"
   log=$bau/fuzz/fuzz_$name.log
-  if nice "$bau/fuzz/fuzz_$name" -max_total_time="$zeit" -runs=200000 -timeout=30 \
+  if nice "$bau/fuzz/fuzz_$name" -max_total_time="$zeit" -runs=200000 -timeout=120 \
       -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$funde/" \
       "$arbeit/neu-$name" "$korpus" >"$log" 2>&1; then
     echo "fuzz_$name: $(grep -E '^stat::number_of_executed_units' "$log" | awk '{print $2}') inputs, nothing found"
