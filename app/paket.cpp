@@ -285,7 +285,9 @@ std::span<const std::uint8_t> DateiQuelle::vorschau(std::size_t n, int& code) {
     code = 0;
     if (ende_ - anfang_ < n && rest() > ende_ - anfang_) {
         // The part not taken to the front, then the file into the room behind it.
-        if (vorrat_.size() < n) vorrat_.resize(n);
+        // Room for n bytes, or for what is left of a smaller file.
+        const auto platz = static_cast<std::size_t>(std::min<std::uint64_t>(n, rest()));
+        if (vorrat_.size() < platz) vorrat_.resize(platz);
         std::copy(vorrat_.begin() + static_cast<std::ptrdiff_t>(anfang_),
                   vorrat_.begin() + static_cast<std::ptrdiff_t>(ende_), vorrat_.begin());
         ende_ -= anfang_;
