@@ -123,15 +123,19 @@ bool File::check_open() {
     return false;
 }
 
-void File::reset(std::uint32_t record_size) { reset(record_size, g_file_mode); }
-
-void File::reset(std::uint32_t record_size, int mode) {
-    if (int f = seams::fault_for(Op::kOpen)) return set_io_result(f);
+void File::start_open(std::uint32_t record_size) {
     if (fd_ >= 0) {
         ::close(fd_);
         fd_ = -1;
     }
     rec_ = record_size == 0 ? 1 : record_size;
+}
+
+void File::reset(std::uint32_t record_size) { reset(record_size, g_file_mode); }
+
+void File::reset(std::uint32_t record_size, int mode) {
+    if (int f = seams::fault_for(Op::kOpen)) return set_io_result(f);
+    start_open(record_size);
     Resolved r = resolve(name_);
     if (r.code != 0) return set_io_result(r.code);
     if (!r.exists) return set_io_result(kFileNotFound);
@@ -150,11 +154,7 @@ void File::reset(std::uint32_t record_size, int mode) {
 
 void File::rewrite(std::uint32_t record_size) {
     if (int f = seams::fault_for(Op::kCreate)) return set_io_result(f);
-    if (fd_ >= 0) {
-        ::close(fd_);
-        fd_ = -1;
-    }
-    rec_ = record_size == 0 ? 1 : record_size;
+    start_open(record_size);
     Resolved r = resolve(name_);
     if (r.code != 0) return set_io_result(r.code);
     if (r.exists && is_dir(r.host)) return set_io_result(kAccessDenied);
@@ -181,11 +181,7 @@ void File::rewrite(std::uint32_t record_size) {
 
 void File::create_new(std::uint32_t record_size) {
     if (int f = seams::fault_for(Op::kCreate)) return set_io_result(f);
-    if (fd_ >= 0) {
-        ::close(fd_);
-        fd_ = -1;
-    }
-    rec_ = record_size == 0 ? 1 : record_size;
+    start_open(record_size);
     Resolved r = resolve(name_);
     if (r.code != 0) return set_io_result(r.code);
     if (r.exists) return set_io_result(kFileExists);

@@ -77,6 +77,8 @@ public:
 
 private:
     bool check_open();
+    // Closes what is open and takes the record size of the next open.
+    void start_open(std::uint32_t record_size);
     std::string name_;
     int fd_ = -1;
     std::uint32_t rec_ = 128;

@@ -11,8 +11,6 @@
 #include <QScreen>
 #include <QTimer>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 #include "runtime/endebild.h"
 #include "runtime/fenster.h"
@@ -41,13 +39,6 @@ void dann(const QString& name, std::function<void(QDialog*)> answer) {
     });
 }
 
-std::string lies(const char* pfad) {
-    std::ifstream f(pfad, std::ios::binary);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -62,8 +53,8 @@ int main(int argc, char** argv) {
     QDir().mkpath(g_ordner);
 
     testing_felmor::TempDrives laufwerke;
-    testing_felmor::schreibe_testtexte(laufwerke, lies(FELMOR_DEMO_TEXTQUELLE));
-    if (!felmor::lade_textindex("\\ZARUZORI\\TDB")) {
+    if (!testing_felmor::lade_testtexte(laufwerke,
+                                        testing_felmor::read_file(FELMOR_DEMO_TEXTQUELLE))) {
         std::fprintf(stderr, "demo text database refused\n");
         return 1;
     }

@@ -32,9 +32,8 @@ int main(int argc, char** argv) {
 
     testing_felmor::TempDrives laufwerke;
     testing_felmor::make_dirs(laufwerke.host('C', "ZARUZORI"));
-    testing_felmor::schreibe_testtexte(laufwerke,
-                                       testing_felmor::read_file(FELMOR_DEMO_TEXTQUELLE));
-    if (!felmor::lade_textindex("\\ZARUZORI\\TDB")) {
+    if (!testing_felmor::lade_testtexte(laufwerke,
+                                        testing_felmor::read_file(FELMOR_DEMO_TEXTQUELLE))) {
         std::fprintf(stderr, "demo text database refused\n");
         return 1;
     }
