@@ -71,10 +71,11 @@ bool kopiere_datei(const std::string& quelle, const std::string& ziel) {
         }
         std::size_t n = 0, m = 0;
         q.copy_to(z, kBlock, &n, &m);
-        if (n == 0) {
-            // A read that fails before the end would otherwise repeat for ever.
-            io_fehler = platform::io_result();
-            if (io_fehler == 0) io_fehler = platform::kReadPastEnd;
+        const int code = platform::io_result();
+        if (n == 0 || (code != 0 && m == n)) {
+            // A read that fails before the end would otherwise repeat for ever; one that
+            // fails in the middle of a block has taken bytes that never reach the copy.
+            io_fehler = code != 0 ? code : platform::kReadPastEnd;
             verwirf_ziel(z, q);
             return false;
         }
