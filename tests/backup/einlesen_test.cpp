@@ -9,10 +9,10 @@
 
 #include "backup/datensicher.h"
 #include "backup/sicherzustand.h"
+#include "platform/child.h"
 #include "platform/codes.h"
 #include "platform/file.h"
 #include "platform/seams.h"
-#include "platform/child.h"
 #include "runtime/zustand.h"
 #include "sicherhilfe.h"
 #include "table/btab.h"
@@ -318,10 +318,10 @@ TEST_F(Einlesen, TheMasterDataAppearLast) {
     };
     // Flushes: the folder after the old master data went, then STAMM.DAT, PP.DAT and
     // KASSE.DAT, then the folder before the rename.
-    for (const Fall& fall : {Fall{"flush of the master data", Op::kFlush, 2},
-                             Fall{"flush of the last file", Op::kFlush, 4},
-                             Fall{"flush of the folder", Op::kFlush, 5},
-                             Fall{"rename", Op::kRename, 1}}) {
+    for (const Fall& fall :
+         {Fall{"flush of the master data", Op::kFlush, 2},
+          Fall{"flush of the last file", Op::kFlush, 4}, Fall{"flush of the folder", Op::kFlush, 5},
+          Fall{"rename", Op::kRename, 1}}) {
         SCOPED_TRACE(fall.was);
         write_file(buch("STAMM.DAT"), "alt");
         platform::seams::clear_faults();
