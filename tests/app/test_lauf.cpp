@@ -21,6 +21,7 @@
 #include "backup/format.h"
 #include "backup/sicherzustand.h"
 #include "platform/child.h"
+#include "platform/codes.h"
 #include "platform/drives.h"
 #include "platform/file.h"
 #include "platform/seams.h"
@@ -438,10 +439,14 @@ TEST_F(Lauf, ABackupComesBeforeTheConversionOfTheUsersData) {
         const char* was;
         bool wiederhergestellt, gelingt;
         std::vector<std::string> ablauf;
+        bool lesefehler = false;  // the first read of the master record fails
     };
-    for (const Fall& fall : {Fall{"update", false, true, {"Sicherung", "Umsetzung"}},
-                             Fall{"backup fails", false, false, {"Sicherung"}},
-                             Fall{"restored in this run", true, true, {"Umsetzung"}}}) {
+    for (const Fall& fall :
+         {Fall{"update", false, true, {"Sicherung", "Umsetzung"}},
+          Fall{"backup fails", false, false, {"Sicherung"}},
+          Fall{"restored in this run", true, true, {"Umsetzung"}},
+          // The version is not known then, and the conversion reads the record again.
+          Fall{"master record not read", false, true, {"Sicherung", "Umsetzung"}, true}}) {
         SCOPED_TRACE(fall.was);
         TempDrives eigene;
         write_file(eigene.host('C', "ZARUZORI/TDB/text.txt"), demo_texte());
@@ -462,6 +467,8 @@ TEST_F(Lauf, ABackupComesBeforeTheConversionOfTheUsersData) {
             a.klick("button_ok").klick("button_ok");
         else
             a.klick("button_ok");
+        if (fall.lesefehler)
+            platform::seams::inject_fault(platform::seams::Op::kRead, 1, platform::kMediumFailed);
         bringe_auf_stand(fenster, fall.wiederhergestellt);
         beende_installation("FELMOR");
         EXPECT_EQ(ablauf, fall.ablauf);
