@@ -2,6 +2,8 @@
 // main window with the message loop.
 #pragma once
 
+#include <string>
+
 namespace felmor {
 
 // Creates the named mutexes FELMOR.EXE, ZARIZUR.EXE and ZERUR.EXE in this order and holds
@@ -11,6 +13,13 @@ bool sichere_alleinlauf();
 
 // Closes the kept handle, that of the mutex created last (the normal end of the program).
 void schliesse_mutex();
+
+// Finds the installation medium (genannt: the folder named by --medium, else empty) and
+// makes the root of its drive the start directory. Interactively a chooser lists several
+// media and a folder dialog asks when none is found or the folder named holds no package;
+// unattended, these cases end with a message on standard error. False: no medium was
+// taken, the program ends.
+bool waehle_medium(const std::string& genannt, bool unbeaufsichtigt);
 
 // Shows the setup window and runs the message loop until the window is closed.
 void starte_setup();

@@ -26,7 +26,8 @@ std::string latin1(const std::string& utf8) {
         if (b < 0x80) {
             out += static_cast<char>(b);
         } else if ((b == 0xC2 || b == 0xC3) && i + 1 < utf8.size()) {
-            out += static_cast<char>(((b & 0x03) << 6) | (static_cast<unsigned char>(utf8[++i]) & 0x3F));
+            out += static_cast<char>(((b & 0x03) << 6) |
+                                     (static_cast<unsigned char>(utf8[++i]) & 0x3F));
         } else if ((b & 0xC0) == 0xC0) {
             out += '?';
         }

@@ -16,7 +16,9 @@ namespace fs = std::filesystem;
 
 namespace {
 struct MediaRoots {
-    explicit MediaRoots(const std::string& list) { ::setenv("FELMOR_MEDIA_ROOTS", list.c_str(), 1); }
+    explicit MediaRoots(const std::string& list) {
+        ::setenv("FELMOR_MEDIA_ROOTS", list.c_str(), 1);
+    }
     ~MediaRoots() { ::unsetenv("FELMOR_MEDIA_ROOTS"); }
 };
 }  // namespace
@@ -72,7 +74,7 @@ TEST(Medium, FoundBelowTheMediaRoots) {
     testing_felmor::write_file(a + "/Ohne/anderes.txt", "");
     testing_felmor::write_file(a + "/Tiefer/innen/f_elmoD.000", "");
     testing_felmor::write_file(a + "/Ordner/f_elmoD.000/inhalt", "");  // a folder of that name
-    testing_felmor::write_file(a + "/f_elmoD.000", "");  // in the root itself
+    testing_felmor::write_file(a + "/f_elmoD.000", "");                // in the root itself
     testing_felmor::write_file(b + "/Stick/f_elmod.000", "");
     MediaRoots roots(t.base() + "/fehlt::" + b + ":" + a);
     EXPECT_EQ(media_roots(), (std::vector<std::string>{t.base() + "/fehlt", b, a}));
@@ -92,7 +94,8 @@ TEST(Medium, DefaultRootsAreThoseOfTheDesktop) {
     EXPECT_EQ(roots[roots.size() - 2], "/media");
     EXPECT_EQ(roots.back(), "/mnt");
     if (user != nullptr && *user != 0) {
-        EXPECT_EQ(roots, (std::vector<std::string>{std::string("/run/media/") + user,
-                                                   std::string("/media/") + user, "/media", "/mnt"}));
+        EXPECT_EQ(roots,
+                  (std::vector<std::string>{std::string("/run/media/") + user,
+                                            std::string("/media/") + user, "/media", "/mnt"}));
     }
 }
