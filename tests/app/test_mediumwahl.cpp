@@ -3,14 +3,18 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <filesystem>
 
 #include "app/mediumwahl.h"
+#include "app/start.h"
 #include "app/unbeaufsichtigt.h"
+#include "platform/drives.h"
 #include "runtime/meldung.h"
 #include "support/antworten.h"
 #include "support/temp_drives.h"
@@ -41,6 +45,68 @@ TEST(Mediumwahl, ListsTheFoldersAndTakesThePick) {
     zeige_modal(&wahl);
     EXPECT_EQ(zuerst, "");
     EXPECT_EQ(wahl.wahl(), "/mnt/cd");
+}
+
+namespace {
+// Picks a folder in Qt's folder dialog as a person would: types it and accepts.
+Antworten::Aktion waehle_ordner(const std::string& ordner) {
+    return [ordner](QDialog* d) {
+        auto* dialog = qobject_cast<QFileDialog*>(d);
+        ASSERT_NE(dialog, nullptr);
+        dialog->selectFile(QString::fromStdString(ordner));
+        static_cast<QDialog*>(dialog)->accept();
+    };
+}
+
+struct MediaRoots {
+    explicit MediaRoots(const std::string& list) {
+        ::setenv("FELMOR_MEDIA_ROOTS", list.c_str(), 1);
+    }
+    ~MediaRoots() { ::unsetenv("FELMOR_MEDIA_ROOTS"); }
+};
+}  // namespace
+
+// --medium names a folder without the package: the message, then the folder dialog until
+// a folder with the package is picked; that folder becomes the first free drive.
+TEST(Mediumwahl, AFolderWithoutThePackageLeadsToTheFolderDialog) {
+    TempDrives t;
+    MediaRoots roots(t.base() + "/keine");
+    const std::string leer = t.base() + "/leer", stick = t.base() + "/stick";
+    std::filesystem::create_directories(leer);
+    write_file(stick + "/F_ELMOD.000", "index");
+    Antworten a;
+    a.klick("OK").dann(waehle_ordner(leer)).klick("OK").dann(waehle_ordner(stick));
+    EXPECT_TRUE(waehle_medium(leer, false));
+    ASSERT_EQ(a.gezeigt.size(), 4u);
+    EXPECT_EQ(a.gezeigt[0].text.toStdString(),
+              "Im Ordner " + leer + " liegt kein Installationspaket (f_elmoD.000).");
+    EXPECT_EQ(a.gezeigt[1].klasse, "QFileDialog");
+    EXPECT_EQ(a.gezeigt[2].text, a.gezeigt[0].text);
+    EXPECT_EQ(platform::current_directory(), "D:\\");
+
+    // Cancelled: no medium, the program ends.
+    Antworten b;
+    b.dann([](QDialog* d) { d->reject(); });
+    EXPECT_FALSE(waehle_medium("", false));
+}
+
+// Several media: the chooser; the one picked becomes the medium.
+TEST(Mediumwahl, SeveralMediaGoThroughTheChooser) {
+    TempDrives t;
+    write_file(t.base() + "/media/eins/f_elmoD.000", "index");
+    write_file(t.base() + "/media/zwei/f_elmoD.000", "index");
+    MediaRoots roots(t.base() + "/media");
+    Antworten a;
+    a.dann([](QDialog* d) {
+        auto* w = static_cast<Tmediumwahlfrm*>(d);
+        ASSERT_EQ(w->eintraege().size(), 2u);
+        w->eintraege()[1]->click();
+        w->button_ok->click();
+    });
+    EXPECT_TRUE(waehle_medium("", false));
+    EXPECT_EQ(platform::current_directory(), "D:\\");
+    EXPECT_EQ(platform::resolve("D:\\f_elmoD.000").host,
+              std::filesystem::canonical(t.base() + "/media/zwei").string() + "/f_elmoD.000");
 }
 
 // The third showing of the same window ends the program with exit code 1 through its
