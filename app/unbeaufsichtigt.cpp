@@ -66,15 +66,17 @@ Optionen lies_optionen(const std::vector<std::string>& argumente) {
 }
 
 std::string optionen_text() {
-    return "Usage: felmor-setup [--medium DIR] [--unattended [--drive X]] | --help | --version\n"
+    return "Usage: felmor-setup [--medium DIR] [--unattended [--drive X]]\n"
+           "       felmor-setup --help | --version\n"
            "\n"
            "Without options the setup opens its windows for the person at the machine.\n"
            "\n"
-           "  --medium DIR  the folder of the installation medium (the one holding\n"
-           "                f_elmoD.000); without it: the working folder when it holds the\n"
-           "                package, else a folder directly below /run/media/$USER,\n"
-           "                /media/$USER, /media or /mnt ($FELMOR_MEDIA_ROOTS, a colon-\n"
-           "                separated list, replaces these) that holds it\n"
+           "  --medium DIR  the folder of the installation medium, the one that holds\n"
+           "                f_elmoD.000. Without it: the working folder when it holds the\n"
+           "                package, else the folder directly below /run/media/$USER,\n"
+           "                /media/$USER, /media or /mnt that holds it ($FELMOR_MEDIA_ROOTS,\n"
+           "                a colon-separated list, replaces these roots); for several a\n"
+           "                chooser opens, for none a folder dialog\n"
            "  --unattended  run the installation without anyone at the machine: every window\n"
            "                is answered with its default action and printed as one line;\n"
            "                without a display it runs on Qt's offscreen platform\n"
@@ -82,10 +84,10 @@ std::string optionen_text() {
            "  --help        show this text\n"
            "  --version     show the version\n"
            "\n"
-           "Exit codes with --unattended: 0 installed, 1 not installed (cancelled, stopped\n"
-           "by a file error, no medium or several), 2 FELMOR or one of its tools is\n"
-           "running, 64 wrong options. Without --unattended: 0, and 1 when there is no\n"
-           "display.\n"
+           "Exit codes with --unattended: 0 installed, 1 not installed (cancelled, a fatal\n"
+           "file error, a window that came a third time, no medium or several), 2 FELMOR or\n"
+           "one of its tools is running, 64 wrong options. Without --unattended every end\n"
+           "has exit code 0; without a display the setup does not start (exit code 1).\n"
            "Drives map to folders through $FELMOR_DRIVES; the medium is a drive of its own\n"
            "(see the README).\n";
 }
