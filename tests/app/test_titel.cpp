@@ -16,6 +16,9 @@
 #include "app/setupunit.h"
 #include "app/setupzeiglws.h"
 #include "app/start.h"
+#include "app/umsetzrout.h"
+#include "backup/datensicherfrm.h"
+#include "backup/inputzeiglws.h"
 #include "runtime/fenster.h"
 #include "runtime/meldung.h"
 #include "runtime/zustand.h"
@@ -88,7 +91,8 @@ protected:
         for (int i = 0; i < fenster; ++i)
             a.dann([&titel](QDialog* d) {
                 titel.push_back(titel_im_fenstersystem(d));
-                d->reject();
+                // Past the windows' own refusal to close while their work runs.
+                d->done(QDialog::Rejected);
             });
         routine();
         return titel;
@@ -140,6 +144,28 @@ TEST_F(Fenstertitel, AsSpecifiedWithNothingAppended) {
              zeig_hilfe();
          },
          QStringLiteral("Hilfe (965)")},
+        {"conversion window (empty title)",
+         [] {
+             Tumsetzroutfrm f(nullptr);
+             zeige_modal(&f);
+         },
+         QString()},
+        {"backup drive chooser (empty title)",
+         [] {
+             sicher_lw_anzahl = 2;
+             sicher_lw_liste[0] = "C";
+             sicher_lw_liste[1] = "E";
+             Tinputzeiglwsfrm f(nullptr);
+             zeige_modal(&f);
+         },
+         QString()},
+        {"progress window (title set when it is shown)",
+         [] {
+             fenster_titel = "Datensicherung einlesen (Installation)";
+             Tdatensicherfrm f;
+             zeige_modal(&f);
+         },
+         QStringLiteral("Datensicherung einlesen (Installation)")},
         {"table viewer",
          [] {
              fenster_titel = "Datensicherung einlesen (Installation)";
