@@ -33,11 +33,6 @@ DriveState& ds() {
     return s;
 }
 
-bool is_dir(const std::string& p) {
-    struct stat sb;
-    return ::stat(p.c_str(), &sb) == 0 && S_ISDIR(sb.st_mode);
-}
-
 bool lexists(const std::string& p) {
     struct stat sb;
     return ::lstat(p.c_str(), &sb) == 0;
@@ -51,12 +46,6 @@ void make_dirs(const std::string& path) {
         }
         if (i < path.size()) cur += path[i];
     }
-}
-
-std::string real(const std::string& p) {
-    char buf[PATH_MAX];
-    if (::realpath(p.c_str(), buf) == nullptr) return {};
-    return buf;
 }
 
 bool invalid_component(const std::string& c) {
@@ -120,6 +109,17 @@ std::string join_win(char drive, const std::vector<std::string>& parts) {
 }  // namespace
 
 std::string host_name(const std::string& cp1252_name) { return cp1252_to_utf8(cp1252_name); }
+
+bool is_dir(const std::string& p) {
+    struct stat sb;
+    return ::stat(p.c_str(), &sb) == 0 && S_ISDIR(sb.st_mode);
+}
+
+std::string real(const std::string& p) {
+    char buf[PATH_MAX];
+    if (::realpath(p.c_str(), buf) == nullptr) return {};
+    return buf;
+}
 
 bool win_name(const std::string& utf8_name, std::string& out) {
     auto w = utf8_to_cp1252(utf8_name);

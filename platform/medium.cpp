@@ -28,16 +28,6 @@ std::string user_name() {
     return {};
 }
 
-std::string real(const std::string& p) {
-    char buf[PATH_MAX];
-    return ::realpath(p.c_str(), buf) != nullptr ? buf : "";
-}
-
-bool is_dir(const std::string& p) {
-    struct stat sb;
-    return ::stat(p.c_str(), &sb) == 0 && S_ISDIR(sb.st_mode);
-}
-
 std::vector<std::string> folders_below(const std::string& root) {
     std::vector<std::string> out;
     DIR* d = ::opendir(root.c_str());

@@ -58,12 +58,6 @@ Antworten::Aktion waehle_ordner(const std::string& ordner) {
     };
 }
 
-struct MediaRoots {
-    explicit MediaRoots(const std::string& list) {
-        ::setenv("FELMOR_MEDIA_ROOTS", list.c_str(), 1);
-    }
-    ~MediaRoots() { ::unsetenv("FELMOR_MEDIA_ROOTS"); }
-};
 }  // namespace
 
 // --medium names a folder without the package: the message, then the folder dialog until

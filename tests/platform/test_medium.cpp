@@ -14,15 +14,6 @@ using namespace platform;
 using testing_felmor::TempDrives;
 namespace fs = std::filesystem;
 
-namespace {
-struct MediaRoots {
-    explicit MediaRoots(const std::string& list) {
-        ::setenv("FELMOR_MEDIA_ROOTS", list.c_str(), 1);
-    }
-    ~MediaRoots() { ::unsetenv("FELMOR_MEDIA_ROOTS"); }
-};
-}  // namespace
-
 TEST(Medium, AFolderOfAMappedDriveIsThatDrive) {
     TempDrives t;
     const std::string d = t.add_drive('D');
@@ -76,7 +67,7 @@ TEST(Medium, FoundBelowTheMediaRoots) {
     testing_felmor::write_file(a + "/Ordner/f_elmoD.000/inhalt", "");  // a folder of that name
     testing_felmor::write_file(a + "/f_elmoD.000", "");                // in the root itself
     testing_felmor::write_file(b + "/Stick/f_elmod.000", "");
-    MediaRoots roots(t.base() + "/fehlt::" + b + ":" + a);
+    testing_felmor::MediaRoots roots(t.base() + "/fehlt::" + b + ":" + a);
     EXPECT_EQ(media_roots(), (std::vector<std::string>{t.base() + "/fehlt", b, a}));
     const std::vector<std::string> erwartet = {fs::canonical(b + "/Stick").string(),
                                                fs::canonical(a + "/Erster").string(),
