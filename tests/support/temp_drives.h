@@ -1,6 +1,7 @@
 // A drive folder of its own for each test, in a temporary directory.
 #pragma once
 
+#include <cstdlib>
 #include <string>
 
 namespace testing_felmor {
@@ -25,6 +26,17 @@ public:
 
 private:
     std::string base_;
+};
+
+// The mount roots the medium is looked for below (FELMOR_MEDIA_ROOTS) while it lives.
+class MediaRoots {
+public:
+    explicit MediaRoots(const std::string& list) {
+        ::setenv("FELMOR_MEDIA_ROOTS", list.c_str(), 1);
+    }
+    ~MediaRoots() { ::unsetenv("FELMOR_MEDIA_ROOTS"); }
+    MediaRoots(const MediaRoots&) = delete;
+    MediaRoots& operator=(const MediaRoots&) = delete;
 };
 
 // Small file helpers for tests, on host paths.
