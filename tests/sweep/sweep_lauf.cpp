@@ -1,7 +1,8 @@
 // One run of a routine of the setup with one injected fault, as a process of its own: a run
 // may end the process through the fatal error report. The drives come from $FELMOR_DRIVES,
 // prepared by the sweep test; every window is answered with its default action and printed
-// as one line. Arguments: the scenario, the operation that fails (0: none) and its code.
+// as one line. Arguments: the scenario, the operation that fails (0: none) and its code, or
+// "tot" instead of the code: the process ends dead at that operation (crash tests).
 // Last line of a run that returns: "ERGEBNIS <lauf_ok 0|1> <file operations>".
 #include <QApplication>
 #include <QTimer>
@@ -67,7 +68,8 @@ int main(int argc, char** argv) {
     }
     const std::string szenario = argv[1];
     const int k = std::atoi(argv[2]);
-    const int code = std::atoi(argv[3]);
+    const bool tot = std::string(argv[3]) == "tot";
+    const int code = tot ? 0 : std::atoi(argv[3]);
 
     int qt_argc = 1;
     QApplication app(qt_argc, argv);
@@ -85,7 +87,8 @@ int main(int argc, char** argv) {
     platform::io_result();
     bereite_vor(szenario);
     platform::seams::clear_faults();
-    if (k > 0) platform::seams::inject_fault(Op::kAny, k, code);
+    if (k > 0 && tot) platform::seams::stop_dead_at(k);
+    if (k > 0 && !tot) platform::seams::inject_fault(Op::kAny, k, code);
     bool ok = false;
     if (!fuehre_aus(szenario, ok)) {
         std::fprintf(stderr, "unknown scenario %s\n", szenario.c_str());
