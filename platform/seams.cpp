@@ -25,7 +25,7 @@ struct State {
     bool recording = false;
     std::vector<Tone> tones;
     std::vector<Fault> faults;
-    std::array<int, 12> counts{};
+    std::array<int, static_cast<int>(Op::kCount)> counts{};
     int dead_at = 0;  // kAny count at which the process ends; 0: never
 };
 
