@@ -13,7 +13,9 @@
 #include <filesystem>
 #include <sstream>
 
+#include "backup/format.h"
 #include "platform/seams.h"
+#include "tools/backup/werkzeug.h"
 
 namespace fs = std::filesystem;
 
@@ -221,8 +223,7 @@ Baum laufwerke(const TempDrives& t) {
 // How a run ended, when not by returning.
 std::string abbruch(const Lauf& l) {
     if (l.haengt) return "hangs";
-    if (!WIFEXITED(l.status))
-        return "crashed (signal " + std::to_string(WTERMSIG(l.status)) + ")";
+    if (!WIFEXITED(l.status)) return "crashed (signal " + std::to_string(WTERMSIG(l.status)) + ")";
     if (WEXITSTATUS(l.status) != 0)
         return "ended with exit code " + std::to_string(WEXITSTATUS(l.status));
     if (!l.ergebnis) return "ended without a result";
@@ -233,9 +234,21 @@ bool enthaelt(const std::vector<std::string>& v, const std::string& x) {
     return std::find(v.begin(), v.end(), x) != v.end();
 }
 
+// Whether a backup of the drives is whole: its header is sound and every block it counts
+// is in the data volume and can be read.
+bool ganze_sicherung(const TempDrives& t, const std::string& pfad) {
+    const fs::path p = fs::path(t.base()) / pfad;
+    const auto nummer = felmor::sicherungsnummer(p.filename().string());
+    std::ostringstream aus, fehler;
+    return nummer && felmor::werkzeug::pruefen(p.parent_path().string(), *nummer, aus, fehler) ==
+                         felmor::werkzeug::kFertig;
+}
+
 // Backup files that are neither absent nor whole, and data volumes without their header.
-std::vector<std::string> halbe_sicherungen(const Absturz& s, const Baum& ist, const Baum& vorher,
-                                           const std::vector<Baum>& soll) {
+// A backup that no uninterrupted run makes is whole when it passes the check of the backup
+// tool; only a job that saves the data before changing them makes such backups.
+std::vector<std::string> halbe_sicherungen(const Absturz& s, const TempDrives& t, const Baum& ist,
+                                           const Baum& vorher, const std::vector<Baum>& soll) {
     std::vector<std::string> p;
     if (!s.sicherung) return p;
     const auto gleich = [](const Baum& b, const std::string& pfad, const std::string& inhalt) {
@@ -247,6 +260,7 @@ std::vector<std::string> halbe_sicherungen(const Absturz& s, const Baum& ist, co
         if (!s.sicherung(pfad)) continue;
         bool ganz = gleich(vorher, pfad, inhalt);
         for (const Baum& b : soll) ganz |= gleich(b, pfad, inhalt);
+        if (!ganz && !s.zaehler.empty()) ganz = ganze_sicherung(t, pfad);
         if (!ganz) p.push_back("backup file " + pfad + " is not whole");
         if (pfad.size() > band.size() &&
             pfad.compare(pfad.size() - band.size(), band.size(), band) == 0 &&
@@ -254,6 +268,30 @@ std::vector<std::string> halbe_sicherungen(const Absturz& s, const Baum& ist, co
             p.push_back("data volume " + pfad + " without its header");
     }
     return p;
+}
+
+// The end state of one uninterrupted run with further backups beside its own, and the
+// counter file at the highest of them (Absturz::zaehler).
+bool mit_weiteren_sicherungen(const Absturz& s, const Baum& soll, const Baum& ist) {
+    if (s.zaehler.empty()) return false;
+    const auto ohne = [&s, &soll](const Baum& b) {
+        Baum r;
+        for (const auto& [pfad, inhalt] : b)
+            if (pfad != s.zaehler && (!s.sicherung(pfad) || soll.count(pfad) != 0))
+                r.emplace(pfad, inhalt);
+        return r;
+    };
+    if (ohne(soll) != ohne(ist) || ist.count(s.zaehler) == 0) return false;
+    std::int32_t hoechste = 0;
+    for (const auto& [pfad, inhalt] : ist)
+        if (s.sicherung(pfad))
+            if (const auto n = felmor::sicherungsnummer(fs::path(pfad).filename().string()))
+                hoechste = std::max<std::int32_t>(hoechste, *n);
+    felmor::SicherStand stand;
+    const std::string& z = ist.at(s.zaehler);  // "F" and the bytes
+    if (z.size() != 1 + stand.bytes.size()) return false;
+    std::copy(z.begin() + 1, z.end(), stand.bytes.begin());
+    return stand.letzte_nummer() == hoechste;
 }
 
 int versatz_heute(int schritt) {
@@ -294,9 +332,8 @@ Bilanz fege_abstuerze(const Absturz& s, int anzahl, bool alle) {
         s.bereite(t);
         for (int i = 1; i <= s.laeufe; ++i) {
             const Lauf l = starte_lauf(s.name, 0, 0);
-            EXPECT_TRUE(l.ergebnis && l.lauf_ok)
-                << s.name << ", uninterrupted run " << i << ":\n"
-                << l.ausgabe;
+            EXPECT_TRUE(l.ergebnis && l.lauf_ok) << s.name << ", uninterrupted run " << i << ":\n"
+                                                 << l.ausgabe;
             if (i == 1) {
                 n = l.operationen;
                 if (!l.meldungen.empty()) erfolg = l.meldungen.back();
@@ -318,27 +355,27 @@ Bilanz fege_abstuerze(const Absturz& s, int anzahl, bool alle) {
         const Lauf tot = starte_lauf_tot(s.name, k);
         if (tot.haengt || !WIFEXITED(tot.status) ||
             WEXITSTATUS(tot.status) != platform::seams::kDeadStopExit)
-            p.push_back("the first run did not end dead at operation " + std::to_string(k) +
-                        ": " + abbruch(tot));
+            p.push_back("the first run did not end dead at operation " + std::to_string(k) + ": " +
+                        abbruch(tot));
         const Baum mitte = laufwerke(t);
         if (!erfolg.empty() && enthaelt(tot.meldungen, erfolg))
             for (const auto& x : fremde_aenderungen(soll[0], mitte, nicht_daten))
                 p.push_back("the dead run showed its success message, but " + x);
-        for (const auto& x : halbe_sicherungen(s, mitte, vorher, soll))
+        for (const auto& x : halbe_sicherungen(s, t, mitte, vorher, soll))
             p.push_back("after the dead run " + x);
 
         const Lauf zweiter = starte_lauf(s.name, 0, 0);
         const Baum nachher = laufwerke(t);
-        for (const auto& x : halbe_sicherungen(s, nachher, vorher, soll))
+        for (const auto& x : halbe_sicherungen(s, t, nachher, vorher, soll))
             p.push_back("after the second run " + x);
         const std::string ende = abbruch(zweiter);
         if (!ende.empty()) {
             p.push_back("the second run " + ende);
         } else if (zweiter.lauf_ok) {
-            if (std::find(soll.begin(), soll.end(), nachher) == soll.end())
+            if (std::find(soll.begin(), soll.end(), nachher) == soll.end() &&
+                !mit_weiteren_sicherungen(s, soll[0], nachher))
                 for (const auto& x : fremde_aenderungen(soll[0], nachher, nichts))
-                    p.push_back("the second run reported success, but against one uninterrupted "
-                                "run " + x);
+                    p.push_back("the second run reported success; against one run " + x);
         } else {
             bool gemeldet = false;
             for (const auto& m : zweiter.meldungen) gemeldet |= !enthaelt(normal, m);
@@ -356,9 +393,9 @@ Bilanz fege_abstuerze(const Absturz& s, int anzahl, bool alle) {
                       << tot.ausgabe << "\n  second run:\n"
                       << zweiter.ausgabe;
     }
-    std::printf("%s: %d file operations; %d dead stops tried (%s), %d survived\n",
-                s.name.c_str(), n, b.versucht,
-                static_cast<int>(ks.size()) == n ? "every one" : "a sample", b.ueberstanden);
+    std::printf("%s: %d file operations; %d dead stops tried (%s), %d survived\n", s.name.c_str(),
+                n, b.versucht, static_cast<int>(ks.size()) == n ? "every one" : "a sample",
+                b.ueberstanden);
     std::fflush(stdout);
     return b;
 }

@@ -80,6 +80,10 @@ struct Absturz {
     // Right end states: those of 1 to laeufe uninterrupted runs in a row. A backup run that
     // died after its backup was whole leaves a second backup for the second run to make.
     int laeufe = 1;
+    // For a job that saves the user's data before it changes them: when the first run died
+    // after that backup, the second makes one more. Then the end state may hold further
+    // whole backups, and the counter file (this path) names the highest backup.
+    std::string zaehler;
 };
 
 // k of 1 to n for one crash sweep: all of them when the full sweep is asked for, else about

@@ -11,6 +11,8 @@
 #include <string>
 
 #include "app/entpacken.h"
+#include "app/installation.h"
+#include "app/start.h"
 #include "app/umsetzung.h"
 #include "app/unbeaufsichtigt.h"
 #include "backup/datensicher.h"
@@ -18,6 +20,7 @@
 #include "platform/drives.h"
 #include "platform/file.h"
 #include "platform/seams.h"
+#include "runtime/endebild.h"
 #include "runtime/fenster.h"
 #include "runtime/textdb.h"
 #include "runtime/zustand.h"
@@ -25,6 +28,22 @@
 namespace {
 
 using platform::seams::Op;
+
+// The setup window as the installation run sees it, on drive C:. The conversion runs at
+// once instead of after its window's second.
+class Oberflaeche : public felmor::SetupOberflaeche {
+public:
+    std::string eingabe() const override { return "C"; }
+    void setze_eingabe(const std::string&) override {}
+    void fokus_auf_eingabe() override {}
+    void setze_status(const std::string&) override {}
+    void sperre_knoepfe() override {}
+    void verberge_eingabe() override {}
+    void zeige_ausgabe_hinweis() override {}
+    void modalergebnis_zuruecksetzen() override {}
+    void zeige_laufwerkswahl() override {}
+    void zeige_umsetzung() override { felmor::setze_daten_um(); }
+};
 
 // The state the program has when it comes to the routine; read before any fault.
 void bereite_vor(const std::string& szenario) {
@@ -39,7 +58,17 @@ void bereite_vor(const std::string& szenario) {
 
 // Runs the routine; false for an unknown scenario. ok: its outcome.
 bool fuehre_aus(const std::string& szenario, bool& ok) {
-    if (szenario == "entpacken") {
+    if (szenario == "installation") {
+        // The whole run behind OK, to its result message; the closing screen's pause and
+        // process end are left out, its deletions are not.
+        felmor::quellpfad = "D:\\MEDIUM\\";
+        felmor::starte_wiederherstellung = [] { felmor::starte_datensicher(2300, 0, false, 'C'); };
+        felmor::starte_vorsicherung = &felmor::sichere_vor_umsetzung;
+        felmor::lauf_ende = [](const std::string&) { felmor::loesche_temporaere_dateien(); };
+        Oberflaeche fenster;
+        felmor::installiere(fenster);
+        felmor::beende_installation("Installationsprogramm f\xFCr FELMOR");
+    } else if (szenario == "entpacken") {
         felmor::quellpfad = "D:\\MEDIUM\\";
         felmor::entpacke([](const std::string&) {});
     } else if (szenario == "umsetzung") {

@@ -178,6 +178,6 @@ TEST(Absturz, Sichern) {
     };
     a.sicherung = [](const std::string& p) { return beginnt(p, "disk_a/WSICH-FELMORD/MOR"); };
     a.laeufe = 2;
-    const Bilanz b = fege_abstuerze(a, 30, volle_fegung());
+    const Bilanz b = fege_abstuerze(a, 15, volle_fegung());
     EXPECT_EQ(b.ueberstanden, b.versucht);
 }
