@@ -64,15 +64,19 @@ Stammdaten pruefe_stammdaten() {
     return Stammdaten::kNichtLesbar;
 }
 
-void lies_stamm() {
+// Reads the master record into stamm; a short read is not reported. Returns the code the
+// seek and read left (100 for a short read).
+int lies_stamm() {
     platform::File datei;
     datei.assign(kStammDatei);
     datei.reset(kStammGroesse, 0);
     ioerr_pruef(1);
     datei.seek(0);
     datei.read(stamm.bytes.data());
+    const int code = platform::io_result();
     datei.close();
     platform::io_result();
+    return code;
 }
 
 }  // namespace
@@ -150,12 +154,14 @@ void installiere(SetupOberflaeche& fenster) {
 }
 
 void bringe_auf_stand(SetupOberflaeche& fenster, bool wiederhergestellt) {
-    lies_stamm();
+    const int lesefehler = lies_stamm();
     lauf_ok = true;
     if (stamm.ist_aktuell()) return;
     // Data that this run did not bring along are the user's own: they are saved before the
-    // conversion changes them.
-    if (!wiederhergestellt && wird_umgesetzt(stamm.version())) {
+    // conversion changes them. After a failed read the version is unknown, and the
+    // conversion, which reads the record again, may find it convertible.
+    const bool unbekannt = lesefehler != 0 && lesefehler != platform::kReadPastEnd;
+    if (!wiederhergestellt && (unbekannt || wird_umgesetzt(stamm.version()))) {
         lauf_ok = false;
         if (starte_vorsicherung != nullptr) starte_vorsicherung();
         if (!lauf_ok) {
@@ -165,7 +171,9 @@ void bringe_auf_stand(SetupOberflaeche& fenster, bool wiederhergestellt) {
             return;
         }
         const auto nummer = sicherungsnummer(sicher_name);
-        slot_i = nummer ? zahl_text(*nummer, 0) : sicher_name;
+        slot_i = kurz((nummer ? zahl_text(*nummer, 0) : sicher_name) + " auf Laufwerk " +
+                          std::string(1, sicher_lw),
+                      50);
         zeig_info(9417, 0, false);
     }
     fenster.zeige_umsetzung();

@@ -120,10 +120,17 @@ void setze_daten_um() {
             datei.write(neu.bytes.data());
             code = platform::io_result();
         }
-        // The converted record is on the disk before the run says so.
+        // The converted record is on the disk before the run says so. When it may not be,
+        // the record as it was goes back, so that the file does not say what the run denies;
+        // the next run converts again.
         if (code == 0) {
             datei.flush();
             code = platform::io_result();
+            if (code != 0) {
+                datei.seek(0);
+                datei.write(stamm.bytes.data());
+                platform::io_result();
+            }
         }
         // Once its write went through to the disk, the record is in the file: a failing
         // close changes nothing of that, and reporting the data as not converted would be

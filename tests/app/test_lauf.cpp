@@ -21,6 +21,7 @@
 #include "backup/format.h"
 #include "backup/sicherzustand.h"
 #include "platform/child.h"
+#include "platform/codes.h"
 #include "platform/drives.h"
 #include "platform/file.h"
 #include "platform/seams.h"
@@ -270,6 +271,7 @@ TEST_F(Lauf, OlderDataGoThroughTheConversion) {
         Proc vorsicherung = starte_vorsicherung;
         starte_vorsicherung = [] {
             sicher_name = "MOR00001";
+            sicher_lw = 'C';
             lauf_ok = true;
         };
         if (f.ok) a.klick("button_ok");
@@ -432,16 +434,21 @@ TEST_F(Lauf, ABackupComesBeforeTheConversionOfTheUsersData) {
     starte_vorsicherung = [] {
         schritte->push_back("Sicherung");
         sicher_name = "MOR00004";
+        sicher_lw = 'C';
         lauf_ok = sicherung_gelingt;
     };
     struct Fall {
         const char* was;
         bool wiederhergestellt, gelingt;
         std::vector<std::string> ablauf;
+        bool lesefehler = false;  // the first read of the master record fails
     };
-    for (const Fall& fall : {Fall{"update", false, true, {"Sicherung", "Umsetzung"}},
-                             Fall{"backup fails", false, false, {"Sicherung"}},
-                             Fall{"restored in this run", true, true, {"Umsetzung"}}}) {
+    for (const Fall& fall :
+         {Fall{"update", false, true, {"Sicherung", "Umsetzung"}},
+          Fall{"backup fails", false, false, {"Sicherung"}},
+          Fall{"restored in this run", true, true, {"Umsetzung"}},
+          // The version is not known then, and the conversion reads the record again.
+          Fall{"master record not read", false, true, {"Sicherung", "Umsetzung"}, true}}) {
         SCOPED_TRACE(fall.was);
         TempDrives eigene;
         write_file(eigene.host('C', "ZARUZORI/TDB/text.txt"), demo_texte());
@@ -462,14 +469,16 @@ TEST_F(Lauf, ABackupComesBeforeTheConversionOfTheUsersData) {
             a.klick("button_ok").klick("button_ok");
         else
             a.klick("button_ok");
+        if (fall.lesefehler)
+            platform::seams::inject_fault(platform::seams::Op::kRead, 1, platform::kMediumFailed);
         bringe_auf_stand(fenster, fall.wiederhergestellt);
         beende_installation("FELMOR");
         EXPECT_EQ(ablauf, fall.ablauf);
         EXPECT_EQ(lauf_ok, fall.gelingt);
         if (fall.gelingt && !fall.wiederhergestellt) {
             EXPECT_EQ(a.gezeigt[0].text.toStdString(),
-                      "Vor der Umsetzung wurden Ihre Daten gesichert: Datensicherung Nr. 4 in "
-                      "C:\\WSICH-FELMORD.");
+                      "Vor der Umsetzung wurden Ihre Daten als Datensicherung Nr. 4 auf Laufwerk C "
+                      "gesichert.");
         }
         if (!fall.gelingt) {
             EXPECT_EQ(texte(a), (std::vector<QString>{
@@ -520,8 +529,8 @@ TEST_F(Lauf, TheBackupBeforeTheConversionGivesTheOldDataBack) {
     EXPECT_EQ(o.umsetzungen, 1);
     EXPECT_EQ(stamm.version(), "3.7");
     EXPECT_EQ(texte(a).back().toStdString(),
-              "Vor der Umsetzung wurden Ihre Daten gesichert: Datensicherung Nr. 1 in "
-              "C:\\WSICH-FELMORD.");
+              "Vor der Umsetzung wurden Ihre Daten als Datensicherung Nr. 1 auf Laufwerk C "
+              "gesichert.");
 
     fs::remove_all(buch);
     make_dirs(buch);

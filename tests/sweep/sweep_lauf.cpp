@@ -29,10 +29,9 @@ namespace {
 
 using platform::seams::Op;
 
-// The setup window as the installation run sees it, on drive C:. The conversion runs at
-// once instead of after its window's second.
-class Oberflaeche : public felmor::SetupOberflaeche {
-public:
+// The setup window as the installation run and the update of the data use it, on drive
+// C:: the conversion runs at once, without its window and its second of waiting.
+struct Oberflaeche : felmor::SetupOberflaeche {
     std::string eingabe() const override { return "C"; }
     void setze_eingabe(const std::string&) override {}
     void fokus_auf_eingabe() override {}
@@ -47,13 +46,14 @@ public:
 
 // The state the program has when it comes to the routine; read before any fault.
 void bereite_vor(const std::string& szenario) {
-    if (szenario == "einlesen" || szenario == "sichern") {
+    if (szenario == "einlesen" || szenario == "sichern" || szenario == "aktualisierung") {
         felmor::akt_lw = "C:";
         felmor::lade_textindex("\\ZARUZORI\\TDB");
         felmor::textdat_melden = true;
         felmor::sicherzustand_zuruecksetzen();
         felmor::setup_aufruf = szenario == "einlesen";  // the restore of the installation
     }
+    if (szenario == "aktualisierung") felmor::starte_vorsicherung = &felmor::sichere_vor_umsetzung;
 }
 
 // Runs the routine; false for an unknown scenario. ok: its outcome.
@@ -73,6 +73,10 @@ bool fuehre_aus(const std::string& szenario, bool& ok) {
         felmor::entpacke([](const std::string&) {});
     } else if (szenario == "umsetzung") {
         felmor::setze_daten_um();
+    } else if (szenario == "aktualisierung") {
+        // An existing 3.6 installation: saved, then converted.
+        Oberflaeche fenster;
+        felmor::bringe_auf_stand(fenster, false);
     } else if (szenario == "einlesen") {
         const bool misslungen = felmor::starte_datensicher(2300, 0, false, 'C');
         ok = felmor::lauf_ok && !misslungen;
