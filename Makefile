@@ -3,9 +3,9 @@
 
 PKGS := cmake ninja-build g++ pkg-config qt6-base-dev libjpeg62-turbo-dev libasound2-dev \
         libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth fonts-liberation fonts-dejavu-core \
-        clang libclang-rt-14-dev clang-tidy
+        clang libclang-rt-14-dev clang-tidy dpkg-dev lintian
 
-.PHONY: deps demo test test-asan test-fuzz tidy bench build-dev build-release
+.PHONY: deps demo test test-asan test-fuzz package tidy bench build-dev build-release
 
 deps:
 	@missing=$$(for p in $(PKGS); do \
@@ -26,8 +26,18 @@ build-release: deps
 
 test: build-dev
 	ctest --preset dev
+	$(MAKE) package
 	$(MAKE) test-asan
 	$(MAKE) test-fuzz
+
+# The Debian package: a release build of what it holds (no tests, no benchmarks) in
+# build/package, cpack, and lintian, which fails on any error.
+package: deps
+	cmake --preset package
+	cmake --build --preset package
+	rm -f build/package/felmor-setup_*.deb
+	cd build/package && cpack
+	lintian --fail-on error --info build/package/felmor-setup_*.deb
 
 # The core and format tests (no windows) once more under AddressSanitizer and
 # UndefinedBehaviorSanitizer.

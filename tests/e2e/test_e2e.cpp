@@ -198,8 +198,8 @@ TEST_F(Ende2Ende, AnUpdateSavesTheOldDataBeforeConvertingThem) {
     EXPECT_EQ(l.code, 0) << l.ausgabe;
     EXPECT_TRUE(l.enthaelt("[Datensicherung vor der Umsetzung (Installation)]")) << l.ausgabe;
     EXPECT_TRUE(
-        l.enthaelt("Vor der Umsetzung wurden Ihre Daten gesichert: Datensicherung Nr. 1 "
-                   "in C:\\WSICH-FELMORD."))
+        l.enthaelt("Vor der Umsetzung wurden Ihre Daten als Datensicherung Nr. 1 auf Laufwerk C "
+                   "gesichert."))
         << l.ausgabe;
     EXPECT_TRUE(l.enthaelt("FELMOR wurde erfolgreich installiert.")) << l.ausgabe;
     EXPECT_TRUE(fs::exists(c("WSICH-FELMORD/MOR00001.W01")));
