@@ -72,15 +72,24 @@ void kopiere_dokumente() {
     platform::io_result();
 }
 
+// The sample backup appears whole or not at all, as a backup of the backup run does: both
+// files are copied under temporary names ("~" before their own), an older data volume goes,
+// then the header and last the data volume, by which the restore lists a backup, get their
+// names. Failures are dropped: the medium still holds the sample.
 void lege_beispielsicherung_ab() {
     const std::string kopf = kurzname + "00000.W01";
     const std::string daten = kurzname + "00000.001";
     if (!platform::file_exists(quellpfad + kopf)) return;
-    const std::string ordner = "C:" + sicher_ordner;
-    platform::make_directory(ordner);
+    const std::string ordner = "C:" + sicher_ordner + "\\";
+    platform::make_directory("C:" + sicher_ordner);
     platform::io_result();
-    kopiere_datei(quellpfad + kopf, ordner + "\\" + kopf);
-    kopiere_datei(quellpfad + daten, ordner + "\\" + daten);
+    if (kopiere_datei(quellpfad + kopf, ordner + "~" + kopf) &&
+        kopiere_datei(quellpfad + daten, ordner + "~" + daten) &&
+        (!platform::file_exists(ordner + daten) || platform::delete_file(ordner + daten)) &&
+        platform::rename_file(ordner + "~" + kopf, ordner + kopf) == 0)
+        platform::rename_file(ordner + "~" + daten, ordner + daten);
+    for (const std::string& name : {kopf, daten})
+        if (platform::file_exists(ordner + "~" + name)) platform::delete_file(ordner + "~" + name);
     platform::io_result();
 }
 

@@ -30,11 +30,23 @@ const std::string kOrdnerName = sicher_ordner.substr(1);
 constexpr unsigned kStillerFehlermodus = 0x0001 | 0x8000;
 
 // Names of the write test: "xxx", else the first of "xxx1", "xxx2", ... that is free, so
-// that no file of the user is emptied or deleted.
+// that no file of the user is emptied or deleted. An empty file of such a name is what a
+// test that stopped between creating and deleting it leaves; it is taken over.
 constexpr int kTestnamen = 1000;
 
 std::string laufwerk_text() {
     return std::string(1, sicher_lw);
+}
+
+// An existing file without a byte.
+bool leer(const std::string& name) {
+    platform::File f;
+    f.assign(name);
+    f.reset(1, 0);
+    const bool ist_leer = platform::io_result() == 0 && f.size() == 0;
+    if (f.is_open()) f.close();
+    platform::io_result();
+    return ist_leer;
 }
 
 // Creates a file in the current folder of the backup drive and deletes it again. The
@@ -43,9 +55,15 @@ int schreibtest() {
     int r = 0;
     for (int k = 0; k < kTestnamen; ++k) {
         platform::File f;
-        f.assign(laufwerk_text() + ":xxx" + (k == 0 ? std::string() : std::to_string(k)));
+        const std::string name =
+            laufwerk_text() + ":xxx" + (k == 0 ? std::string() : std::to_string(k));
+        f.assign(name);
         f.create_new(128);
         r = platform::io_result();
+        if (r == platform::kFileExists && leer(name) && platform::delete_file(name)) {
+            f.create_new(128);
+            r = platform::io_result();
+        }
         if (r == platform::kFileExists) continue;
         if (r == 0) {
             f.close();

@@ -1,18 +1,19 @@
 #include "backup/sichern.h"
 
-#include "platform/codes.h"
-
 #include <algorithm>
 #include <cctype>
 #include <limits>
+#include <set>
 #include <vector>
 
 #include "backup/datensicher.h"
 #include "backup/datensicherlw.h"
 #include "backup/format.h"
 #include "backup/sicherzustand.h"
+#include "platform/codepage.h"
 #include "platform/codes.h"
 #include "platform/file.h"
+#include "platform/find.h"
 #include "platform/system.h"
 #include "runtime/helfer.h"
 #include "runtime/meldung.h"
@@ -39,13 +40,29 @@ constexpr std::int64_t kReserve = 2408 + 2408 + 4096;
 // Records of a data file are read in batches of about this many bytes.
 constexpr std::size_t kLesepuffer = 1 << 20;
 
-// The data volume of the backup being written, and what this run has created.
+// Backup numbers run from 1 to this; 0 is the sample backup's.
+constexpr std::int32_t kHoechsteNummer = 9999;
+// A backup is written under temporary names, this character before its own, and gets its
+// name only when both files are whole and on the disk. Readers of the backup folder (the
+// restore's list, the application) take only names that begin with kurzname.
+constexpr char kVorlaeufig = '~';
+// The counter file is written whole under this name and then renamed into place.
+const std::string kStandNeu = "\\ZARUZORI\\ss.neu";
+
+// The data volume of the backup being written, and what this run has created under the
+// backup's own names.
 platform::File g_band;
 bool g_band_angelegt = false;
 bool g_kopf_angelegt = false;
 
-std::string sicher_datei(const std::string& endung) {
-    return std::string(1, sicher_lw) + ":" + sicher_ordner + "\\" + sicher_name + endung;
+std::string ordner_pfad() {
+    return std::string(1, sicher_lw) + ":" + sicher_ordner;
+}
+
+// A file of the new backup: under its own name, or under its temporary one.
+std::string sicher_datei(const std::string& endung, bool vorlaeufig = false) {
+    return ordner_pfad() + "\\" + (vorlaeufig ? std::string(1, kVorlaeufig) : std::string()) +
+           sicher_name + endung;
 }
 
 // What the backup needs at least: a block for every data file that has a record.
@@ -63,9 +80,25 @@ std::int64_t mindestbedarf() {
     return bedarf;
 }
 
-// Reads the counter record; a missing or unreadable (short) counter file is made anew with
-// zeros. False when the counter file is there but cannot be read: starting the numbering
-// again would overwrite the earlier backups.
+// Writes the counter record whole: under a temporary name, on the disk, then renamed over
+// the counter file, so that a run that stops on the way leaves the old record or the new
+// one. The counter file must be closed. Returns the result code.
+int schreib_stand(const SicherStand& s) {
+    platform::File f;
+    f.assign(kStandNeu);
+    f.rewrite(kSicherStandGroesse);
+    f.write(s.bytes.data());
+    f.flush();
+    if (f.is_open()) f.close();
+    int code = platform::io_result();
+    if (code == 0) code = platform::rename_file(kStandNeu, stand_datei);
+    if (code != 0) platform::delete_file(kStandNeu);
+    return code;
+}
+
+// Reads the counter record; a missing or short counter file is made anew with zeros. The
+// file stays open, so that no second run takes it at the same time. False when the counter
+// file is there but cannot be opened or read (in use, no right to it).
 bool oeffne_stand(platform::File& stand) {
     stand.assign(stand_datei);
     stand.reset(kSicherStandGroesse);
@@ -80,11 +113,77 @@ bool oeffne_stand(platform::File& stand) {
     if (io_fehler != platform::kFileNotFound && io_fehler != platform::kReadPastEnd) return false;
     io_fehler = 0;
     sicher_stand.loeschen();
-    stand.rewrite(kSicherStandGroesse);
-    stand.write(sicher_stand.bytes.data());
-    stand.close();
+    schreib_stand(sicher_stand);
     stand.reset(kSicherStandGroesse);
     platform::io_result();
+    return true;
+}
+
+// The numbers of the backups in the backup folder: every name of kurzname and five digits,
+// whatever its suffix, is taken. False when the folder cannot be searched.
+bool belegte_nummern(std::set<std::int32_t>& nummern) {
+    platform::Search such;
+    platform::SearchRec rec;
+    int code = such.first(ordner_pfad() + "\\*.*", platform::kAttrAnyFile, rec);
+    for (; code == 0; code = such.next(rec))
+        if (const auto n = sicherungsnummer(rec.name)) nummern.insert(*n);
+    such.close();
+    return code == platform::kFileNotFound;
+}
+
+// What an earlier run that stopped on the way left in the backup folder goes: its files
+// under temporary names, and the header it had already renamed when its data volume still
+// had the temporary name (such a header belongs to no backup). False when a file of it
+// cannot be deleted.
+bool raeume_reste_weg() {
+    const std::string ordner = ordner_pfad() + "\\";
+    std::vector<std::string> reste;
+    platform::Search such;
+    platform::SearchRec rec;
+    for (int code =
+             such.first(ordner + kVorlaeufig + kurzname + "*.*", platform::kAttrAnyFile, rec);
+         code == 0; code = such.next(rec))
+        reste.push_back(rec.name);
+    such.close();
+    bool ok = true;
+    for (const std::string& rest : reste) {
+        const std::string name = rest.substr(1);
+        if (sicherungsnummer(name) && name.size() == band_endung.size() + 8 &&
+            platform::cp1252_upper(name.substr(8)) == band_endung) {
+            const std::string kopf = ordner + name.substr(0, 8) + kopf_endung;
+            if (!platform::file_exists(ordner + name) && platform::file_exists(kopf))
+                ok &= platform::delete_file(kopf);
+        }
+        ok &= platform::delete_file(ordner + rest);
+    }
+    return ok;
+}
+
+// The number of the new backup: the one after the counter's, and above every backup in
+// the folder, so that a counter that is damaged, reset or behind never leads to a number
+// in use. Above 9999 the lowest free number is taken. 0 when there is none.
+std::int32_t naechste_nummer(const std::set<std::int32_t>& belegt) {
+    std::int32_t n = sicher_stand.letzte_nummer() + 1;
+    if (!belegt.empty() && *belegt.rbegin() >= n) n = *belegt.rbegin() + 1;
+    if (n <= kHoechsteNummer) return n;
+    for (n = 1; n <= kHoechsteNummer; ++n)
+        if (belegt.count(n) == 0) return n;
+    return 0;
+}
+
+// Gives the new backup its name once both files are whole and on the disk: the header
+// first, then the data volume, which is what the restore lists, so that a reader of the
+// folder sees the backup whole or not at all. Neither name may exist: a backup is never
+// overwritten. False on failure.
+bool veroeffentliche() {
+    for (const std::string* endung : {&kopf_endung, &band_endung})
+        if (platform::file_exists(sicher_datei(*endung))) return false;
+    io_fehler = platform::rename_file(sicher_datei(kopf_endung, true), sicher_datei(kopf_endung));
+    if (io_fehler != 0) return false;
+    g_kopf_angelegt = true;
+    io_fehler = platform::rename_file(sicher_datei(band_endung, true), sicher_datei(band_endung));
+    if (io_fehler != 0) return false;
+    g_band_angelegt = true;
     return true;
 }
 
@@ -164,6 +263,22 @@ bool sichere_datei(int n, const KatalogEintrag& k, std::vector<std::uint8_t>& pu
     return true;
 }
 
+// Takes back the files of the new backup, as far as this run wrote them, in the order that
+// leaves a run stopping on the way something the next one clears (raeume_reste_weg): the
+// data volume loses its name first, so that the restore no longer lists the backup, then the
+// header goes, then the temporary files. Failures are not acted upon: what is left, the
+// next run clears.
+void nimm_zurueck() {
+    const std::string band = sicher_datei(band_endung, true);
+    if (g_band_angelegt) {
+        io_fehler = platform::rename_file(sicher_datei(band_endung), band);
+        if (io_fehler != 0) platform::delete_file(sicher_datei(band_endung));
+    }
+    if (g_kopf_angelegt) platform::delete_file(sicher_datei(kopf_endung));
+    for (const std::string& vorlaeufig : {band, sicher_datei(kopf_endung, true)})
+        if (platform::file_exists(vorlaeufig)) platform::delete_file(vorlaeufig);
+}
+
 // Steps from the drive check to the header file. False when the run failed or was
 // cancelled.
 bool schreibe_sicherung() {
@@ -178,10 +293,14 @@ bool schreibe_sicherung() {
         if (k.name.empty()) continue;
         if (!sichere_datei(++n, k, puffer)) return false;
     }
-    // The data volume is complete before the header is written.
+    // The data volume is complete and on the disk before the header is written.
+    g_band.flush();
     g_band.close();
+    io_fehler = platform::io_result();
+    if (io_fehler != 0) return false;
     schreib_kopf(static_cast<std::uint8_t>(n));
-    return platform::io_result() == 0;
+    io_fehler = platform::io_result();
+    return io_fehler == 0;
 }
 
 }  // namespace
@@ -192,30 +311,30 @@ void sichern() {
     platform::io_result();
     g_band_angelegt = false;
     g_kopf_angelegt = false;
+    sicher_name.clear();
+    sicher_nummer = 0;
     sicher_kopf.loeschen();
     zeige_sicherwarnung(!akt_lw.empty() && std::toupper(static_cast<unsigned char>(akt_lw[0])) ==
                                                std::toupper(static_cast<unsigned char>(sicher_lw)));
 
+    // A temporary counter file left by a run that stopped on the way goes.
+    platform::delete_file(kStandNeu);
     platform::File stand;
     const bool stand_lesbar = oeffne_stand(stand);
-    // A damaged counter starts the numbering again at 1.
-    if (sicher_stand.letzte_nummer() < 0 || sicher_stand.letzte_nummer() > 9998)
+    // A damaged counter starts the numbering again; the backups in the folder keep their
+    // numbers all the same (naechste_nummer).
+    if (sicher_stand.letzte_nummer() < 0 || sicher_stand.letzte_nummer() >= kHoechsteNummer)
         sicher_stand.set_letzte_nummer(0);
 
-    if (stand_lesbar && schreibe_sicherung()) {
-        // The counter advances only once the header is written. A counter that cannot be
-        // written fails the backup: the next one would take the same number and overwrite
-        // this one. A write after a failed seek would land behind the record.
+    if (stand_lesbar && schreibe_sicherung() && veroeffentliche()) {
+        // The counter advances only once the backup has its name, to the number it took.
+        // A counter that cannot be written fails the backup, which then goes again.
         const SicherStand vorher = sicher_stand;
+        sicher_stand.set_letzte_nummer(sicher_nummer - 1);
         sicher_stand.fortschreiben(sicher_kennwert);
-        stand.seek(0);
-        io_fehler = platform::io_result();
-        if (io_fehler == 0) {
-            stand.write(sicher_stand.bytes.data());
-            io_fehler = platform::io_result();
-        }
         stand.close();
         platform::io_result();
+        io_fehler = schreib_stand(sicher_stand);
         if (io_fehler == 0)
             lauf_ok = true;
         else
@@ -235,23 +354,17 @@ void sichern() {
     if (g_band.is_open()) g_band.close();
     platform::io_result();
     zeig_info(9406, 0, false);
-    if (g_band_angelegt || g_kopf_angelegt) {
-        platform::File weg;
-        weg.assign(sicher_datei(band_endung));
-        weg.erase();
-        io_fehler = platform::io_result();
-        weg.assign(sicher_datei(kopf_endung));
-        weg.erase();
-        io_fehler = platform::io_result();
-    }
+    if (!sicher_name.empty()) nimm_zurueck();
 }
 
 void lege_sicherung_an() {
     for (;;) {
         pruef_laufwerk(false);
         if (taste == 27) return;
-        platform::make_directory(std::string(1, sicher_lw) + ":" + sicher_ordner);
-        platform::io_result();
+        platform::make_directory(ordner_pfad());
+        // A new folder is to stay on the disk with the backup in it.
+        if (platform::io_result() == 0)
+            platform::flush_directory(std::string(1, sicher_lw) + ":\\");
         const std::int64_t frei = platform::free_bytes(sicher_lw) - kReserve;
         if (frei >= mindestbedarf()) break;
         zeig_fehler(9403, 0);
@@ -259,22 +372,33 @@ void lege_sicherung_an() {
         zeig_info(9414, 0, true);
         if (taste == 27) return;
     }
-    sicher_name = sicherungsname(sicher_stand.letzte_nummer() + 1);
+    std::set<std::int32_t> belegt;
+    if (!raeume_reste_weg() || !belegte_nummern(belegt)) {
+        taste = 27;
+        return;
+    }
+    sicher_nummer = naechste_nummer(belegt);
+    if (sicher_nummer == 0) {
+        slot_e = std::string(1, sicher_lw);
+        zeig_fehler(9407, 0);
+        taste = 27;
+        return;
+    }
+    sicher_name = sicherungsname(sicher_nummer);
     // A failed creation shows at the first block written or when the volume is closed.
-    g_band.assign(sicher_datei(band_endung));
+    g_band.assign(sicher_datei(band_endung, true));
     g_band.rewrite(blockgroesse);
     io_fehler = platform::io_result();
-    g_band_angelegt = io_fehler == 0;
 }
 
 void schreib_kopf(std::uint8_t datei_anzahl) {
     sicher_kopf.set_datei_anzahl(datei_anzahl);
     sicher_kopf.set_kennwert(sicher_kennwert);
     platform::File f;
-    f.assign(sicher_datei(kopf_endung));
+    f.assign(sicher_datei(kopf_endung, true));
     f.rewrite(kSicherKopfGroesse);
-    g_kopf_angelegt = f.is_open();
     f.write(sicher_kopf.bytes.data());
+    f.flush();
     f.close();
 }
 

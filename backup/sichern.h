@@ -11,12 +11,13 @@ namespace felmor {
 // files, the advanced counter file and a closing message.
 void sichern();
 
-// Prepares the target: drive check, backup folder, free space, the new backup's name and
-// its data volume. Returns with taste 27 when the user cancelled.
+// Prepares the target: drive check, backup folder, free space, what an interrupted run
+// left there, the new backup's number and name, and its data volume under the temporary
+// name. Returns with taste 27 when the user cancelled or no backup can be made there.
 void lege_sicherung_an();
 
-// Completes sicher_kopf and writes the header file of the new backup. The caller reads
-// the pending I/O result.
+// Completes sicher_kopf and writes the header file of the new backup under its temporary
+// name, through to the disk. The caller reads the pending I/O result.
 void schreib_kopf(std::uint8_t datei_anzahl);
 
 // Fills file entry i (1 to 50) of sicher_kopf; name is cut to 40 characters.

@@ -1,5 +1,7 @@
 #include "platform/seams.h"
 
+#include <unistd.h>
+
 #include <array>
 #include <map>
 
@@ -24,6 +26,7 @@ struct State {
     std::vector<Tone> tones;
     std::vector<Fault> faults;
     std::array<int, static_cast<int>(Op::kCount)> counts{};
+    int dead_at = 0;  // kAny count at which the process ends; 0: never
 };
 
 State& st() {
@@ -69,12 +72,18 @@ void inject_fault(Op kind, int nth, int code) {
 void clear_faults() {
     st().faults.clear();
     st().counts.fill(0);
+    st().dead_at = 0;
 }
 int operation_count(Op kind) { return st().counts[static_cast<int>(kind)]; }
+
+void stop_dead_at(int nth) {
+    st().dead_at = nth > 0 ? st().counts[static_cast<int>(Op::kAny)] + nth : 0;
+}
 
 int fault_for(Op kind) {
     auto& s = st();
     int any = ++s.counts[static_cast<int>(Op::kAny)];
+    if (any == s.dead_at) ::_exit(kDeadStopExit);
     int own = kind == Op::kAny ? any : ++s.counts[static_cast<int>(kind)];
     for (auto it = s.faults.begin(); it != s.faults.end(); ++it) {
         if ((it->kind == kind && it->nth == own) || (it->kind == Op::kAny && it->nth == any)) {

@@ -32,11 +32,20 @@ void clear_tones();
 enum class Op { kAny, kOpen, kCreate, kRead, kWrite, kSeek, kClose, kErase, kMkDir, kRmDir,
                 kChDir, kFind, kFlush, kRename, kSetTime, kCount };
 void inject_fault(Op kind, int nth, int code);
+// Removes the faults and the dead stop below and starts the counts afresh.
 void clear_faults();
 // Number of operations of a kind since the last clear_faults().
 int operation_count(Op kind);
 // Called by the platform layer before each operation: 0 or the code to fail with.
 int fault_for(Op kind);
+
+// Dead stop, for crash tests: the process ends at the n-th file operation of any kind
+// (1-based, counted from the call like kAny above), before that operation runs. It ends as
+// a killed process does: no cleanup, no termination procedures, no flush of buffered
+// output; the exit code is kDeadStopExit. What earlier operations wrote stays, as it stays
+// in the kernel's cache when a process is killed. 0 switches it off.
+inline constexpr int kDeadStopExit = 86;
+void stop_dead_at(int nth);
 
 // Everything back to the defaults.
 void reset_all();

@@ -125,7 +125,7 @@ void loesche_hilfsdatei() {
     platform::io_result();
 }
 
-void zeig_endebild(const std::string& titel) {
+void loesche_temporaere_dateien() {
     listen_datei.close();
     platform::io_result();
     // The list files of every level; their paths carry no drive letter.
@@ -139,6 +139,10 @@ void zeig_endebild(const std::string& titel) {
         platform::io_result();
     }
     loesche_hilfsdatei();
+}
+
+void zeig_endebild(const std::string& titel) {
+    loesche_temporaere_dateien();
     {
         Tendebildfrm f;
         QPalette p = f.palette();

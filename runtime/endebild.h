@@ -16,6 +16,8 @@ void setze_ende_code(int code);
 int ende_code();
 // Deletes akt_lw + "\ZARUZORI\ddd" when it exists.
 void loesche_hilfsdatei();
+// Deletes the list files of every level and ddd, as zeig_endebild does first.
+void loesche_temporaere_dateien();
 
 // Size of the closing screen for a screen work area of that width: true for a centred
 // window of 808 x 580 pixels (wider than 800), false for a maximised one.

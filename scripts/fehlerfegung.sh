@@ -6,4 +6,5 @@
 set -euo pipefail
 
 build=${1:-build/dev}
-exec env FELMOR_SWEEP_VOLL=1 QT_QPA_PLATFORM=offscreen "$build/tests/sweep/test_sweep"
+exec env FELMOR_SWEEP_VOLL=1 QT_QPA_PLATFORM=offscreen "$build/tests/sweep/test_sweep" \
+    --gtest_filter='Fehlerfegung.*'

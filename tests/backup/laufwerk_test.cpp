@@ -43,6 +43,7 @@ TEST_F(Laufwerk, TheWriteTestLeavesFilesOfTheUserAlone) {
     write_file(a + "/xxx", "Brief an Oma");
     write_file(a + "/XXX1", "Steuer");
     fs::create_directory(a + "/xxx2");
+    write_file(a + "/xxx3", "");  // left by a test that stopped on the way
     f::sicher_lw = 'A';
     f::pruef_laufwerk(false);
     EXPECT_EQ(f::taste, 0);

@@ -164,6 +164,7 @@ TEST_F(Sichern, AfterAFailureTheNewBackupIsGoneAndTheCounterUnchanged) {
          {"Fehler  (9403)", "Hinweis  (9414)", "Hinweis  (9406)"},
          {"button_ok", "button_esc", "button_ok"}},
     };
+    // The counter lags behind backup 7, which the new one must leave alone.
     const std::string vorher = stand(6, {1, 2, 3, 4, 5});
     for (const Fall& fall : faelle) {
         SCOPED_TRACE(fall.was);
@@ -189,11 +190,102 @@ TEST_F(Sichern, AfterAFailureTheNewBackupIsGoneAndTheCounterUnchanged) {
         gezeigt.erase(gezeigt.begin());
         EXPECT_EQ(gezeigt, fall.fenster);
         EXPECT_EQ(read_file(zaehler()), vorher);
-        const bool geleert = std::string(fall.was) != "too little room";
-        EXPECT_EQ(exists(ziel("MOR00007.001")), !geleert);
-        EXPECT_EQ(exists(ziel("MOR00007.W01")), !geleert);
-        EXPECT_EQ(bestand(ziel()).size(), geleert ? 0u : 2u);
+        EXPECT_EQ(bestand(ziel()), (std::map<std::string, std::string>{{"MOR00007.001", "alt"},
+                                                                       {"MOR00007.W01", "alt"}}));
+        EXPECT_FALSE(exists(laufwerke.host('C', "ZARUZORI/ss.neu")));
     }
+}
+
+// A counter that is short, damaged, reset or behind never gives a number in use: the new
+// backup also lies above every backup in the folder, and none is overwritten. The counter
+// file is then a whole record again.
+TEST_F(Sichern, TheNumberLiesAboveEveryBackupInTheFolder) {
+    struct Fall {
+        const char* was;
+        std::optional<std::string> zaehler;
+        std::vector<const char*> da;  // backup files in the folder, each "alt"
+        const char* name;
+        std::int32_t danach;
+    };
+    std::string text41 = "Sicherungsstand: 41 Sicherungen\r\nZeile 2";
+    text41.resize(41, ' ');
+    const Fall faelle[] = {
+        {"41 bytes of zeros",
+         std::string(41, '\0'),
+         {"MOR00001.001", "MOR00001.W01"},
+         "MOR00002",
+         2},
+        {"41 bytes of text", text41, {"MOR00001.001", "MOR00001.W01"}, "MOR00002", 2},
+        {"short", std::string(10, '\0'), {"MOR00001.001", "MOR00001.W01"}, "MOR00002", 2},
+        {"no counter", std::nullopt, {"MOR00001.001", "MOR00001.W01"}, "MOR00002", 2},
+        {"behind", stand(3), {"mor00012.001", "MOR00012.W01", "MOR00005.001"}, "MOR00013", 13},
+        {"a header alone", stand(0), {"MOR00004.W01"}, "MOR00005", 5},
+        {"ahead", stand(20), {"MOR00004.001", "MOR00004.W01"}, "MOR00021", 21},
+        {"the last number taken",
+         stand(2),
+         {"MOR09999.001", "MOR00001.001", "MOR00003.001"},
+         "MOR00002",
+         2},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.was);
+        fs::remove_all(ziel());
+        fs::remove(zaehler());
+        if (fall.zaehler) write_file(zaehler(), *fall.zaehler);
+        std::map<std::string, std::string> alt;
+        for (const char* n : fall.da) write_file(ziel(n), alt[n] = "alt");
+        antworten.gezeigt.clear();
+        EXPECT_FALSE(sichern());
+        EXPECT_TRUE(f::lauf_ok);
+        auto danach = bestand(ziel());
+        for (const auto& [n, inhalt] : alt) EXPECT_EQ(danach[n], inhalt) << n;
+        EXPECT_EQ(danach.size(), alt.size() + 2);
+        EXPECT_EQ(danach.count(std::string(fall.name) + ".001"), 1u);
+        EXPECT_EQ(danach.count(std::string(fall.name) + ".W01"), 1u);
+        EXPECT_EQ(lies_stand(read_file(zaehler())).letzte_nummer(), fall.danach);
+        EXPECT_EQ(text(1),
+                  "Die Datensicherung Nr. " + std::to_string(fall.danach) +
+                      " auf Laufwerk A im Ordner WSICH-FELMORD wurde erfolgreich erstellt.");
+    }
+}
+
+// With every number from 1 to 9999 in use there is no number left: the run says so and
+// writes nothing.
+TEST_F(Sichern, NoFreeNumberStopsTheRunWithAMessage) {
+    write_file(zaehler(), stand(9998));
+    make_dirs(ziel());
+    for (int n = 1; n <= 9999; ++n) write_file(ziel(f::sicherungsname(n) + ".001"), "");
+    const auto vorher = bestand(ziel());
+    antworten.dann(laufen_lassen).klick("button_ok").klick("button_ok");
+    EXPECT_TRUE(f::starte_datensicher(2300, 1, false, 'A'));
+    EXPECT_FALSE(f::lauf_ok);
+    EXPECT_EQ(titel()[1], "Fehler  (9407)");
+    EXPECT_EQ(titel()[2], "Hinweis  (9406)");
+    EXPECT_EQ(bestand(ziel()), vorher);
+    EXPECT_EQ(read_file(zaehler()), stand(9998));
+}
+
+// What a run that died on the way left goes: its temporary files, the temporary counter, and
+// a header it had renamed while its data volume still had the temporary name. The new backup
+// then takes the number that run had.
+TEST_F(Sichern, TheLeftoversOfAnInterruptedRunGo) {
+    write_file(zaehler(), stand(1));
+    write_file(ziel("MOR00001.001"), "alt");
+    write_file(ziel("MOR00001.W01"), "alt");
+    write_file(ziel("~MOR00002.001"), "halb");
+    write_file(ziel("MOR00002.W01"), "Kopf ohne Band");
+    write_file(ziel("~MOR00003.W01"), "halb");
+    write_file(laufwerke.host('C', "ZARUZORI/ss.neu"), "halb");
+    EXPECT_FALSE(sichern());
+    EXPECT_TRUE(f::lauf_ok);
+    auto danach = bestand(ziel());
+    EXPECT_EQ(danach.size(), 4u);
+    EXPECT_EQ(danach["MOR00001.001"], "alt");
+    EXPECT_EQ(danach["MOR00001.W01"], "alt");
+    EXPECT_EQ(danach["MOR00002.W01"].size(), f::kSicherKopfGroesse);
+    EXPECT_GT(danach["MOR00002.001"].size(), 0u);
+    EXPECT_EQ(lies_stand(read_file(zaehler())).letzte_nummer(), 2);
+    EXPECT_FALSE(exists(laufwerke.host('C', "ZARUZORI/ss.neu")));
 }
 
 // Numbering again from 1 would overwrite the earlier backups: a counter file that is there

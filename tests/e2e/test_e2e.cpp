@@ -2,17 +2,22 @@
 // of its own, with a drive folder of the test's own and the demo medium as drive D:.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "../platform/child.h"
 #include "platform/system.h"
 #include "support/temp_drives.h"
+#include "tools/backup/werkzeug.h"
 
 namespace fs = std::filesystem;
 using testing_felmor::TempDrives;
@@ -39,7 +44,10 @@ protected:
         fs::permissions(laufzeit, fs::perms::owner_all);
     }
 
-    Lauf starte(const std::vector<std::string>& argumente) {
+    // Runs the program to its end; with toeten_wenn, the program is killed (SIGKILL) as soon
+    // as that becomes true (asked every millisecond), and code is then -1.
+    Lauf starte(const std::vector<std::string>& argumente,
+                const std::function<bool()>& toeten_wenn = nullptr) {
         int rohr[2];
         EXPECT_EQ(::pipe(rohr), 0);
         pid_t pid = ::fork();
@@ -60,7 +68,16 @@ protected:
         Lauf l;
         char buf[4096];
         ssize_t n;
-        while ((n = ::read(rohr[0], buf, sizeof buf)) > 0) l.ausgabe.append(buf, static_cast<std::size_t>(n));
+        for (;;) {
+            pollfd p{rohr[0], POLLIN, 0};
+            if (toeten_wenn && toeten_wenn()) {
+                ::kill(pid, SIGKILL);
+                break;
+            }
+            if (::poll(&p, 1, toeten_wenn ? 1 : -1) == 0) continue;
+            if ((n = ::read(rohr[0], buf, sizeof buf)) <= 0) break;
+            l.ausgabe.append(buf, static_cast<std::size_t>(n));
+        }
         ::close(rohr[0]);
         int status = 0;
         ::waitpid(pid, &status, 0);
@@ -206,4 +223,67 @@ TEST_F(Ende2Ende, AnUpdateSavesTheOldDataBeforeConvertingThem) {
     EXPECT_EQ(testing_felmor::read_file(c("ZARUZORI/BUCH/STAMM.DAT")).substr(108, 4),
               std::string("\x03"
                           "3.7"));
+}
+
+// The installation killed at a few moments while it restores a large backup, then started
+// again on what it left: it ends with the whole data set and success, or with a clear
+// failure and no master data file, so that nothing is taken for a whole data set.
+TEST_F(Ende2Ende, KilledWhileRestoringThenRunAgain) {
+    // The sample backup replaced by one of the demo data set with some 8 MB of bookings.
+    const std::string daten = t.base() + "/daten";
+    std::ostringstream aus, fehler;
+    ASSERT_EQ(felmor::werkzeug::demo_daten(daten, aus, fehler), 0) << fehler.str();
+    {
+        std::string buchungen(80000 * 103, '\0');
+        std::uint32_t x = 1;
+        for (char& c : buchungen) c = static_cast<char>(((x = x * 1103515245u + 12345u) >> 24) | 1);
+        testing_felmor::write_file(daten + "/BUCHDB.DAT",
+                                   testing_felmor::read_file(daten + "/BUCHDB.DAT") + buchungen);
+    }
+    fs::remove(medium + "/MOR00000.001");
+    fs::remove(medium + "/MOR00000.W01");
+    ASSERT_EQ(felmor::werkzeug::anlegen(daten, medium, 0, aus, fehler), 0) << fehler.str();
+    const std::vector<std::string> auf_c = {"--unattended", "--drive", "C"};
+    const auto leere_c = [this] {
+        for (auto& e : fs::directory_iterator(c(""))) fs::remove_all(e.path());
+    };
+
+    Lauf l = starte(auf_c);
+    ASSERT_EQ(l.code, 0) << l.ausgabe;
+    const auto datenbestand = baum(c("ZARUZORI/BUCH"));
+    ASSERT_GT(fs::file_size(c("ZARUZORI/BUCH/BUCHDB.DAT")), 8000000u);
+
+    // The moments: the first bytes of the large file, and the file after it.
+    const std::string gross = c("ZARUZORI/BUCH/BUCHDB.DAT");
+    const std::string danach = c("ZARUZORI/BUCH/BUCHDB.IX1");
+    const std::vector<std::function<bool()>> momente = {
+        [gross] { return fs::exists(gross) && fs::file_size(gross) > 0; },
+        [danach] { return fs::exists(danach); }};
+    int mitten_im_einlesen = 0;
+    for (std::size_t m = 0; m < momente.size(); ++m) {
+        SCOPED_TRACE(m);
+        leere_c();
+        l = starte(auf_c, momente[m]);
+        ASSERT_EQ(l.code, -1) << l.ausgabe;
+        // What was restored so far is not taken for a data set: without a master data file
+        // the next run restores again.
+        const bool stamm = fs::exists(c("ZARUZORI/BUCH/STAMM.DAT"));
+        mitten_im_einlesen += stamm ? 0 : 1;
+
+        l = starte(auf_c);
+        if (l.code == 0) {
+            if (!stamm) {
+                EXPECT_TRUE(
+                    l.enthaelt("Die Datensicherung Nr. 0 von Laufwerk C wurde "
+                               "erfolgreich eingelesen."))
+                    << l.ausgabe;
+            }
+            EXPECT_EQ(baum(c("ZARUZORI/BUCH")), datenbestand);
+        } else {
+            EXPECT_EQ(l.code, 1) << l.ausgabe;
+            EXPECT_TRUE(l.enthaelt("Installation abgebrochen")) << l.ausgabe;
+            EXPECT_FALSE(fs::exists(c("ZARUZORI/BUCH/STAMM.DAT")));
+        }
+    }
+    EXPECT_GE(mitten_im_einlesen, 1) << "the restore was over before the kills";
 }

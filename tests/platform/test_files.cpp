@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
@@ -8,6 +10,7 @@
 #include "platform/drives.h"
 #include "platform/file.h"
 #include "platform/seams.h"
+#include "platform/system.h"
 #include "support/temp_drives.h"
 
 using namespace platform;
@@ -183,6 +186,45 @@ TEST(Files, FaultInjectionFailsTheNthOperationOnce) {
     f.reset(1);
     EXPECT_EQ(io_result(), kMediumFailed);
     EXPECT_FALSE(f.is_open());
+}
+
+// The process ends before the k-th operation as a killed one does: what was written before
+// stays, the k-th operation does not happen, and neither the termination procedures nor the
+// buffered output come out.
+std::string g_ende_pfad;
+
+TEST(Files, DeadStopEndsTheProcessBeforeTheKthOperation) {
+    TempDrives t;
+    g_ende_pfad = t.host('C', "ende");
+    int rohr[2];
+    ASSERT_EQ(::pipe(rohr), 0);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(rohr[1], 1);
+        std::setvbuf(stdout, nullptr, _IOFBF, 4096);
+        add_exit_proc([] { testing_felmor::write_file(g_ende_pfad, "gelaufen"); });
+        std::atexit([] { testing_felmor::write_file(g_ende_pfad, "gelaufen"); });
+        std::printf("gepuffert\n");
+        seams::stop_dead_at(3);
+        File f;
+        f.assign("\\a.dat");
+        f.rewrite(1);  // 1
+        f.write("a");  // 2
+        f.write("b");  // 3: the end
+        f.close();
+        orderly_stop(0);
+    }
+    ::close(rohr[1]);
+    char buf[64];
+    const ssize_t n = ::read(rohr[0], buf, sizeof buf);
+    ::close(rohr[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), seams::kDeadStopExit);
+    EXPECT_EQ(n, 0);
+    EXPECT_EQ(testing_felmor::read_file(t.host('C', "a.dat")), "a");
+    EXPECT_FALSE(testing_felmor::exists(t.host('C', "ende")));
 }
 
 TEST(Files, CreateNewLeavesAnExistingNameAlone) {

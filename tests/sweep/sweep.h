@@ -1,6 +1,9 @@
 // Fault sweeps: a routine of the setup runs once without faults to count its file
 // operations, then once more for every operation k and fault code with operation k failing,
 // each time from fresh drives and in a process of its own (felmor_sweep_lauf).
+//
+// Crash sweeps: the same, but the process ends dead at operation k, and then the same job
+// runs again to its end from what the dead run left on the drives.
 #pragma once
 
 #include <functional>
@@ -28,6 +31,8 @@ struct Lauf {
     std::string ausgabe;  // everything it printed
 };
 Lauf starte_lauf(const std::string& szenario, int k, int code);
+// The same with the process ending dead at operation k (as a killed process ends).
+Lauf starte_lauf_tot(const std::string& szenario, int k);
 
 struct Szenario {
     std::string name;
@@ -57,5 +62,36 @@ Bilanz fege(const Szenario& s, bool alle_codes);
 
 // Whether the full sweep is asked for ($FELMOR_SWEEP_VOLL=1).
 bool volle_fegung();
+
+// A job for the crash sweep. What survives a dead stop at k: the second run ends with
+// success and leaves the drives byte for byte as uninterrupted runs leave them, or it stops
+// with a message of its own and the user's data and backups are byte for byte as before
+// the first run. A dead run that showed the success message of the job (the last window of
+// the uninterrupted run) has left the data as the uninterrupted run does.
+struct Absturz {
+    std::string name;  // the scenario of felmor_sweep_lauf
+    std::function<void(TempDrives&)> bereite;
+    // The paths (relative to the drive base) of the user's data and backups.
+    std::function<bool(const std::string&)> daten;
+    // The paths of backup files. At every moment, also right after the dead run, each one
+    // is whole (as before the first run or as an uninterrupted run leaves it) or absent,
+    // and a data volume (.001), which the restore lists, has its header beside it.
+    std::function<bool(const std::string&)> sicherung;
+    // Right end states: those of 1 to laeufe uninterrupted runs in a row. A backup run that
+    // died after its backup was whole leaves a second backup for the second run to make.
+    int laeufe = 1;
+    // For a job that saves the user's data before it changes them: when the first run died
+    // after that backup, the second makes one more. Then the end state may hold further
+    // whole backups, and the counter file (this path) names the highest backup.
+    std::string zaehler;
+};
+
+// k of 1 to n for one crash sweep: all of them when the full sweep is asked for, else about
+// anzahl of them, every n/anzahl-th from an offset that changes with the day (or
+// $FELMOR_CRASH_VERSATZ), plus the first and the last.
+std::vector<int> stichprobe(int n, int anzahl, bool alle);
+
+// Runs the crash sweep; every k not survived is reported as a test failure.
+Bilanz fege_abstuerze(const Absturz& s, int anzahl, bool alle);
 
 }  // namespace testing_felmor

@@ -1,7 +1,8 @@
 // One run of a routine of the setup with one injected fault, as a process of its own: a run
 // may end the process through the fatal error report. The drives come from $FELMOR_DRIVES,
 // prepared by the sweep test; every window is answered with its default action and printed
-// as one line. Arguments: the scenario, the operation that fails (0: none) and its code.
+// as one line. Arguments: the scenario, the operation that fails (0: none) and its code, or
+// "tot" instead of the code: the process ends dead at that operation (crash tests).
 // Last line of a run that returns: "ERGEBNIS <lauf_ok 0|1> <file operations>".
 #include <QApplication>
 #include <QTimer>
@@ -19,6 +20,7 @@
 #include "platform/drives.h"
 #include "platform/file.h"
 #include "platform/seams.h"
+#include "runtime/endebild.h"
 #include "runtime/fenster.h"
 #include "runtime/textdb.h"
 #include "runtime/zustand.h"
@@ -27,8 +29,8 @@ namespace {
 
 using platform::seams::Op;
 
-// The setup window as far as the update of the data uses it: the conversion without its
-// window.
+// The setup window as the installation run and the update of the data use it, on drive
+// C:: the conversion runs at once, without its window and its second of waiting.
 struct Oberflaeche : felmor::SetupOberflaeche {
     std::string eingabe() const override { return "C"; }
     void setze_eingabe(const std::string&) override {}
@@ -56,7 +58,17 @@ void bereite_vor(const std::string& szenario) {
 
 // Runs the routine; false for an unknown scenario. ok: its outcome.
 bool fuehre_aus(const std::string& szenario, bool& ok) {
-    if (szenario == "entpacken") {
+    if (szenario == "installation") {
+        // The whole run behind OK, to its result message; the closing screen's pause and
+        // process end are left out, its deletions are not.
+        felmor::quellpfad = "D:\\MEDIUM\\";
+        felmor::starte_wiederherstellung = [] { felmor::starte_datensicher(2300, 0, false, 'C'); };
+        felmor::starte_vorsicherung = &felmor::sichere_vor_umsetzung;
+        felmor::lauf_ende = [](const std::string&) { felmor::loesche_temporaere_dateien(); };
+        Oberflaeche fenster;
+        felmor::installiere(fenster);
+        felmor::beende_installation("Installationsprogramm f\xFCr FELMOR");
+    } else if (szenario == "entpacken") {
         felmor::quellpfad = "D:\\MEDIUM\\";
         felmor::entpacke([](const std::string&) {});
     } else if (szenario == "umsetzung") {
@@ -89,7 +101,8 @@ int main(int argc, char** argv) {
     }
     const std::string szenario = argv[1];
     const int k = std::atoi(argv[2]);
-    const int code = std::atoi(argv[3]);
+    const bool tot = std::string(argv[3]) == "tot";
+    const int code = tot ? 0 : std::atoi(argv[3]);
 
     int qt_argc = 1;
     QApplication app(qt_argc, argv);
@@ -107,7 +120,8 @@ int main(int argc, char** argv) {
     platform::io_result();
     bereite_vor(szenario);
     platform::seams::clear_faults();
-    if (k > 0) platform::seams::inject_fault(Op::kAny, k, code);
+    if (k > 0 && tot) platform::seams::stop_dead_at(k);
+    if (k > 0 && !tot) platform::seams::inject_fault(Op::kAny, k, code);
     bool ok = false;
     if (!fuehre_aus(szenario, ok)) {
         std::fprintf(stderr, "unknown scenario %s\n", szenario.c_str());

@@ -269,3 +269,19 @@ TEST(Fehlerfegung, Sichern) {
     const Bilanz b = fege(sichern(), volle_fegung());
     EXPECT_EQ(b.ueberstanden, b.versucht);
 }
+
+// The backup run ended dead at every k (a sample in the test run), then run again: one new
+// backup, or two when the first had finished its backup before it died.
+TEST(Absturz, Sichern) {
+    Absturz a;
+    a.name = "sichern";
+    a.bereite = sichern().bereite;
+    a.daten = [](const std::string& p) {
+        return beginnt(p, "disk_c/ZARUZORI/BUCH/") || p == "disk_c/ZARUZORI/ss.dat" ||
+               beginnt(p, "disk_a/WSICH-FELMORD/");
+    };
+    a.sicherung = [](const std::string& p) { return beginnt(p, "disk_a/WSICH-FELMORD/MOR"); };
+    a.laeufe = 2;
+    const Bilanz b = fege_abstuerze(a, 15, volle_fegung());
+    EXPECT_EQ(b.ueberstanden, b.versucht);
+}
