@@ -108,7 +108,7 @@ END {
           sprintf("%.2fx", v("start", 1, "ratio")), "1.15x", ziel(v("start", 1, "ratio"), 1.15),
           mb(v("start", 1, "ours_peak_kb")) " (Qt " mb(v("start", 1, "ref_peak_kb")) ")")
     mehr = v("start", 1, "ours_peak_kb") - v("start", 1, "ref_peak_kb")
-    zeile("  its peak memory against Qt's", sprintf("%+.1f MB", mehr / 1024), "", "",
+    zeile("  its peak memory against the Qt window", sprintf("%+.1f MB", mehr / 1024), "", "",
           "+4 MB", mehr <= 4096 ? "HELD" : "MISSED", "")
     zeile("  an empty Qt window, for comparison", "",
           sprintf("Qt %.1f ms", v("start", 1, "empty_ms")),
