@@ -33,7 +33,9 @@ constexpr std::size_t kStueckeJeSchreiben = 256;
 void schreib_ganze_bloecke(Quelle& daten, std::uint32_t anzahl, Senke& ziel, std::size_t hoechstens,
                            BlockErgebnis& e) {
     int code = 0;
-    const std::span<const std::uint8_t> sicht = daten.vorschau(kVorschau, code);
+    // What the view still holds of the last read goes first: it is read anew only when it
+    // cannot hold a whole block, so no more than a block is ever moved to the front.
+    const std::span<const std::uint8_t> sicht = daten.vorschau(kVorschau, 2 + kBlockGroesse, code);
     std::array<Stueck, kStueckeJeSchreiben> stuecke;
     std::size_t n = 0, stelle = 0;
     while (n < anzahl && n < stuecke.size() && sicht.size() - stelle >= 2) {
@@ -281,9 +283,10 @@ std::size_t DateiQuelle::lies(std::uint8_t* buf, std::size_t n, int& code) {
     return vorrat + gelesen;
 }
 
-std::span<const std::uint8_t> DateiQuelle::vorschau(std::size_t n, int& code) {
+std::span<const std::uint8_t> DateiQuelle::vorschau(std::size_t n, std::size_t mindestens,
+                                                    int& code) {
     code = 0;
-    if (ende_ - anfang_ < n && rest() > ende_ - anfang_) {
+    if (ende_ - anfang_ < std::min(n, mindestens) && rest() > ende_ - anfang_) {
         // The part not taken to the front, then the file into the room behind it.
         // Room for n bytes, or for what is left of a smaller file.
         const auto platz = static_cast<std::size_t>(std::min<std::uint64_t>(n, rest()));

@@ -87,10 +87,13 @@ public:
     // Bytes from the current position to the end.
     virtual std::uint64_t rest() const = 0;
     // Sources that read ahead: up to n bytes from the current position without taking
-    // them, fewer only at the end of the data or on a failure, which sets code. Empty for
-    // sources that do not read ahead.
-    virtual std::span<const std::uint8_t> vorschau(std::size_t n, int& code) {
+    // them. The source reads more only when it holds fewer than mindestens (at most n) bytes
+    // not yet taken, so the view is shorter than mindestens only at the end of the data or
+    // on a failure, which sets code. Empty for sources that do not read ahead.
+    virtual std::span<const std::uint8_t> vorschau(std::size_t n, std::size_t mindestens,
+                                                   int& code) {
         (void)n;
+        (void)mindestens;
         code = 0;
         return {};
     }
@@ -193,7 +196,8 @@ public:
     explicit DateiQuelle(platform::File& datei);
     std::size_t lies(std::uint8_t* buf, std::size_t n, int& code) override;
     std::uint64_t rest() const override { return groesse_ > pos_ ? groesse_ - pos_ : 0; }
-    std::span<const std::uint8_t> vorschau(std::size_t n, int& code) override;
+    std::span<const std::uint8_t> vorschau(std::size_t n, std::size_t mindestens,
+                                           int& code) override;
     void nimm(std::size_t n) override;
 
 private:

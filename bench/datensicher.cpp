@@ -1,6 +1,7 @@
 // The backup run and the restore run of a data set of about 100 MB (1,000,000 records of
 // BUCHDB.DAT, the other data files small) against cp of the same files, as ratios of wall
-// times in one run, and the peak memory of each run. Both runs go through their window on
+// times in one run, and the peak memory of each run. Both runs flush what they write, so cp
+// is followed by sync of the copies and their folder. Both runs go through their window on
 // the offscreen platform; the one second for which the full bar stays in sight is
 // subtracted.
 // Usage: bench_datensicher [records of BUCHDB.DAT] [rounds]
@@ -99,7 +100,7 @@ int main(int argc, char** argv) {
     // Each measurement starts with nothing left to write back.
     for (int runde = 0; runde < runden; ++runde) {
         ::sync();
-        const double k = bench::cp_ordner(original, base / "a" / "cp");
+        const double k = bench::cp_ordner(original, base / "a" / "cp", true);
         if (k < 0) return 1;
         best_cp = std::min(best_cp, k);
         fs::remove_all(base / "a" / "cp");
@@ -131,7 +132,7 @@ int main(int argc, char** argv) {
     const auto band = fs::file_size(base / "a" / "WSICH-FELMORD" / "MOR00001.001");
     std::printf("data set %.1f MB (%ld records of BUCHDB.DAT), data volume %.1f MB\n",
                 static_cast<double>(bytes) / 1e6, saetze, static_cast<double>(band) / 1e6);
-    std::printf("cp of the data files: %.3f s\n", best_cp);
+    std::printf("cp of the data files and sync of the copies: %.3f s\n", best_cp);
     std::printf("backup run:  %.3f s, ratio to cp %.2f, peak memory growth %ld KB\n", best_sichern,
                 best_sichern / best_cp, spitze_sichern);
     std::printf("restore run: %.3f s, ratio to cp %.2f, peak memory growth %ld KB\n", best_einlesen,

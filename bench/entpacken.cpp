@@ -1,7 +1,8 @@
 // The package extraction against cp of the same files, as a ratio of wall times in one run
-// (the 10 ms pause per file subtracted, as long as such a pause really takes here), and the peak
-// memory while extracting, once for the package of 30 files and once for a package of one large
-// entry. Usage: bench_entpacken [MB in all] [MB of the single large entry, 0 = none]
+// (without the 10 ms pause per file in which the status line is painted: the first pass of
+// each pause lets the tick count run on by 10 ms), and the peak memory while extracting, once
+// for the package of 30 files and once for a package of one large entry.
+// Usage: bench_entpacken [MB in all] [MB of the single large entry, 0 = none]
 #include "app/entpacken.h"
 
 #include <unistd.h>
@@ -16,6 +17,7 @@
 #include "bench/messung.h"
 #include "platform/drives.h"
 #include "platform/file.h"
+#include "platform/seams.h"
 #include "runtime/textdb.h"
 #include "runtime/ton.h"
 #include "runtime/zustand.h"
@@ -74,14 +76,13 @@ struct Umgebung {
         platform::io_result();
     }
 
-    // Extracts and returns the wall time without the pauses, negative when it failed.
-    double entpacke(int dateien) {
-        auto t = bench::Clock::now();
-        for (int i = 0; i < dateien; ++i) felmor::warte(10);
-        const double pausen = bench::seit(t);
-        t = bench::Clock::now();
+    // Extracts and returns the wall time, negative when it failed.
+    double entpacke() {
+        felmor::setze_nachrichten_routine([] { platform::seams::advance_ticks(10); });
+        const auto t = bench::Clock::now();
         felmor::entpacke([](const std::string&) {});
-        const double s = bench::seit(t) - pausen;
+        const double s = bench::seit(t);
+        felmor::setze_nachrichten_routine(nullptr);
         if (!felmor::lauf_ok) {
             std::fprintf(stderr, "extraction failed\n");
             return -1;
@@ -116,13 +117,13 @@ int main(int argc, char** argv) {
             best_cp = std::min(best_cp, k);
 
             u.vorbereiten();
-            const double s = u.entpacke(30);
+            const double s = u.entpacke();
             if (s < 0) return 1;
             best_ours = std::min(best_ours, s);
         }
         const long zuwachs = zuwachs_seit(vorher);
         std::printf(
-            "extraction of 30 files, %llu MB: %.3f s (pauses subtracted), cp %.3f s, "
+            "extraction of 30 files, %llu MB: %.3f s (pauses left out), cp %.3f s, "
             "ratio %.2f, peak memory growth %ld KB\n",
             static_cast<unsigned long long>(mb), best_ours, best_cp, best_ours / best_cp, zuwachs);
         bench::melde("entpacken", {{"mb", static_cast<double>(mb)},
@@ -137,7 +138,7 @@ int main(int argc, char** argv) {
         u.vorbereiten();
         const long ruhe = bench::aktuell_kb();
         const long vorher = vorher_kb();
-        if (u.entpacke(2) < 0) return 1;
+        if (u.entpacke() < 0) return 1;
         const long zuwachs = zuwachs_seit(vorher);
         std::printf(
             "extraction of one %llu MB entry: resident before %ld KB, peak %ld KB, growth "

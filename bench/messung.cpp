@@ -53,10 +53,11 @@ fs::path Laufwerke::laufwerk(char buchstabe) const {
     return basis_ / std::string(1, buchstabe);
 }
 
-double cp_ordner(const fs::path& von, const fs::path& nach) {
+double cp_ordner(const fs::path& von, const fs::path& nach, bool dauerhaft) {
     fs::remove_all(nach);
     fs::create_directories(nach);
-    const std::string befehl = "cp '" + von.string() + "'/* '" + nach.string() + "'";
+    std::string befehl = "cp '" + von.string() + "'/* '" + nach.string() + "'";
+    if (dauerhaft) befehl += " && sync '" + nach.string() + "'/* '" + nach.string() + "'";
     const auto t = Clock::now();
     if (std::system(befehl.c_str()) != 0) return -1;
     return seit(t);

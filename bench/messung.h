@@ -38,8 +38,10 @@ private:
 };
 
 // cp of every file of the folder von into the folder nach (made afresh); its wall time in
-// seconds, negative when cp failed.
-double cp_ordner(const std::filesystem::path& von, const std::filesystem::path& nach);
+// seconds, negative when cp failed. Durable: followed by sync of the copies and of the folder,
+// so that the copy is on disk as a run that flushes what it writes.
+double cp_ordner(const std::filesystem::path& von, const std::filesystem::path& nach,
+                 bool dauerhaft = false);
 
 // Prints the result line "BENCH name key=value ..." (values with up to 6 significant digits).
 void melde(const std::string& name, const std::vector<std::pair<std::string, double>>& werte);

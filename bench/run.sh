@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The benchmark report of a release build: runs every benchmark once and prints one table of
-# our time against the reference (cp of the same bytes, or a Qt program showing one window),
-# the ratio and its target, and the peak memory. The measures that depend on the amount of
+# our time against the reference (cp of the same bytes, followed by sync of the copies for the
+# backup and restore runs, which flush what they write; or a Qt program showing the same
+# window), the ratio and its target with HELD or MISSED, and the peak memory. The measures that depend on the amount of
 # data run at two sizes; the memory column then shows the peak at both and whether it grows.
 # Takes a few minutes. The full output of each benchmark goes to BUILD_DIR/bench/report.log.
 #
@@ -46,9 +47,9 @@ function v(name, k, key) { return wert[name, k, key] }
 function mb(kb) { return sprintf("%.1f MB", kb / 1024) }
 # Whether the peak at the larger size stays within 1 MB and 10 % of the smaller one.
 function flach(klein, gross) { return gross <= klein * 1.1 + 1024 ? "flat" : "GROWS" }
-function ziel(ratio, grenze) { return ratio <= grenze ? "met" : "MISSED" }
+function ziel(ratio, grenze) { return ratio <= grenze ? "HELD" : "MISSED" }
 function zeile(m, o, r, q, z, e, s) {
-    printf "%-34s %12s %14s %7s %7s %-7s %s\n", m, o, r, q, z, e, s
+    printf "%-36s %12s %16s %7s %7s %-7s %s\n", m, o, r, q, z, e, s
 }
 # The memory column of a measure run at two sizes: the peak (growth) of run k, and at the
 # second run whether it grew against the first.
@@ -56,9 +57,9 @@ function speicher(name, k, key, vorzeichen) {
     return vorzeichen mb(v(name, k, key)) \
         (k == 2 ? " (" flach(v(name, 1, key), v(name, 2, key)) ")" : "")
 }
-# One row of a run against cp of the same bytes.
-function gegen_cp(titel, name, k, zeit, verhaeltnis, zuwachs, grenze) {
-    zeile(titel, sprintf("%.3f s", v(name, k, zeit)), sprintf("cp %.3f s", v(name, k, "cp_s")),
+# One row of a run against cp of the same bytes (ref: "cp", or "cp+sync" where sync follows).
+function gegen_cp(titel, name, k, zeit, verhaeltnis, zuwachs, grenze, ref) {
+    zeile(titel, sprintf("%.3f s", v(name, k, zeit)), sprintf("%s %.3f s", ref, v(name, k, "cp_s")),
           sprintf("%.2fx", v(name, k, verhaeltnis)), grenze "x",
           ziel(v(name, k, verhaeltnis), grenze), speicher(name, k, zuwachs, "+"))
 }
@@ -71,16 +72,16 @@ END {
     zeile("-------", "----", "---------", "-----", "------", "", "-----------")
     for (k = 1; k <= 2; k++)
         gegen_cp(sprintf("extraction, 30 files, %d MB", v("entpacken", k, "mb")), "entpacken", k,
-                 "ours_s", "ratio", "growth_kb", 1.25)
+                 "ours_s", "ratio", "growth_kb", 1.15, "cp")
     for (k = 1; k <= 2; k++)
         zeile(sprintf("extraction, one entry of %d MB", v("entpacken_gross", k, "mb")),
               "", "", "", "", "", speicher("entpacken_gross", k, "growth_kb", "+"))
     for (k = 1; k <= 2; k++)
         gegen_cp(sprintf("backup run, %.0f MB", v("datensicher", k, "mb")), "datensicher", k,
-                 "backup_s", "backup_ratio", "backup_growth_kb", 2)
+                 "backup_s", "backup_ratio", "backup_growth_kb", 1.7, "cp+sync")
     for (k = 1; k <= 2; k++)
         gegen_cp(sprintf("restore run, %.0f MB", v("datensicher", k, "mb")), "datensicher", k,
-                 "restore_s", "restore_ratio", "restore_growth_kb", 2)
+                 "restore_s", "restore_ratio", "restore_growth_kb", 1.7, "cp+sync")
     zeile(sprintf("text lookups (%d texts)", v("texte", 1, "texts")),
           sprintf("%.0f/s", v("texte", 1, "per_s")), "", "", "", "", mb(v("texte", 1, "peak_kb")))
     for (k = 1; k <= 2; k++) {
@@ -90,14 +91,27 @@ END {
         zeile(sprintf("table of %d lines: one screen", v("tabelle", k, "lines")),
               sprintf("%.2f ms", v("tabelle", k, "screen_ms")), "", "", "", "", "")
     }
+    # Per line: the time to open the long table against the short one, and the memory the
+    # lines in between take.
+    je_zeile_1 = v("tabelle", 1, "open_ms") / v("tabelle", 1, "lines")
+    je_zeile_2 = v("tabelle", 2, "open_ms") / v("tabelle", 2, "lines")
+    bytes_je_zeile = (v("tabelle", 2, "peak_kb") - v("tabelle", 1, "peak_kb")) * 1024
+    bytes_je_zeile /= v("tabelle", 2, "lines") - v("tabelle", 1, "lines")
+    zeile(sprintf("table: open, per line at %d lines", v("tabelle", 2, "lines")),
+          sprintf("%.2f us", je_zeile_2 * 1e3),
+          sprintf("%d: %.2f us", v("tabelle", 1, "lines"), je_zeile_1 * 1e3),
+          sprintf("%.2fx", je_zeile_2 / je_zeile_1), "2x", ziel(je_zeile_2 / je_zeile_1, 2),
+          sprintf("%.0f bytes a line", bytes_je_zeile))
     zeile("start to main window shown",
           sprintf("%.1f ms", v("start", 1, "ours_ms")),
           sprintf("Qt %.1f ms", v("start", 1, "ref_ms")),
-          sprintf("%.2fx", v("start", 1, "ratio")), "1.5x", ziel(v("start", 1, "ratio"), 1.5),
+          sprintf("%.2fx", v("start", 1, "ratio")), "1.15x", ziel(v("start", 1, "ratio"), 1.15),
           mb(v("start", 1, "ours_peak_kb")) " (Qt " mb(v("start", 1, "ref_peak_kb")) ")")
-    zeile("  the same, Qt window with text",
-          sprintf("%.1f ms", v("start", 1, "ours_ms")),
-          sprintf("Qt %.1f ms", v("start", 1, "text_ms")),
-          sprintf("%.2fx", v("start", 1, "text_ratio")), "", "",
-          mb(v("start", 1, "ours_peak_kb")) " (Qt " mb(v("start", 1, "text_peak_kb")) ")")
+    mehr = v("start", 1, "ours_peak_kb") - v("start", 1, "ref_peak_kb")
+    zeile("  its peak memory against the Qt window", sprintf("%+.1f MB", mehr / 1024), "", "",
+          "+4 MB", mehr <= 4096 ? "HELD" : "MISSED", "")
+    zeile("  an empty Qt window, for comparison", "",
+          sprintf("Qt %.1f ms", v("start", 1, "empty_ms")),
+          sprintf("%.2fx", v("start", 1, "ours_ms") / v("start", 1, "empty_ms")), "", "",
+          "(Qt " mb(v("start", 1, "empty_peak_kb")) ")")
 }' "$ergebnisse"

@@ -1,5 +1,6 @@
 // Time from the start of felmor-setup to its main window shown and ready for input, against
-// a Qt Widgets program that shows one window, on the offscreen platform; the median of
+// a Qt Widgets program that shows one window with the same texts and pictures (and, for
+// comparison, an empty window), on the offscreen platform; the median of
 // several starts of each, and the peak memory of each (from wait4). felmor-setup starts in
 // the demo medium with an empty drive C:, as on a fresh machine, and ends once its window is
 // ready (FELMOR_ENDE_NACH_START=1), so nothing is installed.
@@ -97,37 +98,36 @@ int main(int argc, char** argv) {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     ::setenv("FELMOR_ENDE_NACH_START", "1", 1);
 
-    std::vector<double> ours, ours_ende, ref, ref_ende, text;
-    long ours_kb = 0, ref_kb = 0, text_kb = 0;
+    std::vector<double> ours, ours_ende, ref, ref_ende, leer;
+    long ours_kb = 0, ref_kb = 0, leer_kb = 0;
     // One start of each first, so that all find their libraries in the page cache.
     for (int r = -1; r < runden; ++r) {
         const Start a = starte(BENCH_LEERES_FENSTER, nullptr, lw.basis());
         const Start b = starte(FELMOR_SETUP, nullptr, FELMOR_DEMO_MEDIUM);
-        const Start c = starte(BENCH_LEERES_FENSTER, "--text", lw.basis());
+        const Start c = starte(BENCH_LEERES_FENSTER, "--leer", lw.basis());
         if (!a.ok || !b.ok || !c.ok) return 1;
         if (r < 0) continue;
         ref.push_back(a.gezeigt);
         ref_ende.push_back(a.ende);
         ours.push_back(b.gezeigt);
         ours_ende.push_back(b.ende);
-        text.push_back(c.gezeigt);
+        leer.push_back(c.gezeigt);
         ref_kb = std::max(ref_kb, a.spitze_kb);
         ours_kb = std::max(ours_kb, b.spitze_kb);
-        text_kb = std::max(text_kb, c.spitze_kb);
+        leer_kb = std::max(leer_kb, c.spitze_kb);
     }
     if (!fs::is_empty(lw.laufwerk('c'))) {
         std::fprintf(stderr,
                      "felmor-setup wrote to drive C: although it was to end at its window\n");
         return 1;
     }
-    const double o = median(ours), m = median(ref);
-    const double t = median(text);
+    const double o = median(ours), m = median(ref), l = median(leer);
     std::printf(
-        "start to window shown, median of %d: felmor-setup %.1f ms (to its end %.1f ms), "
-        "one-window Qt program %.1f ms (%.1f ms), ratio %.2f; the same window with a line "
-        "of text %.1f ms, ratio %.2f; peak memory %ld KB, %ld KB and %ld KB\n",
-        runden, o * 1e3, median(ours_ende) * 1e3, m * 1e3, median(ref_ende) * 1e3, o / m, t * 1e3,
-        o / t, ours_kb, ref_kb, text_kb);
+        "start to window shown, median of %d: felmor-setup %.1f ms (to its end %.1f ms), Qt "
+        "program with the same window %.1f ms (%.1f ms), ratio %.2f; an empty Qt window %.1f "
+        "ms; peak memory %ld KB, %ld KB and %ld KB\n",
+        runden, o * 1e3, median(ours_ende) * 1e3, m * 1e3, median(ref_ende) * 1e3, o / m, l * 1e3,
+        ours_kb, ref_kb, leer_kb);
     bench::melde("start", {{"ours_ms", o * 1e3},
                            {"ref_ms", m * 1e3},
                            {"ratio", o / m},
@@ -135,8 +135,7 @@ int main(int argc, char** argv) {
                            {"ref_end_ms", median(ref_ende) * 1e3},
                            {"ours_peak_kb", static_cast<double>(ours_kb)},
                            {"ref_peak_kb", static_cast<double>(ref_kb)},
-                           {"text_ms", t * 1e3},
-                           {"text_ratio", o / t},
-                           {"text_peak_kb", static_cast<double>(text_kb)}});
+                           {"empty_ms", l * 1e3},
+                           {"empty_peak_kb", static_cast<double>(leer_kb)}});
     return 0;
 }
