@@ -3,7 +3,9 @@
 #include <cstring>
 #include <filesystem>
 
+#ifndef _WIN32
 #include "child.h"
+#endif
 #include "platform/codes.h"
 #include "platform/drives.h"
 #include "platform/file.h"
@@ -11,7 +13,9 @@
 #include "support/temp_drives.h"
 
 using namespace platform;
+#ifndef _WIN32
 using testing_felmor::Child;
+#endif
 using testing_felmor::TempDrives;
 namespace fs = std::filesystem;
 
@@ -62,6 +66,7 @@ TEST(Files, TheFirstFailureStaysPendingUntilRead) {
 }
 
 TEST(Files, OpenCodes) {
+    FELMOR_NOT_ON_WINDOWS("Wine has no drive without a medium");
     TempDrives t;
     t.add_not_ready('E');
     fs::create_directories(t.host('C', "ordner"));
@@ -103,6 +108,7 @@ TEST(Files, FileModeReadOnlyRefusesWrites) {
 }
 
 TEST(Files, FolderWithoutWritePermissionIsWriteProtected) {
+    FELMOR_NOT_ON_WINDOWS("a write-protected medium is modelled on Linux by a folder without write bits");
     TempDrives t;
     std::string d = t.add_drive('A');
     fs::permissions(d, fs::perms::owner_read | fs::perms::owner_exec);
@@ -115,6 +121,7 @@ TEST(Files, FolderWithoutWritePermissionIsWriteProtected) {
     fs::permissions(d, fs::perms::owner_all);
 }
 
+#ifndef _WIN32  // a second process by fork
 TEST(Files, SharingLocksAcrossProcesses) {
     TempDrives t;
     testing_felmor::write_file(t.host('C', "doc.pdf"), "PDF");
@@ -142,13 +149,14 @@ TEST(Files, SharingLocksAcrossProcesses) {
     EXPECT_EQ(io_result(), 0);
     f.close();
 }
+#endif
 
 TEST(Files, FoldersExistsAndDelete) {
     TempDrives t;
     make_directory("\\ZARUZORI");
     EXPECT_EQ(io_result(), 0);
     make_directory("\\zaruzori");
-    EXPECT_EQ(io_result(), kAccessDenied);  // exists already
+    EXPECT_EQ(io_result(), kAlreadyExists);
     make_directory("\\fehlt\\x");
     EXPECT_EQ(io_result(), kPathNotFound);
     EXPECT_FALSE(file_exists("\\ZARUZORI"));  // a folder is no file
@@ -158,6 +166,9 @@ TEST(Files, FoldersExistsAndDelete) {
     EXPECT_FALSE(delete_file("\\ZARUZORI\\ddd"));
     EXPECT_EQ(change_directory("zaruzori"), 0);
     EXPECT_EQ(current_directory(), "C:\\zaruzori");
+    remove_directory("\\ZARUZORI");
+    EXPECT_EQ(io_result(), kSharingViolation);  // the current directory stays
+    EXPECT_EQ(change_directory("\\"), 0);
     remove_directory("\\ZARUZORI");
     EXPECT_EQ(io_result(), 0);
 }
@@ -207,6 +218,7 @@ TEST(Files, CreateNewLeavesAnExistingNameAlone) {
     EXPECT_EQ(io_result(), 0);
     EXPECT_EQ(fs::file_size(t.host('C', "neu")), 4u);
 
+#ifndef _WIN32  // a write-protected medium is modelled on Linux by a folder without write bits
     fs::create_directory(t.host('C', "ro"));
     fs::permissions(t.host('C', "ro"), fs::perms::owner_write | fs::perms::group_write |
                                            fs::perms::others_write,
@@ -214,6 +226,7 @@ TEST(Files, CreateNewLeavesAnExistingNameAlone) {
     f.assign("\\ro\\neu");
     f.create_new(4);
     EXPECT_EQ(io_result(), kWriteProtected);
+#endif
     f.assign("Q:\\neu");
     f.create_new(4);
     EXPECT_EQ(io_result(), kPathNotFound);

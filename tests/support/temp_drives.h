@@ -3,6 +3,14 @@
 
 #include <string>
 
+// A case that the Windows system cannot be made to show by a test, or where Wine is known
+// to answer differently from Windows: skipped there, with the reason.
+#ifdef _WIN32
+#define FELMOR_NOT_ON_WINDOWS(reason) GTEST_SKIP() << (reason)
+#else
+#define FELMOR_NOT_ON_WINDOWS(reason) static_cast<void>(0)
+#endif
+
 namespace testing_felmor {
 
 class TempDrives {

@@ -58,17 +58,6 @@ std::string real(const std::string& p) {
     return buf;
 }
 
-bool invalid_component(const std::string& c) {
-    for (unsigned char ch : c) {
-        if (ch < 32) return true;
-        switch (ch) {
-            case '<': case '>': case ':': case '"': case '|': case '?': case '*': return true;
-            default: break;
-        }
-    }
-    return false;
-}
-
 std::vector<std::string> split(const std::string& s) {
     std::vector<std::string> parts;
     std::string cur;
