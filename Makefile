@@ -3,10 +3,10 @@
 
 PKGS := cmake ninja-build g++ pkg-config qt6-base-dev libjpeg62-turbo-dev libasound2-dev \
         libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth fonts-liberation fonts-dejavu-core \
-        clang libclang-rt-14-dev clang-tidy \
+        clang libclang-rt-14-dev clang-tidy dpkg-dev lintian \
         g++-mingw-w64-x86-64-posix googletest wine wine64
 
-.PHONY: deps demo test test-windows test-asan test-fuzz tidy bench build-dev build-release
+.PHONY: deps demo test test-windows test-asan test-fuzz package tidy bench build-dev build-release
 
 deps:
 	@missing=$$(for p in $(PKGS); do \
@@ -28,6 +28,7 @@ build-release: deps
 test: build-dev
 	ctest --preset dev
 	$(MAKE) test-windows
+	$(MAKE) package
 	$(MAKE) test-asan
 	$(MAKE) test-fuzz
 
@@ -40,6 +41,15 @@ test-windows: deps
 	cmake --preset dev
 	cmake --build --preset dev --target felmor-text felmor-pack felmor-backup
 	scripts/test-windows.sh build/windows build/dev
+
+# The Debian package: a release build of what it holds (no tests, no benchmarks) in
+# build/package, cpack, and lintian, which fails on any error.
+package: deps
+	cmake --preset package
+	cmake --build --preset package
+	rm -f build/package/felmor-setup_*.deb
+	cd build/package && cpack
+	lintian --fail-on error --info build/package/felmor-setup_*.deb
 
 # The core and format tests (no windows) once more under AddressSanitizer and
 # UndefinedBehaviorSanitizer.

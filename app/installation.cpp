@@ -5,6 +5,9 @@
 
 #include "app/entpacken.h"
 #include "app/lwsuche.h"
+#include "app/umsetzung.h"
+#include "backup/format.h"
+#include "backup/sicherzustand.h"
 #include "platform/codes.h"
 #include "platform/drives.h"
 #include "platform/file.h"
@@ -31,6 +34,10 @@ void keine_wiederherstellung() {
     lauf_ok = false;
 }
 
+void keine_sicherung() {
+    lauf_ok = false;
+}
+
 void ungueltiges_laufwerk(SetupOberflaeche& fenster) {
     show_message("Ung\xFCltige Laufwerkbezeichnung");
     fenster.modalergebnis_zuruecksetzen();
@@ -38,32 +45,44 @@ void ungueltiges_laufwerk(SetupOberflaeche& fenster) {
     fenster.fokus_auf_eingabe();
 }
 
-// The data set has no readable master record when stamm.dat cannot be opened; a file
-// shorter than one record still counts as readable.
-bool stammdaten_lesbar() {
+// What the probe of the master data found.
+enum class Stammdaten { kDa, kFehlen, kNichtLesbar };
+
+// The data set has master data when stamm.dat can be opened (a file shorter than one record
+// still counts); it has none when the file or its folder is missing. Any other failure (no
+// access, in use, a damaged medium) leaves the question open, with its code in io_fehler.
+Stammdaten pruefe_stammdaten() {
     platform::File datei;
     datei.assign(kStammDatei);
     datei.reset(kStammGroesse, 0);
     io_fehler = platform::io_result();
     datei.close();
     platform::io_result();
-    return io_fehler == 0 || io_fehler == platform::kReadPastEnd;
+    if (io_fehler == 0 || io_fehler == platform::kReadPastEnd) return Stammdaten::kDa;
+    if (io_fehler == platform::kFileNotFound || io_fehler == platform::kPathNotFound)
+        return Stammdaten::kFehlen;
+    return Stammdaten::kNichtLesbar;
 }
 
-void lies_stamm() {
+// Reads the master record into stamm; a short read is not reported. Returns the code the
+// seek and read left (100 for a short read).
+int lies_stamm() {
     platform::File datei;
     datei.assign(kStammDatei);
-    datei.reset(kStammGroesse);
+    datei.reset(kStammGroesse, 0);
     ioerr_pruef(1);
     datei.seek(0);
     datei.read(stamm.bytes.data());
+    const int code = platform::io_result();
     datei.close();
     platform::io_result();
+    return code;
 }
 
 }  // namespace
 
 Proc starte_wiederherstellung = &keine_wiederherstellung;
+Proc starte_vorsicherung = &keine_sicherung;
 LaufEnde lauf_ende = &zeig_endebild;
 
 void bereite_setup_vor(SetupOberflaeche& fenster) {
@@ -109,16 +128,53 @@ void installiere(SetupOberflaeche& fenster) {
     if (!lauf_ok) return;
     fenster.setze_status("Sie finden die Programme im Ordner \\ZARUZORI auf Laufwerk " + lw);
 
-    if (!stammdaten_lesbar()) {
-        setup_aufruf = true;
-        lauf_ok = false;
-        if (starte_wiederherstellung != nullptr) starte_wiederherstellung();
-        if (!lauf_ok) return;
+    bool wiederhergestellt = false;
+    switch (pruefe_stammdaten()) {
+        case Stammdaten::kDa:
+            break;
+        case Stammdaten::kFehlen:
+            setup_aufruf = true;
+            lauf_ok = false;
+            if (starte_wiederherstellung != nullptr) starte_wiederherstellung();
+            if (!lauf_ok) return;
+            wiederhergestellt = true;
+            break;
+        case Stammdaten::kNichtLesbar:
+            // Master data that are there but cannot be read now are no reason to restore
+            // over them.
+            show_message(std::string("Die Datei ") + kStammDatei +
+                         " konnte nicht ge\xF6"
+                         "ffnet werden (Fehler " +
+                         zahl_text(io_fehler, 0) +
+                         "); die vorhandenen Daten bleiben unver\xE4ndert.");
+            lauf_ok = false;
+            return;
     }
+    bringe_auf_stand(fenster, wiederhergestellt);
+}
 
-    lies_stamm();
+void bringe_auf_stand(SetupOberflaeche& fenster, bool wiederhergestellt) {
+    const int lesefehler = lies_stamm();
     lauf_ok = true;
-    if (!stamm.ist_aktuell()) fenster.zeige_umsetzung();
+    if (stamm.ist_aktuell()) return;
+    // Data that this run did not bring along are the user's own: they are saved before the
+    // conversion changes them. After a failed read the version is unknown, and the
+    // conversion, which reads the record again, may find it convertible.
+    const bool unbekannt = lesefehler != 0 && lesefehler != platform::kReadPastEnd;
+    if (!wiederhergestellt && (unbekannt || wird_umgesetzt(stamm.version()))) {
+        lauf_ok = false;
+        if (starte_vorsicherung != nullptr) starte_vorsicherung();
+        if (!lauf_ok) {
+            show_message(
+                "Die Daten konnten vor der Umsetzung nicht gesichert werden; sie wurden "
+                "nicht umgesetzt.");
+            return;
+        }
+        const auto nummer = sicherungsnummer(sicher_name);
+        slot_i = nummer ? zahl_text(*nummer, 0) : sicher_name;
+        zeig_info(9417, 0, false);
+    }
+    fenster.zeige_umsetzung();
 }
 
 void beende_installation(const std::string& titel) {

@@ -30,6 +30,12 @@ class SetupOberflaeche {
 // restore is available and the run ends as cancelled. Sets lauf_ok.
 extern Proc starte_wiederherstellung;
 
+// The backup of the data set into C:\WSICH-FELMORD under the next number, made before the
+// conversion of data that the run did not restore. Attached by the backup unit; as long as
+// none is attached, no backup can be made and such data are not converted. Sets lauf_ok,
+// and sicher_name on success.
+extern Proc starte_vorsicherung;
+
 // How a run ends after its result has been shown: the closing screen, which ends the
 // process. Tests put a routine here that returns.
 using LaufEnde = void (*)(const std::string& titel);
@@ -43,6 +49,11 @@ void bereite_setup_vor(SetupOberflaeche& fenster);
 // tree, unpacks the package, restores the data when there are none, reads the master
 // record and converts older data. The outcome is lauf_ok.
 void installiere(SetupOberflaeche& fenster);
+
+// The run from reading the master record on: data of an older version are converted, those
+// of a data set that the run did not restore (wiederhergestellt) only after they were saved
+// by starte_vorsicherung, whose number info text 9417 names. The outcome is lauf_ok.
+void bringe_auf_stand(SetupOberflaeche& fenster, bool wiederhergestellt);
 
 // The end of every run: the result message, then lauf_ende with the window's caption.
 void beende_installation(const std::string& titel);

@@ -40,6 +40,10 @@ void lies_datensicherung_ein() {
 
 }  // namespace
 
+void sichere_vor_umsetzung() {
+    starte_datensicher(2301, 1, false, 'C');
+}
+
 bool sichere_alleinlauf() {
     for (const Waechter& w : kWaechter) {
         g_mutex = platform::create_mutex(w.mutex);
@@ -58,6 +62,7 @@ void schliesse_mutex() {
 
 void starte_setup() {
     starte_wiederherstellung = &lies_datensicherung_ein;
+    starte_vorsicherung = &sichere_vor_umsetzung;
     Tsetupfrm fenster;
     fenster.show();
     QApplication::exec();

@@ -12,6 +12,10 @@ bool sichere_alleinlauf();
 // Closes the kept handle, that of the mutex created last (the normal end of the program).
 void schliesse_mutex();
 
+// The backup of the data set before its conversion: the backup run to C:\WSICH-FELMORD,
+// in its window, without asking for a drive. Sets lauf_ok.
+void sichere_vor_umsetzung();
+
 // Shows the setup window and runs the message loop until the window is closed.
 void starte_setup();
 

@@ -17,6 +17,7 @@ namespace {
 constexpr const char* kStammDatei = "\\ZARUZORI\\BUCH\\stamm.dat";
 constexpr const char* kPlanein = "\\ZARUZORI\\BUCH\\planein.dat";
 constexpr const char* kPlanaus = "\\ZARUZORI\\BUCH\\planaus.dat";
+constexpr const char* kBuch = "\\ZARUZORI\\BUCH";
 
 constexpr std::uint32_t kPlanSatz = 570;
 constexpr std::size_t kPlanEintraege = 30;
@@ -55,12 +56,21 @@ int schreib_planen(const std::string& name, std::uint16_t anzahl) {
         plan.write(satz.data());
         code = platform::io_result();
     }
+    if (code == 0) {
+        plan.flush();
+        code = platform::io_result();
+    }
     plan.close();
     const int beim_schliessen = platform::io_result();
     return code != 0 ? code : beim_schliessen;
 }
 
 }  // namespace
+
+bool wird_umgesetzt(const std::string& version) {
+    return vergleiche_version(version, kAeltesteVersion) >= 0 &&
+           vergleiche_version(version, kAktuelleVersion) < 0;
+}
 
 void setze_daten_um() {
     lauf_ok = false;
@@ -95,6 +105,11 @@ void setze_daten_um() {
         melde_schreibfehler(kPlanein, code);
     } else if (code = schreib_planen(kPlanaus, stamm.planaus_anzahl()); code != 0) {
         melde_schreibfehler(kPlanaus, code);
+    } else if (code = platform::flush_directory(kBuch); code != 0) {
+        // The plan files' entries are on the disk before the version says they are there.
+        show_message(std::string("Der Ordner ") + kBuch +
+                     " konnte nicht auf den Datentr\xE4ger geschrieben werden (Fehler " +
+                     zahl_text(code, 0) + "); die Daten wurden nicht umgesetzt.");
     } else {
         Stamm neu = stamm;
         neu.set_version(kAktuelleVersion);
@@ -105,9 +120,21 @@ void setze_daten_um() {
             datei.write(neu.bytes.data());
             code = platform::io_result();
         }
-        // Once its write went through, the record is in the file: a failing close changes
-        // nothing of that, and reporting the data as not converted would be untrue. Had the
-        // record not reached the disk, the next run converts again.
+        // The converted record is on the disk before the run says so. When it may not be,
+        // the record as it was goes back, so that the file does not say what the run denies;
+        // the next run converts again.
+        if (code == 0) {
+            datei.flush();
+            code = platform::io_result();
+            if (code != 0) {
+                datei.seek(0);
+                datei.write(stamm.bytes.data());
+                platform::io_result();
+            }
+        }
+        // Once its write went through to the disk, the record is in the file: a failing
+        // close changes nothing of that, and reporting the data as not converted would be
+        // untrue.
         datei.close();
         platform::io_result();
         if (code != 0) {

@@ -28,6 +28,17 @@ constexpr std::uint16_t kHilfeEinlesen = 942;
 // Records restored are handed to the file in batches of about this many bytes.
 constexpr std::size_t kSchreibpuffer = 1 << 20;
 
+// The master data file appears last: until every other file of the backup is complete and
+// on the disk it is written under a name the application never reads.
+const std::string kStammName = "STAMM.DAT";
+const std::string kStammNeuName = "STAMM.TMP";
+
+// What a header entry's file name is: the master data file, its temporary name, or another.
+bool ist_name(const std::string& pfad, const std::string& name) {
+    const auto datei = datei_in_datenordner(pfad);
+    return datei && platform::cp1252_upper(*datei) == name;
+}
+
 std::string sicher_pfad(char lw) {
     return std::string(1, lw) + ":" + sicher_ordner;
 }
@@ -63,7 +74,20 @@ bool lies_kopf(const std::string& pfad) {
     f.read(sicher_kopf.bytes.data());
     if (f.is_open()) f.close();
     if (platform::io_result() != 0) return false;
-    return pruefe_kopf(sicher_kopf).ok();
+    if (!pruefe_kopf(sicher_kopf).ok()) return false;
+    // No file of the backup takes the temporary name of the master data.
+    for (int i = 1; i <= sicher_kopf.datei_anzahl(); ++i)
+        if (ist_name(sicher_kopf.name(i), kStammNeuName)) return false;
+    return true;
+}
+
+// Deletes the master data file; 0 when it is gone (or was not there), else the code.
+int loesche_stamm() {
+    platform::File f;
+    f.assign(daten_ordner + kStammName);
+    f.erase();
+    const int code = platform::io_result();
+    return code == platform::kFileNotFound ? 0 : code;
 }
 
 // Writes the records of one file from the data volume. False at the first failure, with
@@ -98,6 +122,36 @@ bool packe_aus(int i, platform::File& ziel, std::vector<std::uint8_t>& block,
         }
     }
     return leere_puffer();
+}
+
+// Unpacks the files of the header into the data folder, the master data file under its
+// temporary name, each written through to the disk; then the master data file takes its
+// name. False at the first failure, with io_fehler set.
+bool packe_alle_aus(platform::File& ziel) {
+    std::vector<std::uint8_t> block(blockgroesse), puffer;
+    std::string stamm_ziel;
+    for (int i = 1; i <= sicher_kopf.datei_anzahl(); ++i) {
+        std::string name = sicher_kopf.name(i);
+        if (ist_name(name, kStammName)) {
+            stamm_ziel = name;
+            name = daten_ordner + kStammNeuName;
+        }
+        ziel.assign(name);
+        ziel.rewrite(sicher_kopf.satzlaenge(i));
+        io_fehler = platform::io_result();
+        if (io_fehler != 0 || !packe_aus(i, ziel, block, puffer)) return false;
+        ziel.flush();
+        ziel.close();
+        io_fehler = platform::io_result();
+        if (io_fehler != 0) return false;
+    }
+    sicher_band.close();
+    platform::io_result();
+    // The entries of the files written are on the disk before the master data appears.
+    io_fehler = platform::flush_directory(daten_ordner);
+    if (io_fehler == 0 && !stamm_ziel.empty())
+        io_fehler = platform::rename_file(daten_ordner + kStammNeuName, stamm_ziel);
+    return io_fehler == 0;
 }
 
 }  // namespace
@@ -183,8 +237,12 @@ void einlesen() {
     lauf_ok = false;
     platform::io_result();
 
+    // What an earlier restore left when it was interrupted.
+    platform::delete_file(daten_ordner + kStammNeuName);
+
     platform::File ziel;
     bool abgebrochen = false;
+    int stamm_bleibt = 0;  // the code with which the master data file could not be removed
     do {
         if (!stand_lesbar()) {
             if (!setup_aufruf) {
@@ -204,22 +262,14 @@ void einlesen() {
         }
         sanduhr_an();
         fortschritt_teiler = sicher_kopf.teiler();
-        std::vector<std::uint8_t> block(blockgroesse), puffer;
-        bool fehler = false;
-        for (int i = 1; i <= sicher_kopf.datei_anzahl() && !fehler; ++i) {
-            ziel.assign(sicher_kopf.name(i));
-            ziel.rewrite(sicher_kopf.satzlaenge(i));
-            io_fehler = platform::io_result();
-            fehler = io_fehler != 0 || !packe_aus(i, ziel, block, puffer);
-            if (ziel.is_open()) ziel.close();
-            if (!fehler) {
-                io_fehler = platform::io_result();
-                fehler = io_fehler != 0;
-            }
+        // The master data file goes, for good, before any file of the data folder is
+        // touched: master data beside a partly restored data set would pass for a whole one.
+        if (sicher_kopf.datei_anzahl() > 0) {
+            stamm_bleibt = loesche_stamm();
+            io_fehler = stamm_bleibt != 0 ? stamm_bleibt : platform::flush_directory(daten_ordner);
+            if (io_fehler != 0) break;
         }
-        if (fehler) break;
-        sicher_band.close();
-        platform::io_result();
+        if (!packe_alle_aus(ziel)) break;
         lauf_ok = true;
     } while (false);
 
@@ -236,8 +286,16 @@ void einlesen() {
     } else if (abgebrochen) {
         zeig_info(9408, 0, false);
     } else {
-        zeig_info(9409, kHilfeEinlesen, false);
-        platform::delete_file(daten_ordner + "STAMM.DAT");
+        // The new master data go, also when they had taken their name but that did not
+        // reach the disk. The message says what became of the master data file.
+        platform::delete_file(daten_ordner + kStammNeuName);
+        if (stamm_bleibt == 0) stamm_bleibt = loesche_stamm();
+        if (stamm_bleibt == 0) {
+            zeig_info(9409, kHilfeEinlesen, false);
+        } else {
+            slot_i = zahl_text(stamm_bleibt, 0);
+            zeig_info(9416, 0, false);
+        }
     }
     platform::set_file_mode(2);
 }

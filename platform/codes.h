@@ -9,6 +9,7 @@ enum Code : int {
     kPathNotFound = 3,  // also: no such drive
     kAccessDenied = 5,
     kInvalidDrive = 15,
+    kNotSameDevice = 17,
     kWriteProtected = 19,
     kNotReady = 21,
     kSharingViolation = 32,

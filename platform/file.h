@@ -67,6 +67,16 @@ public:
     enum class CopyEnd { kNone, kSource, kTarget };
     CopyEnd copy_to(File& target, std::size_t count, std::size_t* read, std::size_t* written);
 
+    // Write what the system still holds of this file through to the disk. A file open for
+    // reading only gives 5.
+    void flush();
+
+    // Last-write time in the system's file time: 100-nanosecond steps since 1 January 1601
+    // (UTC). The getter gives 0 and leaves its code on failure; setting needs a file open
+    // for writing (else 5) and must follow the last write, as any write sets the time anew.
+    std::int64_t last_write_time();
+    void set_last_write_time(std::int64_t file_time);
+
     void seek(std::int64_t record);
     std::int64_t size();      // in whole records
     std::int64_t position();  // in records
@@ -92,6 +102,18 @@ void remove_directory(const std::string& win_path);
 bool file_exists(const std::string& win_path);
 // Delete a file; true on success. Leaves no pending result.
 bool delete_file(const std::string& win_path);
+
+// Rename a closed file, replacing a file of the new name, as one step that either happens
+// whole or not at all, and write the change through to the disk. Both names lie in the same
+// folder or at least on the same drive (else 17). Returns the result code and leaves no
+// pending result: 2 source missing, 3 folder or drive missing, 5 source or target a folder,
+// target read-only, 19 folder write-protected, 32 source or target open elsewhere (also in
+// this process), 123 invalid name.
+int rename_file(const std::string& from_win_path, const std::string& to_win_path);
+
+// Write a folder's entries (names created, renamed or deleted in it) through to the disk.
+// Returns the result code and leaves no pending result: 3 folder or drive missing, 21.
+int flush_directory(const std::string& win_path);
 
 // Host path of a Windows path whose final component may be missing; empty on error.
 std::string host_path(const std::string& win_path);

@@ -23,7 +23,7 @@ struct State {
     bool recording = false;
     std::vector<Tone> tones;
     std::vector<Fault> faults;
-    std::array<int, 12> counts{};
+    std::array<int, static_cast<int>(Op::kCount)> counts{};
 };
 
 State& st() {

@@ -27,9 +27,10 @@ std::vector<Tone> recorded_tones();
 void clear_tones();
 
 // Fault injection: the n-th operation (1-based, counted from the call) of a kind fails
-// with code. Kinds: every file-system operation counts as kAny as well.
+// with code. Kinds: every file-system operation counts as kAny as well. kFlush counts the
+// flushes of files and of folders, kSetTime the setting of a file's last-write time.
 enum class Op { kAny, kOpen, kCreate, kRead, kWrite, kSeek, kClose, kErase, kMkDir, kRmDir,
-                kChDir, kFind };
+                kChDir, kFind, kFlush, kRename, kSetTime, kCount };
 void inject_fault(Op kind, int nth, int code);
 void clear_faults();
 // Number of operations of a kind since the last clear_faults().

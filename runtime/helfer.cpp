@@ -64,6 +64,14 @@ bool kopiere_datei(const std::string& quelle, const std::string& ziel) {
     constexpr std::size_t kBlock = 1 << 20;
     for (;;) {
         if (q.eof()) {
+            // The copy keeps the source's last-write time, as a copy does on Windows: a
+            // staged backup keeps its age among the others.
+            z.set_last_write_time(q.last_write_time());
+            if (const int code = platform::io_result(); code != 0) {
+                io_fehler = code;
+                verwirf_ziel(z, q);
+                return false;
+            }
             z.close();
             q.close();
             platform::io_result();

@@ -184,14 +184,15 @@ Tbtabfrm::Tbtabfrm() : ui_(std::make_unique<Ui::Tbtabfrm>()) {
     }
     button_mail->setVisible(hook_gesetzt(tab_mail_proc));
 
-    // The grid: a fixed header row over one row a line. Rows and columns take a pixel more
+    // The grid: a fixed header row over one row a line. Rows are 21 pixels, as the window's
+    // sizes count them (with grid lines one of them is the line); columns take a pixel more
     // when grid lines are drawn.
     const int linie = tab_gitter ? 1 : 0;
     QFont schrift = tab->font();
     schrift.setFixedPitch(true);
     schrift.setStyleHint(QFont::TypeWriter);
     tab->setFont(schrift);
-    auto* kopfzeile = new Kopfzeile(this, 20 + linie);
+    auto* kopfzeile = new Kopfzeile(this, kZeilenRaster);
     kopfzeile->setFont(schrift);
     tab->setHorizontalHeader(kopfzeile);
     modell_ = new TabellenModell(zeilen, spalten, this);
@@ -201,14 +202,15 @@ Tbtabfrm::Tbtabfrm() : ui_(std::make_unique<Ui::Tbtabfrm>()) {
     kopfzeile->setHighlightSections(false);
     kopfzeile->setMinimumSectionSize(1);
     kopfzeile->setSectionResizeMode(QHeaderView::Fixed);
-    kopfzeile->setFixedHeight(20 + linie);
+    kopfzeile->setFixedHeight(kZeilenRaster);
     tab->verticalHeader()->setMinimumSectionSize(1);
-    tab->verticalHeader()->setDefaultSectionSize(20 + linie);
+    tab->verticalHeader()->setDefaultSectionSize(kZeilenRaster);
     tab->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     tab->verticalHeader()->hide();
     tab->setShowGrid(tab_gitter);
     tab->setSelectionBehavior(tab_waehlen ? QAbstractItemView::SelectRows
                                           : QAbstractItemView::SelectItems);
+    tab->setSelectionMode(QAbstractItemView::SingleSelection);
     tab->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     tab->setLineWidth(kRand);
     QPalette weiss = tab->palette();
@@ -243,6 +245,13 @@ Tbtabfrm::Tbtabfrm() : ui_(std::make_unique<Ui::Tbtabfrm>()) {
             QItemSelectionModel::ClearAndSelect);
     }
 
+    // In pick mode the highlighted line is the one Enter picks: whatever a click or a key
+    // does to the selection (a click below the last line, Ctrl with a click or the space
+    // bar), the current line stays highlighted and no other.
+    if (tab_waehlen)
+        connect(tab->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+                &Tbtabfrm::halte_auswahl);
+
     // Key preview in pick mode; the wheel and double-clicks of the grid come here always.
     for (QObject* o : std::initializer_list<QObject*>{
              tab, tab->viewport(), kopfzeile->viewport(), tab->horizontalScrollBar(),
@@ -266,6 +275,15 @@ void Tbtabfrm::showEvent(QShowEvent* e) {
     // last row reaches the bottom.
     if (modell_->rowCount() + 1 > masse_.max_zeilen)
         tab->verticalScrollBar()->setValue(masse_.oberste_zeile - 1);
+}
+
+void Tbtabfrm::halte_auswahl() {
+    const QModelIndex aktuell = tab->currentIndex();
+    if (!aktuell.isValid()) return;
+    QItemSelectionModel* auswahl = tab->selectionModel();
+    const QModelIndexList zeilen = auswahl->selectedRows();
+    if (zeilen.size() == 1 && zeilen.front().row() == aktuell.row()) return;
+    auswahl->select(aktuell, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 void Tbtabfrm::FormActivate() {

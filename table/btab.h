@@ -73,6 +73,8 @@ private:
     bool lies_zum_zeichnen(int zeile);
     bool pruef_beim_zeichnen(std::int32_t ort);
     void gewaehlt(int zeile);
+    // Pick mode: the current line highlighted, alone.
+    void halte_auswahl();
 
     std::unique_ptr<Ui::Tbtabfrm> ui_;
     TabellenModell* modell_ = nullptr;

@@ -13,7 +13,7 @@ inline constexpr int kRahmenBreite = 6;  // left and right border together
 inline constexpr int kRahmenHoehe = 25;  // caption and borders
 inline constexpr int kFensterBreite = 790 + kRahmenBreite;
 inline constexpr int kGitterOben = 48;
-inline constexpr int kZeilenRaster = 21;  // a row in the sizing: 20 pixels and a grid line
+inline constexpr int kZeilenRaster = 21;  // a row: 21 pixels (with grid lines 20 and the line)
 
 struct Knopfplaetze {
     int mail = 16, ende = 176, druck = 328, hilfe = 480, db = 632, extra = 648;

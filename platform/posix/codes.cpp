@@ -31,6 +31,7 @@ int code_from_errno(int err) {
         case EINVAL: return kInvalidName;
         case EIO: return kMediumFailed;
         case EBADF: return kFileNotOpen;
+        case EXDEV: return kNotSameDevice;
         default: {
             static bool said = false;
             if (!said) {

@@ -62,6 +62,27 @@ bool locked_elsewhere(const std::string& host) {
     return conflict;
 }
 
+// fsync with the answer of a file that has nothing to write through (EINVAL: the file
+// system keeps nothing back) taken as success.
+int sync_fd(int fd) {
+    while (::fsync(fd) != 0) {
+        if (errno == EINTR) continue;
+        return errno == EINVAL ? kOk : code_from_errno(errno);
+    }
+    return kOk;
+}
+
+int sync_folder(const std::string& host) {
+    int fd = ::open(host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? kPathNotFound : code_from_errno(errno);
+    int code = sync_fd(fd);
+    ::close(fd);
+    return code;
+}
+
+// The system's file time: 100-nanosecond steps since 1 January 1601 (UTC).
+constexpr std::int64_t kUnixEpochInFileTime = 116444736000000000;
+
 std::size_t read_full(int fd, void* buf, std::size_t n, int& err) {
     std::size_t got = 0;
     err = 0;
@@ -328,6 +349,43 @@ File::CopyEnd File::copy_to(File& target, std::size_t count, std::size_t* read,
     return CopyEnd::kNone;
 }
 
+void File::flush() {
+    if (int f = seams::fault_for(Op::kFlush)) return set_io_result(f);
+    if (!check_open()) return;
+    if (!writable_) return set_io_result(kAccessDenied);
+    set_io_result(sync_fd(fd_));
+}
+
+std::int64_t File::last_write_time() {
+    if (!check_open()) return 0;
+    struct stat sb;
+    if (::fstat(fd_, &sb) != 0) {
+        set_io_result(code_from_errno(errno));
+        return 0;
+    }
+    return kUnixEpochInFileTime + static_cast<std::int64_t>(sb.st_mtim.tv_sec) * 10000000 +
+           sb.st_mtim.tv_nsec / 100;
+}
+
+void File::set_last_write_time(std::int64_t file_time) {
+    if (int f = seams::fault_for(Op::kSetTime)) return set_io_result(f);
+    if (!check_open()) return;
+    if (!writable_) return set_io_result(kAccessDenied);
+    const std::int64_t since_1970 = file_time - kUnixEpochInFileTime;
+    std::int64_t sec = since_1970 / 10000000;
+    std::int64_t rest = since_1970 % 10000000;
+    if (rest < 0) {
+        rest += 10000000;
+        --sec;
+    }
+    struct timespec times[2];
+    times[0].tv_sec = 0;
+    times[0].tv_nsec = UTIME_OMIT;
+    times[1].tv_sec = static_cast<time_t>(sec);
+    times[1].tv_nsec = static_cast<long>(rest * 100);
+    if (::futimens(fd_, times) != 0) set_io_result(code_from_errno(errno));
+}
+
 void File::seek(std::int64_t record) {
     if (int f = seams::fault_for(Op::kSeek)) return set_io_result(f);
     if (!check_open()) return;
@@ -414,6 +472,36 @@ bool delete_file(const std::string& win_path) {
     if (r.code != 0 || !r.exists || is_dir(r.host)) return false;
     if (locked_elsewhere(r.host)) return false;
     return ::unlink(r.host.c_str()) == 0;
+}
+
+int rename_file(const std::string& from_win_path, const std::string& to_win_path) {
+    if (int f = seams::fault_for(Op::kRename)) return f;
+    Resolved from = resolve(from_win_path);
+    if (from.code != 0) return from.code;
+    Resolved to = resolve(to_win_path);
+    if (to.code != 0) return to.code;
+    if (!from.exists) return kFileNotFound;
+    if (is_dir(from.host)) return kAccessDenied;
+    if (from.drive != to.drive) return kNotSameDevice;
+    if (to.exists && (is_dir(to.host) || read_only(to.host))) return kAccessDenied;
+    const std::string from_folder = parent_of(from.host);
+    const std::string to_folder = parent_of(to.host);
+    if (read_only(from_folder) || read_only(to_folder)) return kWriteProtected;
+    if (locked_elsewhere(from.host)) return kSharingViolation;
+    if (to.exists && to.host != from.host && locked_elsewhere(to.host)) return kSharingViolation;
+    if (::rename(from.host.c_str(), to.host.c_str()) != 0) return code_from_errno(errno);
+    // Written through: the new entry (and the old one's removal) are on the disk.
+    int code = sync_folder(to_folder);
+    if (code == 0 && from_folder != to_folder) code = sync_folder(from_folder);
+    return code;
+}
+
+int flush_directory(const std::string& win_path) {
+    if (int f = seams::fault_for(Op::kFlush)) return f;
+    Resolved r = resolve(win_path);
+    if (r.code != 0) return r.code;
+    if (!r.exists || !is_dir(r.host)) return kPathNotFound;
+    return sync_folder(r.host);
 }
 
 std::string host_path(const std::string& win_path) {

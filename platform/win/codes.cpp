@@ -33,6 +33,7 @@ int code_from_win32(unsigned long err) {
         case ERROR_PATH_NOT_FOUND:
         case ERROR_ACCESS_DENIED:
         case ERROR_INVALID_DRIVE:
+        case ERROR_NOT_SAME_DEVICE:
         case ERROR_WRITE_PROTECT:
         case ERROR_NOT_READY:
         case ERROR_SHARING_VIOLATION:

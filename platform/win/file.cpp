@@ -287,6 +287,34 @@ File::CopyEnd File::copy_to(File& target, std::size_t count, std::size_t* read,
     return CopyEnd::kNone;
 }
 
+void File::flush() {
+    if (int f = seams::fault_for(Op::kFlush)) return set_io_result(f);
+    if (!check_open()) return;
+    if (!writable_) return set_io_result(kAccessDenied);
+    if (!FlushFileBuffers(handle_of(fd_))) set_io_result(last_code());
+}
+
+std::int64_t File::last_write_time() {
+    if (!check_open()) return 0;
+    FILETIME ft;
+    if (!GetFileTime(handle_of(fd_), nullptr, nullptr, &ft)) {
+        set_io_result(last_code());
+        return 0;
+    }
+    return static_cast<std::int64_t>((static_cast<std::uint64_t>(ft.dwHighDateTime) << 32) |
+                                     ft.dwLowDateTime);
+}
+
+void File::set_last_write_time(std::int64_t file_time) {
+    if (int f = seams::fault_for(Op::kSetTime)) return set_io_result(f);
+    if (!check_open()) return;
+    if (!writable_) return set_io_result(kAccessDenied);
+    FILETIME ft;
+    ft.dwLowDateTime = static_cast<DWORD>(static_cast<std::uint64_t>(file_time));
+    ft.dwHighDateTime = static_cast<DWORD>(static_cast<std::uint64_t>(file_time) >> 32);
+    if (!SetFileTime(handle_of(fd_), nullptr, nullptr, &ft)) set_io_result(last_code());
+}
+
 void File::seek(std::int64_t record) {
     if (int f = seams::fault_for(Op::kSeek)) return set_io_result(f);
     if (!check_open()) return;
@@ -366,6 +394,34 @@ bool delete_file(const std::string& win_path) {
     Resolved r = resolve(win_path);
     if (r.code != 0 || !r.exists || is_dir(r.host)) return false;
     return DeleteFileA(r.host.c_str()) != 0;
+}
+
+int rename_file(const std::string& from_win_path, const std::string& to_win_path) {
+    if (int f = seams::fault_for(Op::kRename)) return f;
+    Resolved from = resolve(from_win_path);
+    if (from.code != 0) return from.code;
+    Resolved to = resolve(to_win_path);
+    if (to.code != 0) return to.code;
+    if (!from.exists) return kFileNotFound;
+    if (is_dir(from.host)) return kAccessDenied;
+    if (from.drive != to.drive) return kNotSameDevice;
+    if (to.exists && (is_dir(to.host) || read_only(to.host))) return kAccessDenied;
+    // Written through: the call returns when the new entry is on the disk.
+    if (!MoveFileExA(from.host.c_str(), to.host.c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return last_code();
+    return kOk;
+}
+
+// The folder's entries went to the disk with the renames and deletions written through
+// (MoveFileEx with write-through; NTFS logs its changes of a folder), so there is nothing
+// left to flush: only the folder is checked.
+int flush_directory(const std::string& win_path) {
+    if (int f = seams::fault_for(Op::kFlush)) return f;
+    Resolved r = resolve(win_path);
+    if (r.code != 0) return r.code;
+    if (!r.exists || !is_dir(r.host)) return kPathNotFound;
+    return kOk;
 }
 
 std::string host_path(const std::string& win_path) {

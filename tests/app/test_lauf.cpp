@@ -6,14 +6,27 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/installation.h"
 #include "app/setupunit.h"
+#include "app/start.h"
+#include "app/umsetzung.h"
+#include "backup/datensicher.h"
+#include "backup/format.h"
+#include "backup/sicherzustand.h"
+#include "platform/child.h"
+#include "platform/codes.h"
 #include "platform/drives.h"
+#include "platform/file.h"
 #include "platform/seams.h"
 #include "runtime/endebild.h"
+#include "runtime/textdb.h"
 #include "runtime/zustand.h"
 #include "setup_hilfen.h"
 #include "support/antworten.h"
@@ -21,6 +34,7 @@
 
 using namespace felmor;
 using namespace testing_felmor;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -253,14 +267,22 @@ TEST_F(Lauf, OlderDataGoThroughTheConversion) {
         Tsetupfrm w;
         zeige(w, a);
         tippe(w, "C");
+        // Data that are converted are saved first (here in appearance only).
+        Proc vorsicherung = starte_vorsicherung;
+        starte_vorsicherung = [] {
+            sicher_name = "MOR00001";
+            lauf_ok = true;
+        };
+        if (f.ok) a.klick("button_ok");
         a.dann([](QDialog*) {});  // the conversion window closes itself
         if (f.ok)
             a.klick("button_ok");
         else
             a.klick("OK").klick("OK");
         QTest::mouseClick(w.k_ok, Qt::LeftButton);
+        starte_vorsicherung = vorsicherung;
         ASSERT_GE(a.gezeigt.size(), 3u);
-        EXPECT_EQ(a.gezeigt[1].klasse, "felmor::Tumsetzroutfrm");
+        EXPECT_EQ(a.gezeigt[f.ok ? 2 : 1].klasse, "felmor::Tumsetzroutfrm");
         EXPECT_EQ(lauf_ok, f.ok);
         EXPECT_EQ(exists(eigene.host('C', "ZARUZORI/BUCH/planein.dat")), f.ok);
         if (!f.ok) {
@@ -315,4 +337,208 @@ TEST_F(Lauf, CancelClosesTheWindowWithoutARun) {
         EXPECT_TRUE(enden.empty());
         EXPECT_FALSE(exists(t.host('C', "ZARUZORI")));
     }
+}
+
+namespace {
+
+// The setup window as far as the run uses it, for runs that need something done at a
+// certain point: bei_status runs when the status line gets its text.
+struct Oberflaeche : SetupOberflaeche {
+    std::function<void(const std::string&)> bei_status = [](const std::string&) {};
+    int umsetzungen = 0;
+    std::string eingabe() const override { return "C"; }
+    void setze_eingabe(const std::string&) override {}
+    void fokus_auf_eingabe() override {}
+    void setze_status(const std::string& text) override { bei_status(text); }
+    void sperre_knoepfe() override {}
+    void verberge_eingabe() override {}
+    void zeige_ausgabe_hinweis() override {}
+    void modalergebnis_zuruecksetzen() override {}
+    void zeige_laufwerkswahl() override {}
+    void zeige_umsetzung() override {
+        ++umsetzungen;
+        setze_daten_um();
+    }
+};
+
+const char* const kNachDemEntpacken = "Sie finden die Programme";
+
+}  // namespace
+
+// Master data that are there but cannot be opened now are no missing master data: nothing is
+// restored over them, the run ends with their code, and the file stays as it is.
+TEST_F(Lauf, MasterDataThatCannotBeOpenedAreLeftAsTheyAre) {
+    static bool wiederhergestellt;
+    starte_wiederherstellung = [] { wiederhergestellt = true; };
+    struct Fall {
+        int code;
+        bool sperren;  // held by another program, else the fault seam
+    };
+    for (const Fall& fall : {Fall{5, false}, Fall{32, true}, Fall{162, false}}) {
+        SCOPED_TRACE(fall.code);
+        TempDrives eigene;
+        ASSERT_NO_FATAL_FAILURE(medium(eigene, "MEDIUM", {textdatenbank()}));
+        const std::string stamm_vorher = schreib_stamm(eigene, 'C', "3.6", 1, 0);
+        wiederhergestellt = false;
+        std::unique_ptr<Child> programm;
+        if (fall.sperren)
+            programm = std::make_unique<Child>([] {
+                static platform::File offen;
+                offen.assign("C:\\ZARUZORI\\BUCH\\stamm.dat");
+                offen.reset(1, 2);
+            });
+        Oberflaeche o;
+        o.bei_status = [&fall](const std::string& text) {
+            if (!fall.sperren && text.rfind(kNachDemEntpacken, 0) == 0)
+                platform::seams::inject_fault(platform::seams::Op::kOpen, 1, fall.code);
+        };
+        Antworten a;
+        a.klick("OK").klick("OK");
+        quellpfad = "D:\\MEDIUM\\";
+        installiere(o);
+        beende_installation("FELMOR");
+        EXPECT_FALSE(wiederhergestellt);
+        EXPECT_EQ(o.umsetzungen, 0);
+        EXPECT_EQ(texte(a), (std::vector<QString>{
+                                QString::fromUtf8("Die Datei \\ZARUZORI\\BUCH\\stamm.dat konnte "
+                                                  "nicht geöffnet werden (Fehler %1); die "
+                                                  "vorhandenen Daten bleiben unverändert.")
+                                    .arg(fall.code),
+                                kAbgebrochen}));
+        EXPECT_EQ(read_file(eigene.host('C', "ZARUZORI/BUCH/stamm.dat")), stamm_vorher);
+    }
+}
+
+// The master record is read with the file opened for reading only: master data without write
+// permission are read (and of version 3.7 need nothing more).
+TEST_F(Lauf, ReadOnlyMasterDataAreRead) {
+    ASSERT_NO_FATAL_FAILURE(medium(t, "MEDIUM", {textdatenbank()}));
+    schreib_stamm(t, 'C', "3.7", 0, 0);
+    fs::permissions(t.host('C', "ZARUZORI/BUCH/stamm.dat"), fs::perms::owner_read);
+    Oberflaeche o;
+    quellpfad = "D:\\MEDIUM\\";
+    installiere(o);
+    EXPECT_TRUE(lauf_ok);
+    EXPECT_EQ(stamm.version(), "3.7");
+}
+
+// Data of an existing installation are saved before they are converted; those the run
+// restored itself are not. No backup, no conversion.
+TEST_F(Lauf, ABackupComesBeforeTheConversionOfTheUsersData) {
+    static std::vector<std::string>* schritte;
+    static bool sicherung_gelingt;
+    std::vector<std::string> ablauf;
+    schritte = &ablauf;
+    Proc vorsicherung = starte_vorsicherung;
+    starte_vorsicherung = [] {
+        schritte->push_back("Sicherung");
+        sicher_name = "MOR00004";
+        lauf_ok = sicherung_gelingt;
+    };
+    struct Fall {
+        const char* was;
+        bool wiederhergestellt, gelingt;
+        std::vector<std::string> ablauf;
+        bool lesefehler = false;  // the first read of the master record fails
+    };
+    for (const Fall& fall :
+         {Fall{"update", false, true, {"Sicherung", "Umsetzung"}},
+          Fall{"backup fails", false, false, {"Sicherung"}},
+          Fall{"restored in this run", true, true, {"Umsetzung"}},
+          // The version is not known then, and the conversion reads the record again.
+          Fall{"master record not read", false, true, {"Sicherung", "Umsetzung"}, true}}) {
+        SCOPED_TRACE(fall.was);
+        TempDrives eigene;
+        write_file(eigene.host('C', "ZARUZORI/TDB/text.txt"), demo_texte());
+        ASSERT_TRUE(lade_textindex("\\ZARUZORI\\TDB"));
+        const std::string vorher = schreib_stamm(eigene, 'C', "3.6", 2, 0);
+        ablauf.clear();
+        sicherung_gelingt = fall.gelingt;
+        struct : Oberflaeche {
+            void zeige_umsetzung() override {
+                schritte->push_back("Umsetzung");
+                Oberflaeche::zeige_umsetzung();
+            }
+        } fenster;
+        Antworten a;
+        if (!fall.gelingt)
+            a.klick("OK").klick("OK");
+        else if (!fall.wiederhergestellt)
+            a.klick("button_ok").klick("button_ok");
+        else
+            a.klick("button_ok");
+        if (fall.lesefehler)
+            platform::seams::inject_fault(platform::seams::Op::kRead, 1, platform::kMediumFailed);
+        bringe_auf_stand(fenster, fall.wiederhergestellt);
+        beende_installation("FELMOR");
+        EXPECT_EQ(ablauf, fall.ablauf);
+        EXPECT_EQ(lauf_ok, fall.gelingt);
+        if (fall.gelingt && !fall.wiederhergestellt) {
+            EXPECT_EQ(a.gezeigt[0].text.toStdString(),
+                      "Vor der Umsetzung wurden Ihre Daten gesichert: Datensicherung Nr. 4 in "
+                      "C:\\WSICH-FELMORD.");
+        }
+        if (!fall.gelingt) {
+            EXPECT_EQ(texte(a), (std::vector<QString>{
+                                    QString::fromUtf8("Die Daten konnten vor der Umsetzung nicht "
+                                                      "gesichert werden; sie wurden nicht "
+                                                      "umgesetzt."),
+                                    kAbgebrochen}));
+            EXPECT_EQ(read_file(eigene.host('C', "ZARUZORI/BUCH/stamm.dat")), vorher);
+            EXPECT_FALSE(exists(eigene.host('C', "ZARUZORI/BUCH/planein.dat")));
+        }
+    }
+    starte_vorsicherung = vorsicherung;
+}
+
+// The backup made before the conversion holds the data as they were: restored, it gives
+// back every file of the 3.6 data set byte for byte.
+TEST_F(Lauf, TheBackupBeforeTheConversionGivesTheOldDataBack) {
+    write_file(t.host('C', "ZARUZORI/TDB/text.txt"), demo_texte());
+    ASSERT_TRUE(lade_textindex("\\ZARUZORI\\TDB"));
+    const std::string buch = t.host('C', "ZARUZORI/BUCH");
+    // Every file of the catalogue, as the application writes them: of a file with a header
+    // record only its first 14 bytes are kept by a backup.
+    for (const auto& k : datei_katalog) {
+        if (k.name.empty()) continue;
+        std::string inhalt;
+        for (int r = 0; r < 3; ++r) {
+            std::string satz(k.satzlaenge, '\0');
+            const std::string text =
+                r == 0 && k.kopfsatz == 1 ? "Kopf" : std::string(k.name) + " " + std::to_string(r);
+            satz.replace(0, text.size(), text);
+            inhalt += satz;
+        }
+        write_file(buch + "/" + std::string(k.name), inhalt);
+    }
+    write_file(buch + "/STAMM.DAT", stamm_bytes("3.6", 2, 1));
+    std::map<std::string, std::string> vorher;
+    for (const auto& e : fs::directory_iterator(buch))
+        vorher[e.path().filename().string()] = read_file(e.path().string());
+
+    Proc vorsicherung = starte_vorsicherung;
+    starte_vorsicherung = &sichere_vor_umsetzung;
+    Oberflaeche o;
+    Antworten a;
+    a.dann([](QDialog*) {}).klick("button_ok").klick("button_ok");  // the run, 9410, 9417
+    bringe_auf_stand(o, false);
+    starte_vorsicherung = vorsicherung;
+    EXPECT_TRUE(lauf_ok);
+    EXPECT_EQ(o.umsetzungen, 1);
+    EXPECT_EQ(stamm.version(), "3.7");
+    EXPECT_EQ(texte(a).back().toStdString(),
+              "Vor der Umsetzung wurden Ihre Daten gesichert: Datensicherung Nr. 1 in "
+              "C:\\WSICH-FELMORD.");
+
+    fs::remove_all(buch);
+    make_dirs(buch);
+    setup_aufruf = true;
+    Antworten b;
+    b.dann([](QDialog*) {}).klick("button_ok");  // the run, 9415
+    starte_datensicher(2300, 0, false, 'C');
+    EXPECT_TRUE(lauf_ok);
+    std::map<std::string, std::string> nachher;
+    for (const auto& e : fs::directory_iterator(buch))
+        nachher[e.path().filename().string()] = read_file(e.path().string());
+    EXPECT_EQ(nachher, vorher);
 }

@@ -151,6 +151,45 @@ TEST_F(Umsetzung, AFailedWriteIsReportedAndTheVersionStays) {
     }
 }
 
+// What the conversion wrote is on the disk before it reports success: a flush that fails
+// fails the conversion, and the master record stays as it was.
+TEST_F(Umsetzung, AFailedFlushIsAFailure) {
+    struct Fall {
+        int flush;  // planein.dat, planaus.dat, their folder, stamm.dat
+        QString meldung;
+    };
+    const QString datei = QString::fromUtf8("Die Datei \\ZARUZORI\\BUCH\\");
+    const QString rest =
+        " konnte nicht geschrieben werden (Fehler 162); die Daten wurden nicht "
+        "umgesetzt.";
+    for (const Fall& f :
+         {Fall{1, datei + "planein.dat" + rest}, Fall{2, datei + "planaus.dat" + rest},
+          Fall{3, QString::fromUtf8("Der Ordner \\ZARUZORI\\BUCH konnte nicht auf den Datenträger "
+                                    "geschrieben werden (Fehler 162); die Daten wurden nicht "
+                                    "umgesetzt.")},
+          Fall{4, datei + "stamm.dat" + rest}}) {
+        SCOPED_TRACE(f.flush);
+        const std::string vorher = schreib_stamm(t, 'C', "3.6", 2, 1);
+        platform::seams::inject_fault(platform::seams::Op::kFlush, f.flush,
+                                      platform::kMediumFailed);
+        Antworten a;
+        a.klick("OK");
+        setze_daten_um();
+        platform::seams::clear_faults();
+        EXPECT_FALSE(lauf_ok);
+        ASSERT_EQ(a.gezeigt.size(), 1u);
+        EXPECT_EQ(a.gezeigt[0].text, f.meldung);
+        // Also after the master record's own flush failed: it goes back as it was.
+        EXPECT_EQ(read_file(buch + "/stamm.dat"), vorher);
+        EXPECT_EQ(stamm.version(), "3.6");
+    }
+    // Without a fault those are the flushes.
+    schreib_stamm(t, 'C', "3.6", 2, 1);
+    setze_daten_um();
+    EXPECT_TRUE(lauf_ok);
+    EXPECT_EQ(platform::seams::operation_count(platform::seams::Op::kFlush), 4);
+}
+
 TEST_F(Umsetzung, AFailedSeekBeforeTheVersionLeavesTheMasterRecordAlone) {
     // Counts 2 and 1: seeks 1 and 2 in planein.dat, 3 in planaus.dat, 4 to stamm.dat's start.
     const std::string vorher = schreib_stamm(t, 'C', "3.6", 2, 1);

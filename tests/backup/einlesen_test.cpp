@@ -9,6 +9,7 @@
 
 #include "backup/datensicher.h"
 #include "backup/sicherzustand.h"
+#include "platform/child.h"
 #include "platform/codes.h"
 #include "platform/file.h"
 #include "platform/seams.h"
@@ -186,6 +187,7 @@ TEST_F(Einlesen, AFailedWriteStopsTheRunAndDeletesTheMasterData) {
     EXPECT_TRUE(hilfe);
     EXPECT_EQ(f::hilfe_nr, 942);
     EXPECT_FALSE(exists(buch("STAMM.DAT")));
+    EXPECT_FALSE(exists(buch("STAMM.TMP")));
     EXPECT_EQ(read_file(buch("PP.DAT")), verbunden(dateien[1].saetze));
     const std::string kasse = read_file(buch("KASSE.DAT"));
     EXPECT_GT(kasse.size(), 0u);
@@ -301,6 +303,103 @@ TEST_F(Einlesen, NoBackupOnTheDriveAsksForAnother) {
                                         "Frage  (9910)", "Hinweis  (9910)", "Hinweis  (9408)"}));
     EXPECT_EQ(text(1),
               "Auf Laufwerk C: wurde im Ordner WSICH-FELMORD keine Datensicherung gefunden.");
+}
+
+// The master data file appears only when everything else of the backup is on the disk: a
+// failure up to the last step leaves none, and no temporary file either.
+TEST_F(Einlesen, TheMasterDataAppearLast) {
+    write_file(laufwerke.host('C', "ZARUZORI\\ss.dat"), std::string(24, '\0'));
+    const auto dateien = drei_dateien();
+    schreibe_sicherung(sicher(), 1, dateien);
+    struct Fall {
+        const char* was;
+        Op op;
+        int nth;
+    };
+    // Flushes: the folder after the old master data went, then STAMM.DAT, PP.DAT and
+    // KASSE.DAT, then the folder before the rename.
+    for (const Fall& fall :
+         {Fall{"flush of the master data", Op::kFlush, 2},
+          Fall{"flush of the last file", Op::kFlush, 4}, Fall{"flush of the folder", Op::kFlush, 5},
+          Fall{"rename", Op::kRename, 1}}) {
+        SCOPED_TRACE(fall.was);
+        write_file(buch("STAMM.DAT"), "alt");
+        platform::seams::clear_faults();
+        platform::seams::inject_fault(fall.op, fall.nth, platform::kMediumFailed);
+        antworten.gezeigt.clear();
+        antworten.dann(laufen_lassen).klick("button_ok");
+        EXPECT_TRUE(einlesen());
+        EXPECT_EQ(titel()[1], "Hinweis  (9409)");
+        EXPECT_EQ(text(1),
+                  "Die Datensicherung konnte nicht eingelesen werden. Die Stammdaten wurden "
+                  "gelöscht.");
+        EXPECT_FALSE(exists(buch("STAMM.DAT")));
+        EXPECT_FALSE(exists(buch("STAMM.TMP")));
+    }
+    // Without a fault the counts above hold and the master data is there, under its name.
+    platform::seams::clear_faults();
+    antworten.gezeigt.clear();
+    antworten.dann(laufen_lassen).klick("button_ok");
+    EXPECT_FALSE(einlesen());
+    EXPECT_EQ(platform::seams::operation_count(Op::kFlush), 5);
+    EXPECT_EQ(platform::seams::operation_count(Op::kRename), 1);
+    EXPECT_EQ(read_file(buch("STAMM.DAT")), verbunden(dateien[0].saetze));
+    EXPECT_EQ(read_file(buch("KASSE.DAT")), verbunden(dateien[2].saetze));
+    EXPECT_FALSE(exists(buch("STAMM.TMP")));
+}
+
+// What an interrupted restore left under the temporary name goes with the next restore,
+// even one that is cancelled.
+TEST_F(Einlesen, ALeftoverTemporaryFileIsRemoved) {
+    write_file(laufwerke.host('C', "ZARUZORI\\ss.dat"), std::string(24, '\0'));
+    write_file(buch("STAMM.TMP"), "halb");
+    antworten.dann(laufen_lassen).klick("button_esc").klick("button_ok");
+    EXPECT_TRUE(einlesen());  // no backup on the drive: cancelled
+    EXPECT_EQ(titel().back(), "Hinweis  (9408)");
+    EXPECT_FALSE(exists(buch("STAMM.TMP")));
+
+    write_file(buch("STAMM.TMP"), "halb");
+    schreibe_sicherung(sicher(), 1, drei_dateien());
+    antworten.gezeigt.clear();
+    antworten.dann(laufen_lassen).klick("button_ok");
+    EXPECT_FALSE(einlesen());
+    EXPECT_FALSE(exists(buch("STAMM.TMP")));
+    EXPECT_EQ(read_file(buch("STAMM.DAT")), satz(3480, "Verein"));
+}
+
+// Master data that cannot be removed (in use by another program) keep the restore from
+// touching anything, and the closing message says so instead of claiming they were deleted.
+TEST_F(Einlesen, MasterDataInUseAreNeitherReplacedNorCalledDeleted) {
+    write_file(laufwerke.host('C', "ZARUZORI\\ss.dat"), std::string(24, '\0'));
+    schreibe_sicherung(sicher(), 1, drei_dateien());
+    write_file(buch("STAMM.DAT"), "alt");
+    write_file(buch("PP.DAT"), "alte Plaene");
+    const auto vorher = bestand(SicherTest::buch());
+    Child halter([] {
+        static platform::File gehalten;
+        gehalten.assign("C:\\ZARUZORI\\BUCH\\STAMM.DAT");
+        gehalten.reset(1, 0);
+    });
+    antworten.dann(laufen_lassen).klick("button_ok");
+    EXPECT_TRUE(einlesen());
+    EXPECT_EQ(titel()[1], "Hinweis  (9416)");
+    EXPECT_EQ(text(1),
+              "Die Datensicherung wurde nicht eingelesen; STAMM.DAT ließ sich nicht "
+              "löschen (Fehler 32).");
+    EXPECT_EQ(bestand(SicherTest::buch()), vorher);
+}
+
+// A header that names the temporary name of the master data is no backup's.
+TEST_F(Einlesen, AHeaderNamingTheTemporaryFileIsRefused) {
+    write_file(laufwerke.host('C', "ZARUZORI\\ss.dat"), std::string(24, '\0'));
+    schreibe_sicherung(sicher(), 1,
+                       {{"STAMM.DAT", 3480, 0, {satz(3480, "Verein")}},
+                        {"stamm.tmp", 3480, 0, {satz(3480, "fremd")}}});
+    write_file(buch("STAMM.DAT"), "alt");
+    antworten.dann(laufen_lassen).klick("button_ok");
+    EXPECT_TRUE(einlesen());
+    EXPECT_EQ(titel()[1], "Hinweis  (9408)");
+    EXPECT_EQ(read_file(buch("STAMM.DAT")), "alt");
 }
 
 }  // namespace

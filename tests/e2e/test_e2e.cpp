@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -157,4 +158,52 @@ TEST_F(Ende2Ende, AFreshInstallationRestoresTheSampleBackup) {
         EXPECT_TRUE(fs::exists(c("ZARUZORI/BUCH/") + datei)) << datei;
     EXPECT_EQ(fs::file_size(c("ZARUZORI/BUCH/RAHMEN.DAT")), 62848u);
     EXPECT_EQ(testing_felmor::read_file(c("ZARUZORI/ss.dat")), std::string(24, '\0'));
+}
+
+// A reinstallation over master data that are gone, with the user's own backup 3 on C:: the
+// sample staged from the medium keeps the medium's age, so the user's newer backup is the one
+// taken, also unattended.
+TEST_F(Ende2Ende, AReinstallationTakesTheUsersNewerBackupOverTheSample) {
+    // Whole seconds: the system's file time counts 100-nanosecond steps.
+    const auto alt = std::chrono::floor<std::chrono::seconds>(fs::file_time_type::clock::now() -
+                                                              std::chrono::hours(24 * 365 * 3));
+    const auto neuer = fs::file_time_type::clock::now() - std::chrono::hours(24);
+    fs::create_directories(c("WSICH-FELMORD"));
+    for (const char* endung : {".W01", ".001"}) {
+        fs::last_write_time(medium + "/MOR00000" + endung, alt);
+        fs::copy_file(medium + "/MOR00000" + endung, c("WSICH-FELMORD/MOR00003") + endung);
+        fs::last_write_time(c("WSICH-FELMORD/MOR00003") + endung, neuer);
+    }
+    Lauf l = starte({"--unattended", "--drive", "C"});
+    EXPECT_EQ(l.code, 0) << l.ausgabe;
+    EXPECT_TRUE(l.enthaelt("Die Datensicherung Nr. 3 von Laufwerk C wurde erfolgreich eingelesen."))
+        << l.ausgabe;
+    EXPECT_EQ(fs::last_write_time(c("WSICH-FELMORD/MOR00000.001")),
+              fs::last_write_time(medium + "/MOR00000.001"));
+}
+
+// An update over an installation whose data are of version 3.6: they are saved as backup 1
+// before they are converted.
+TEST_F(Ende2Ende, AnUpdateSavesTheOldDataBeforeConvertingThem) {
+    ASSERT_EQ(starte({"--unattended", "--drive", "C"}).code, 0);
+    std::string stamm = testing_felmor::read_file(c("ZARUZORI/BUCH/STAMM.DAT"));
+    ASSERT_EQ(stamm.substr(108, 4), std::string("\x03"
+                                                "3.7"));
+    stamm.replace(108, 4,
+                  std::string("\x03"
+                              "3.6"));
+    testing_felmor::write_file(c("ZARUZORI/BUCH/STAMM.DAT"), stamm);
+
+    Lauf l = starte({"--unattended", "--drive", "C"});
+    EXPECT_EQ(l.code, 0) << l.ausgabe;
+    EXPECT_TRUE(l.enthaelt("[Datensicherung vor der Umsetzung (Installation)]")) << l.ausgabe;
+    EXPECT_TRUE(
+        l.enthaelt("Vor der Umsetzung wurden Ihre Daten gesichert: Datensicherung Nr. 1 "
+                   "in C:\\WSICH-FELMORD."))
+        << l.ausgabe;
+    EXPECT_TRUE(l.enthaelt("FELMOR wurde erfolgreich installiert.")) << l.ausgabe;
+    EXPECT_TRUE(fs::exists(c("WSICH-FELMORD/MOR00001.W01")));
+    EXPECT_EQ(testing_felmor::read_file(c("ZARUZORI/BUCH/STAMM.DAT")).substr(108, 4),
+              std::string("\x03"
+                          "3.7"));
 }

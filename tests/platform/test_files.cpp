@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <vector>
 
 #ifndef _WIN32
 #include "child.h"
@@ -286,4 +287,148 @@ TEST(Files, CopyToNamesTheEndThatFailed) {
     EXPECT_EQ(io_result(), kAccessDenied);
     q.close();
     z.close();
+}
+
+TEST(Files, FlushWritesThroughAFileOpenForWriting) {
+    TempDrives t;
+    File f;
+    f.assign("\\x.dat");
+    f.flush();
+    EXPECT_EQ(io_result(), kFileNotOpen);
+    f.rewrite(1);
+    char c = 'a';
+    f.write(&c);
+    f.flush();
+    EXPECT_EQ(io_result(), 0);
+    f.close();
+    f.reset(1, 0);
+    f.flush();  // as the system answers for a handle without write access
+    EXPECT_EQ(io_result(), kAccessDenied);
+    f.close();
+
+    // A flush is a file operation for the fault seam, of its own kind and of kAny.
+    seams::clear_faults();
+    f.reset(1, 2);
+    seams::inject_fault(seams::Op::kFlush, 1, kMediumFailed);
+    f.flush();
+    EXPECT_EQ(io_result(), kMediumFailed);
+    EXPECT_EQ(flush_directory("C:\\"), 0);
+    EXPECT_EQ(seams::operation_count(seams::Op::kFlush), 2);
+    EXPECT_EQ(seams::operation_count(seams::Op::kAny), 3);
+    f.close();
+}
+
+TEST(Files, FlushDirectoryCodes) {
+    TempDrives t;
+    fs::create_directories(t.host('C', "ZARUZORI"));
+    testing_felmor::write_file(t.host('C', "datei"), "x");
+    struct Fall {
+        const char* pfad;
+        int code;
+    };
+    std::vector<Fall> faelle = {{"C:\\", 0}, {"\\zaruzori", 0}, {"\\fehlt", kPathNotFound},
+                                {"\\datei", kPathNotFound}, {"Q:\\", kPathNotFound}};
+#ifndef _WIN32  // Wine has no drive without a medium
+    t.add_not_ready('E');
+    faelle.push_back({"E:\\", kNotReady});
+#endif
+    for (const Fall& fall : faelle)
+        EXPECT_EQ(flush_directory(fall.pfad), fall.code) << fall.pfad;
+    EXPECT_EQ(io_result(), 0);
+}
+
+TEST(Files, RenameReplacesWholeOrFailsWithItsCode) {
+    TempDrives t;
+    t.add_drive('D');
+    fs::create_directories(t.host('C', "ordner"));
+    fs::create_directories(t.host('C', "ro"));
+    testing_felmor::write_file(t.host('C', "ro/a"), "a");
+    fs::permissions(t.host('C', "ro"), fs::perms::owner_read | fs::perms::owner_exec);
+    testing_felmor::write_file(t.host('C', "nur_lesen"), "r");
+    fs::permissions(t.host('C', "nur_lesen"), fs::perms::owner_read);
+    struct Fall {
+        const char* von;
+        const char* nach;
+        int code;
+    };
+    std::vector<Fall> faelle = {
+        {"\\fehlt", "\\neu", kFileNotFound},        {"\\fehlt\\x", "\\neu", kPathNotFound},
+        {"\\neu.tmp", "\\kein\\neu", kPathNotFound}, {"\\ordner", "\\neu", kAccessDenied},
+        {"\\neu.tmp", "\\ordner", kAccessDenied},     {"\\neu.tmp", "\\nur_lesen", kAccessDenied},
+        {"\\neu.tmp", "D:\\neu", kNotSameDevice},     {"\\neu.tmp", "\\a|b", kInvalidName}};
+#ifndef _WIN32  // a write-protected medium is modelled on Linux by a folder without write bits
+    faelle.push_back({"\\ro\\a", "\\ro\\b", kWriteProtected});
+#endif
+    for (const Fall& fall : faelle) {
+        testing_felmor::write_file(t.host('C', "neu.tmp"), "neu");
+        EXPECT_EQ(rename_file(fall.von, fall.nach), fall.code) << fall.von << " " << fall.nach;
+        EXPECT_EQ(testing_felmor::read_file(t.host('C', "neu.tmp")), "neu");
+    }
+    fs::permissions(t.host('C', "ro"), fs::perms::owner_all);
+    EXPECT_EQ(testing_felmor::read_file(t.host('C', "nur_lesen")), "r");
+
+    // A file of the new name is replaced (matched without regard to case); the old name goes.
+    testing_felmor::write_file(t.host('C', "ordner/STAMM.DAT"), "alt");
+    EXPECT_EQ(rename_file("\\neu.tmp", "\\ORDNER\\stamm.dat"), 0);
+    EXPECT_FALSE(testing_felmor::exists(t.host('C', "neu.tmp")));
+    EXPECT_EQ(testing_felmor::read_file(t.host('C', "ordner/STAMM.DAT")), "neu");
+    EXPECT_EQ(rename_file("\\ordner\\stamm.dat", "\\ordner\\zurueck.dat"), 0);
+    EXPECT_EQ(testing_felmor::read_file(t.host('C', "ordner/zurueck.dat")), "neu");
+    EXPECT_EQ(io_result(), 0);
+
+    // A rename counts as a file operation for the fault seam.
+    seams::clear_faults();
+    seams::inject_fault(seams::Op::kRename, 1, kMediumFailed);
+    EXPECT_EQ(rename_file("\\ordner\\zurueck.dat", "\\ordner\\x"), kMediumFailed);
+    EXPECT_EQ(seams::operation_count(seams::Op::kAny), 1);
+    EXPECT_TRUE(testing_felmor::exists(t.host('C', "ordner/zurueck.dat")));
+}
+
+TEST(Files, RenameRefusesAFileThatIsOpen) {
+    TempDrives t;
+    testing_felmor::write_file(t.host('C', "quelle"), "q");
+    testing_felmor::write_file(t.host('C', "ziel"), "z");
+#ifndef _WIN32  // a second process by fork
+    {
+        Child leser([] {
+            static File held;
+            held.assign("\\ziel");
+            held.reset(1, 0);
+        });
+        EXPECT_EQ(rename_file("\\quelle", "\\ziel"), kSharingViolation);
+    }
+#endif
+    {
+        File offen;  // open in this process: the same as anywhere else
+        offen.assign("\\quelle");
+        offen.reset(1, 2);
+        EXPECT_EQ(rename_file("\\quelle", "\\ziel"), kSharingViolation);
+    }
+    EXPECT_EQ(testing_felmor::read_file(t.host('C', "ziel")), "z");
+    EXPECT_EQ(rename_file("\\quelle", "\\ziel"), 0);
+    EXPECT_EQ(testing_felmor::read_file(t.host('C', "ziel")), "q");
+}
+
+TEST(Files, LastWriteTimeIsSetAndReadInFileTime) {
+    TempDrives t;
+    File f;
+    f.assign("\\x.dat");
+    f.rewrite(1);
+    char c = 'a';
+    f.write(&c);
+    // 3 March 2001 12:34:56.789 UTC in 100-nanosecond steps since 1601.
+    constexpr std::int64_t kZeit = 126280964967890000;
+    f.set_last_write_time(kZeit);
+    EXPECT_EQ(io_result(), 0);
+    EXPECT_EQ(f.last_write_time(), kZeit);
+    f.close();
+    f.reset(1, 0);
+    EXPECT_EQ(f.last_write_time(), kZeit);
+    f.set_last_write_time(0);  // needs write access
+    EXPECT_EQ(io_result(), kAccessDenied);
+    f.close();
+    f.set_last_write_time(kZeit);
+    EXPECT_EQ(io_result(), kFileNotOpen);
+    EXPECT_EQ(f.last_write_time(), 0);
+    EXPECT_EQ(io_result(), kFileNotOpen);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "platform/file.h"
@@ -102,4 +103,20 @@ TEST_F(KopiereDatei, FailuresReportFalse) {
     EXPECT_EQ(io_fehler, 0);
     EXPECT_FALSE(fs::exists(t.host('C', "ziel.dat")));
     EXPECT_EQ(platform::io_result(), 0);
+}
+
+// The copy keeps the source's last-write time, as a copy on Windows does; a copy whose time
+// cannot be set is none.
+TEST_F(KopiereDatei, TheCopyKeepsTheLastWriteTime) {
+    // Whole seconds: the system's file time counts 100-nanosecond steps.
+    const auto alt = std::chrono::floor<std::chrono::seconds>(fs::file_time_type::clock::now() -
+                                                              std::chrono::hours(24 * 400));
+    fs::last_write_time(t.host('C', "quelle.dat"), alt);
+    EXPECT_TRUE(kopiere_datei("\\quelle.dat", "\\ziel.dat"));
+    EXPECT_EQ(fs::last_write_time(t.host('C', "ziel.dat")), alt);
+
+    platform::seams::inject_fault(platform::seams::Op::kSetTime, 1, 5);
+    EXPECT_FALSE(kopiere_datei("\\quelle.dat", "\\ziel.dat"));
+    EXPECT_EQ(io_fehler, 5);
+    EXPECT_FALSE(fs::exists(t.host('C', "ziel.dat")));
 }

@@ -9,6 +9,9 @@
 
 #include "fenstertexte.h"
 #include "platform/seams.h"
+#include "runtime/frage.h"
+#include "runtime/hilfe.h"
+#include "runtime/info.h"
 #include "runtime/meldung.h"
 #include "runtime/textdb.h"
 #include "runtime/zustand.h"
@@ -36,6 +39,26 @@ QLabel* label(QDialog* d, const char* name) {
 // Where a key goes: the control with the focus.
 QWidget* ziel(QDialog* d) {
     return d->focusWidget() != nullptr ? d->focusWidget() : d;
+}
+
+// The box of a picture's drawn pixels (alpha above 0), in the coordinates of its label.
+QRect gemalt(const QLabel* bildfeld) {
+    const QImage b = bildfeld->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+    QRect r;
+    for (int y = 0; y < b.height(); ++y)
+        for (int x = 0; x < b.width(); ++x)
+            if (qAlpha(b.pixel(x, y)) > 0) r |= QRect(x, y, 1, 1);
+    return r;
+}
+
+// The pixels that differ from the background colour (the top-left pixel), row by row.
+std::vector<int> tinte_je_zeile(const QImage& bild) {
+    std::vector<int> n(static_cast<std::size_t>(bild.height()), 0);
+    const QRgb grund = bild.pixel(0, 0);
+    for (int y = 0; y < bild.height(); ++y)
+        for (int x = 0; x < bild.width(); ++x)
+            if (bild.pixel(x, y) != grund) ++n[static_cast<std::size_t>(y)];
+    return n;
 }
 
 class Meldungen : public ::testing::Test {
@@ -138,6 +161,65 @@ TEST_F(Meldungen, HelpWithoutLinesShowsTenEmptyLinesAndEscDoesNotCloseIt) {
     ASSERT_EQ(antworten.gezeigt.size(), 1u);  // no report for missing help lines
     EXPECT_EQ(antworten.gezeigt[0].titel, "Hilfe (123)");
     EXPECT_EQ(f::hilfe_nr, 123);
+}
+
+TEST_F(Meldungen, PicturesStayClearOfTheText) {
+    constexpr int kAbstand = 4;  // free pixels at least between a picture and its text
+    f::Tinfofrm info;
+    f::Tfragefrm frage;
+    f::Thilfefrm hilfe;
+    // The layouts as designed: picture box 65 x 105 at the top left, the text beside it.
+    for (f::Fenster* d : std::initializer_list<f::Fenster*>{&info, &frage, &hilfe})
+        EXPECT_EQ(label(d, "Image1")->geometry(), QRect(0, 0, 65, 105));
+    EXPECT_EQ(info.Label1->geometry(), QRect(56, 16, 513, 57));
+    EXPECT_EQ(frage.Label1->geometry(), QRect(56, 16, 537, 49));
+    EXPECT_EQ(hilfe.StaticText1->geometry(), QRect(8, 72, 601, 201));
+
+    for (auto [bild, text] : {std::pair{info.Image1, info.Label1}, {frage.Image1, frage.Label1}}) {
+        const QRect r = gemalt(bild);
+        EXPECT_GT(r.width(), 40) << text->window()->metaObject()->className();
+        EXPECT_LE(bild->x() + r.right(), text->x() - 1 - kAbstand)
+            << text->window()->metaObject()->className();
+    }
+    const QRect r = gemalt(hilfe.Image1);
+    EXPECT_GT(r.width(), 40);
+    EXPECT_LE(hilfe.Image1->y() + r.bottom(), hilfe.StaticText1->y() - 1 - kAbstand);
+}
+
+TEST_F(Meldungen, HelpLinesWrapAtWordBoundaries) {
+    f::textdb_zuruecksetzen();
+    // 86 characters, wider than the window: its edge lies in "angegeben".
+    const std::string lang =
+        "Die Sicherung liegt im Ordner WSICH-FELMORD auf dem Laufwerk, das Sie angegeben haben.";
+    ASSERT_TRUE(testing_felmor::lade_testtexte(
+        laufwerke, testing_felmor::kFensterTexte + "H\t9700\t" + lang + "\nH\t9702\tEnde\n"));
+    f::hilfe_nr = 970;
+    antworten.dann([](QDialog* d) {
+        QLabel* text = label(d, "StaticText1");
+        const int zeile = QFontMetrics(text->font()).lineSpacing();
+        const QImage bild = text->grab().toImage();
+        // Nothing drawn in the last pixels before the right edge: no word runs into it.
+        const QImage rand = bild.copy(bild.width() - 3, 0, 3, bild.height());
+        for (int n : tinte_je_zeile(rand)) EXPECT_EQ(n, 0);
+        // The long line takes two rows, and "Ende", the third line, comes after its empty
+        // second line. A row's ink is counted in the middle third of its height, where
+        // every letter has some and no descender of the row above reaches.
+        const std::vector<int> tinte = tinte_je_zeile(bild);
+        auto reihe = [&](int i) {
+            int summe = 0;
+            for (int y = i * zeile + zeile / 3; y < i * zeile + 2 * zeile / 3; ++y)
+                summe += tinte[static_cast<std::size_t>(y)];
+            return summe;
+        };
+        EXPECT_GT(reihe(0), 0);
+        EXPECT_GT(reihe(1), 0);
+        EXPECT_EQ(reihe(2), 0);
+        EXPECT_GT(reihe(3), 0);
+        EXPECT_EQ(reihe(4), 0);
+        Antworten::klicke(d, "button_ende");
+    });
+    f::zeig_hilfe();
+    ASSERT_EQ(antworten.gezeigt.size(), 1u);
 }
 
 TEST_F(Meldungen, QuestionAnswersByKey) {

@@ -10,6 +10,8 @@
 #include <string>
 
 #include "app/entpacken.h"
+#include "app/installation.h"
+#include "app/start.h"
 #include "app/umsetzung.h"
 #include "app/unbeaufsichtigt.h"
 #include "backup/datensicher.h"
@@ -25,15 +27,31 @@ namespace {
 
 using platform::seams::Op;
 
+// The setup window as far as the update of the data uses it: the conversion without its
+// window.
+struct Oberflaeche : felmor::SetupOberflaeche {
+    std::string eingabe() const override { return "C"; }
+    void setze_eingabe(const std::string&) override {}
+    void fokus_auf_eingabe() override {}
+    void setze_status(const std::string&) override {}
+    void sperre_knoepfe() override {}
+    void verberge_eingabe() override {}
+    void zeige_ausgabe_hinweis() override {}
+    void modalergebnis_zuruecksetzen() override {}
+    void zeige_laufwerkswahl() override {}
+    void zeige_umsetzung() override { felmor::setze_daten_um(); }
+};
+
 // The state the program has when it comes to the routine; read before any fault.
 void bereite_vor(const std::string& szenario) {
-    if (szenario == "einlesen" || szenario == "sichern") {
+    if (szenario == "einlesen" || szenario == "sichern" || szenario == "aktualisierung") {
         felmor::akt_lw = "C:";
         felmor::lade_textindex("\\ZARUZORI\\TDB");
         felmor::textdat_melden = true;
         felmor::sicherzustand_zuruecksetzen();
         felmor::setup_aufruf = szenario == "einlesen";  // the restore of the installation
     }
+    if (szenario == "aktualisierung") felmor::starte_vorsicherung = &felmor::sichere_vor_umsetzung;
 }
 
 // Runs the routine; false for an unknown scenario. ok: its outcome.
@@ -43,6 +61,10 @@ bool fuehre_aus(const std::string& szenario, bool& ok) {
         felmor::entpacke([](const std::string&) {});
     } else if (szenario == "umsetzung") {
         felmor::setze_daten_um();
+    } else if (szenario == "aktualisierung") {
+        // An existing 3.6 installation: saved, then converted.
+        Oberflaeche fenster;
+        felmor::bringe_auf_stand(fenster, false);
     } else if (szenario == "einlesen") {
         const bool misslungen = felmor::starte_datensicher(2300, 0, false, 'C');
         ok = felmor::lauf_ok && !misslungen;

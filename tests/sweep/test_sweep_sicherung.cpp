@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/setup_hilfen.h"
 #include "backup/format.h"
 #include "backup/sicherhilfe.h"
 #include "support/testtexte.h"
@@ -77,6 +78,7 @@ Szenario einlesen() {
         }
         if (read_file(t.host('C', "ZARUZORI/BUCH/EIN.DAT")) != "unberuehrt")
             p.push_back("EIN.DAT changed");
+        if (exists(t.host('C', "ZARUZORI/BUCH/STAMM.TMP"))) p.push_back("STAMM.TMP is left");
         return p;
     };
     // Once anything of the data folder changed, there is no master record; before that it
@@ -91,6 +93,7 @@ Szenario einlesen() {
                 auto it = vorher.find(pfad);
                 geaendert |= it == vorher.end() || it->second != inhalt;
             }
+        if (nachher.count(std::string(kBuch) + "STAMM.TMP") != 0) p.push_back("STAMM.TMP is left");
         auto it = nachher.find(stamm);
         if (geaendert && it != nachher.end())
             p.push_back("STAMM.DAT is left beside partly restored data");
@@ -154,7 +157,108 @@ Szenario sichern() {
     return s;
 }
 
+// Problems of backup nummer in C:\WSICH-FELMORD: both files there, the header naming every
+// file of the catalogue, the data volume holding the header's blocks.
+std::vector<std::string> sicherung_ganz(TempDrives& t, int nummer) {
+    const std::string name = "WSICH-FELMORD/" + felmor::sicherungsname(nummer);
+    const std::string kopf = t.host('C', name + ".W01"), band = t.host('C', name + ".001");
+    if (!exists(kopf) || !exists(band)) return {"backup " + std::to_string(nummer) + " is missing"};
+    felmor::SicherKopf k;
+    const std::string roh = read_file(kopf);
+    if (roh.size() != k.bytes.size()) return {"header size of backup " + std::to_string(nummer)};
+    std::copy(roh.begin(), roh.end(), k.bytes.begin());
+    std::vector<std::string> p;
+    int dateien = 0;
+    for (const auto& e : felmor::datei_katalog) dateien += e.name.empty() ? 0 : 1;
+    if (k.datei_anzahl() != dateien) p.push_back("the header does not name every file");
+    if (read_file(band).size() != std::size_t{k.summe_bloecke()} * felmor::blockgroesse)
+        p.push_back("the data volume does not hold the header's blocks");
+    return p;
+}
+
+// The update of an existing 3.6 installation: its data are saved as backup 1 on C:, then
+// converted (two planein records, one planaus record).
+const char* const kStamm = "disk_c/ZARUZORI/BUCH/STAMM.DAT";
+const char* const kPlanein = "disk_c/ZARUZORI/BUCH/PLANEIN.DAT";
+const char* const kPlanaus = "disk_c/ZARUZORI/BUCH/PLANAUS.DAT";
+
+std::string umgesetzter_stamm() {
+    std::string stamm = stamm_bytes("3.6", 2, 1);
+    stamm.replace(108, 4,
+                  std::string("\x03"
+                              "3.7"));
+    return stamm;
+}
+
+std::string plansaetze(int n) {
+    std::string satz(570, '\0');
+    for (int e = 0; e < 30; ++e) satz[e * 19 + 8] = 1;
+    std::string s;
+    for (int i = 0; i < n; ++i) s += satz;
+    return s;
+}
+
+// Problems of converted data: the master record and both plan files as the conversion
+// writes them.
+std::vector<std::string> umgesetzt(TempDrives& t) {
+    std::vector<std::string> p;
+    if (read_file(t.base() + "/" + kStamm) != umgesetzter_stamm())
+        p.push_back("the master record is not converted");
+    if (read_file(t.base() + "/" + kPlanein) != plansaetze(2)) p.push_back("planein.dat");
+    if (read_file(t.base() + "/" + kPlanaus) != plansaetze(1)) p.push_back("planaus.dat");
+    return p;
+}
+
+Szenario aktualisierung() {
+    Szenario s;
+    s.name = "aktualisierung";
+    s.bereite = [](TempDrives& t) {
+        schreib_texte(t);
+        unsigned nr = 0;
+        for (const auto& k : felmor::datei_katalog)
+            if (!k.name.empty())
+                write_file(t.host('C', "ZARUZORI/BUCH/" + std::string(k.name)),
+                           dateiinhalt(k, ++nr));
+        write_file(t.host('C', "ZARUZORI/BUCH/STAMM.DAT"), stamm_bytes("3.6", 2, 1));
+        write_file(t.host('C', "ZARUZORI/ss.dat"), zaehlerstand(0));
+        make_dirs(t.host('C', "WSICH-FELMORD"));
+        write_file(t.host('C', "WSICH-FELMORD/MOR00000.W01"), "Beispielkopf");
+        write_file(t.host('C', "WSICH-FELMORD/MOR00000.001"), "Beispielband");
+    };
+    // The new backup and its counter; the files the conversion writes.
+    s.darf_aendern = [](const std::string& p) {
+        return (beginnt(p, "disk_c/WSICH-FELMORD/") &&
+                !beginnt(p, "disk_c/WSICH-FELMORD/MOR00000")) ||
+               p == "disk_c/ZARUZORI/ss.dat" || p == kStamm || p == kPlanein || p == kPlanaus;
+    };
+    s.pruefe_erfolg = [](TempDrives& t, const Baum&) {
+        auto p = umgesetzt(t);
+        for (auto& x : sicherung_ganz(t, 1)) p.push_back(x);
+        return p;
+    };
+    // Nothing is converted without the backup; the master record is the old one or the
+    // converted one, and that only with its plan files.
+    s.pruefe_fehler = [](TempDrives& t, const Baum& vorher) {
+        std::vector<std::string> p;
+        Baum nachher = schnappschuss(t.base());
+        const bool alt = nachher[kStamm] == vorher.at(kStamm);
+        if (!alt && !umgesetzt(t).empty())
+            p.push_back("the master record is neither old nor converted");
+        bool geaendert = !alt;
+        for (const char* plan : {kPlanein, kPlanaus}) geaendert |= nachher[plan] != vorher.at(plan);
+        if (geaendert)
+            for (auto& x : sicherung_ganz(t, 1)) p.push_back("converted without a backup: " + x);
+        return p;
+    };
+    return s;
+}
+
 }  // namespace
+
+TEST(Fehlerfegung, Aktualisierung) {
+    const Bilanz b = fege(aktualisierung(), volle_fegung());
+    EXPECT_EQ(b.ueberstanden, b.versucht);
+}
 
 TEST(Fehlerfegung, Einlesen) {
     const Bilanz b = fege(einlesen(), volle_fegung());

@@ -254,6 +254,91 @@ TEST_F(Tabelle, EnterAndDoubleClickPickTheSameLine) {
     }
 }
 
+TEST_F(Tabelle, RowsAre21PixelsAndFillTheGrid) {
+    for (bool gitter : {false, true}) {
+        testing_felmor::baue_liste(3);
+        Antworten a;
+        a.dann([](QDialog* d) {
+            Tbtabfrm* f = als_tabelle(d);
+            gezeichnet(f);
+            EXPECT_EQ(f->tab->horizontalHeader()->height(), 21);
+            for (int zeile = 0; zeile < 3; ++zeile) {
+                EXPECT_EQ(f->tab->rowHeight(zeile), 21) << zeile;
+                EXPECT_EQ(f->tab->rowViewportPosition(zeile), zeile * 21) << zeile;
+            }
+            // The window is sized for the header and the three lines: they fill the grid
+            // inside its border, with no room below the last line.
+            EXPECT_EQ(f->tab->viewport()->height(), 3 * 21);
+            f->close();
+        });
+        zeig_tabelle(0, true, false, gitter, false);
+        schliesse_liste();
+    }
+}
+
+TEST_F(Tabelle, NoClickOrKeyRemovesTheHighlightedLineInPickMode) {
+    struct Fall {
+        const char* was;
+        std::function<void(Tbtabfrm*)> tu;
+        int gewaehlt;  // the line highlighted and picked by Enter afterwards
+    } faelle[] = {
+        {"click below the last line",
+         [](Tbtabfrm* f) {
+             // Room below the last line, as a grid taller than its rows has it.
+             f->tab->resize(f->tab->width(), f->tab->height() + 30);
+             const QPoint unten(20, f->tab->viewport()->height() - 5);
+             EXPECT_FALSE(f->tab->indexAt(unten).isValid());
+             QTest::mouseClick(f->tab->viewport(), Qt::LeftButton, {}, unten);
+         },
+         2},
+        {"Ctrl and a click on the highlighted line",
+         [](Tbtabfrm* f) {
+             QTest::mouseClick(f->tab->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                               f->tab->visualRect(zelle(f, 2)).center());
+         },
+         2},
+        // The space bar also moves on to the next line whose text begins with a blank (the
+        // grid's search by typed text); the highlight goes with it.
+        {"Ctrl and the space bar",
+         [](Tbtabfrm* f) { QTest::keyClick(f->tab, Qt::Key_Space, Qt::ControlModifier); }, 3},
+        {"Ctrl+A", [](Tbtabfrm* f) { QTest::keyClick(f->tab, Qt::Key_A, Qt::ControlModifier); }, 2},
+        {"Shift and the down arrow",
+         [](Tbtabfrm* f) { QTest::keyClick(f->tab, Qt::Key_Down, Qt::ShiftModifier); }, 3},
+        {"a drag from line 1 to below the last line",
+         [](Tbtabfrm* f) {
+             f->tab->resize(f->tab->width(), f->tab->height() + 30);
+             QWidget* v = f->tab->viewport();
+             QTest::mousePress(v, Qt::LeftButton, {}, f->tab->visualRect(zelle(f, 1)).center());
+             QMouseEvent zug(QEvent::MouseMove, QPointF(20, v->height() - 5),
+                             v->mapToGlobal(QPointF(20, v->height() - 5)), Qt::NoButton,
+                             Qt::LeftButton, Qt::NoModifier);
+             QApplication::sendEvent(v, &zug);
+             QTest::mouseRelease(v, Qt::LeftButton, {}, QPoint(20, v->height() - 5));
+         },
+         1},
+    };
+    for (const auto& fall : faelle) {
+        testing_felmor::baue_liste(3);
+        listen_koepfe[1].auswahl_zeile = 2;
+        Antworten a;
+        a.dann([&](QDialog* d) {
+            Tbtabfrm* f = als_tabelle(d);
+            gezeichnet(f);
+            fall.tu(f);
+            QApplication::processEvents();
+            const QModelIndexList zeilen = f->tab->selectionModel()->selectedRows();
+            EXPECT_EQ(zeilen.size(), 1) << fall.was;
+            if (!zeilen.empty()) EXPECT_EQ(zeilen.front().row() + 1, fall.gewaehlt) << fall.was;
+            EXPECT_EQ(f->aktuelle_zeile(), fall.gewaehlt) << fall.was;
+            QTest::keyClick(f->tab, Qt::Key_Return);
+        });
+        zeig_tabelle(0, true, false, false, false);
+        EXPECT_EQ(taste, 13) << fall.was;
+        EXPECT_EQ(listen_koepfe[listen_ebene].auswahl_zeile, fall.gewaehlt) << fall.was;
+        schliesse_liste();
+    }
+}
+
 TEST_F(Tabelle, LineActionKeepsTheWindowOpen) {
     testing_felmor::baue_liste(4);
     tab_zeilen_aktiv = true;

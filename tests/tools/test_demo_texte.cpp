@@ -45,11 +45,12 @@ TEST_F(DemoTexte, EveryTextTheSetupFetchesIsThere) {
         {'E', 9603, false}, {'F', 9910, false}, {'I', 32, false},   {'I', 9403, true},
         {'I', 9404, false}, {'I', 9405, false}, {'I', 9406, false}, {'I', 9407, true},
         {'I', 9408, false}, {'I', 9409, false}, {'I', 9410, true},  {'I', 9414, true},
-        {'I', 9415, true},  {'I', 9601, true},  {'I', 9910, true},  {'T', 9510, false},
-        {'T', 9601, false}, {'T', 9602, false}, {'T', 9603, false}, {'T', 9604, false},
-        {'T', 9605, false}, {'T', 9606, false}, {'T', 9607, false}, {'T', 9608, false},
-        {'T', 9609, false}, {'T', 9610, false}, {'T', 9802, false}, {'T', 9901, false},
-        {'T', 9904, false}, {'T', 9907, false}, {'T', 9929, false}, {'U', 2300, false},
+        {'I', 9415, true},  {'I', 9416, true},  {'I', 9417, true},  {'I', 9601, true},
+        {'I', 9910, true},  {'T', 9510, false}, {'T', 9601, false}, {'T', 9602, false},
+        {'T', 9603, false}, {'T', 9604, false}, {'T', 9605, false}, {'T', 9606, false},
+        {'T', 9607, false}, {'T', 9608, false}, {'T', 9609, false}, {'T', 9610, false},
+        {'T', 9802, false}, {'T', 9901, false}, {'T', 9904, false}, {'T', 9907, false},
+        {'T', 9929, false}, {'U', 2300, false}, {'U', 2301, false},
     };
     for (const Text& t : texte) {
         std::string text = felmor::hol_text(t.art, t.nummer, "<P>");

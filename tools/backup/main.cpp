@@ -14,6 +14,7 @@ using namespace felmor::werkzeug;
 
 const char* const kHilfe =
     "usage: felmor-backup COMMAND ...\n"
+    "       felmor-backup -h | --help\n"
     "\n"
     "  create DATA_DIR BACKUP_DIR [--number N]\n"
     "      back up the data files in DATA_DIR as backup N (0 to 9999) in BACKUP_DIR;\n"

@@ -127,6 +127,10 @@ QImage trevin() {
 
 QImage info() {
     return fensterbild(69, 97, [](QPainter& p) {
+        // The window shows the picture 65 pixels wide, and its text begins at 56: the sign
+        // keeps to the left 53 pixels.
+        p.translate(-1, 6);
+        p.scale(0.8, 0.8);
         bodenschatten(p, QPointF(34.5, 92), 16, 3);
         // Post.
         QLinearGradient pfosten(31, 0, 38, 0);
@@ -175,6 +179,11 @@ QImage info() {
 
 QImage frage() {
     return fensterbild(76, 90, [](QPainter& p) {
+        // The window shows the picture 65 pixels wide, and its text begins at 56: the sign
+        // keeps to the left 58 pixels.
+        p.translate(32, 43);
+        p.scale(0.85, 0.85);
+        p.translate(-36, -43);
         bodenschatten(p, QPointF(38, 84), 20, 3.5);
         const QPainterPath zeichen =
             text_pfad(QStringLiteral("?"), QStringLiteral("Liberation Sans"), 74, QPointF(36, 43));

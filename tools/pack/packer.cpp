@@ -27,7 +27,8 @@ constexpr const char* kAufruf =
     "Aufruf:\n"
     "  felmor-pack pack [-I ORDNER]... [--depfile DATEI] MANIFEST AUSGABEORDNER\n"
     "  felmor-pack list ORDNER\n"
-    "  felmor-pack check ORDNER\n";
+    "  felmor-pack check ORDNER\n"
+    "  felmor-pack -h | --help\n";
 
 // A name from a package for the listing and the messages: a damaged name's control
 // characters are shown as pictures.

@@ -16,11 +16,28 @@ constexpr int kOk = 0;
 constexpr int kAbgelehnt = 1;  // refused source, failed I/O
 constexpr int kAufruf = 64;
 
+const char* const kHilfe =
+    "Aufruf: felmor-pdf QUELLE ZIEL\n"
+    "        felmor-pdf -h | --help\n"
+    "\n"
+    "Setzt die Textdatei QUELLE (UTF-8) als PDF-Dokument ZIEL auf A4-Seiten. Ein Absatz\n"
+    "endet an einer Leerzeile; Zeilen, die so beginnen, sind besonders:\n"
+    "  # Titel        die Überschrift des Dokuments\n"
+    "  ## Abschnitt   die Überschrift eines Abschnitts\n"
+    "  - Punkt        ein Punkt einer Aufzählung\n"
+    "  ---            eine neue Seite\n"
+    "Exit-Codes: 0 geschrieben, 1 Quelle abgelehnt oder Datei nicht les- oder schreibbar,\n"
+    "64 falscher Aufruf.\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+        std::cout << kHilfe;
+        return kOk;
+    }
     if (argc != 3) {
-        std::cerr << "Aufruf: felmor-pdf QUELLE ZIEL\n";
+        std::cerr << kHilfe;
         return kAufruf;
     }
     std::string quelle = argv[1];

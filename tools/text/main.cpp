@@ -28,6 +28,7 @@ constexpr int kAufruf = 64;
 const char* const kHilfe =
     "usage: felmor-text compile SOURCE.tsv OUT/text.txt\n"
     "       felmor-text dump text.txt\n"
+    "       felmor-text -h | --help\n"
     "\n"
     "compile  builds the text database from a UTF-8 source: one text per line, the kind\n"
     "         letter (E F H I K T U), a tab, the number (0 to 65535), a tab, the text (at\n"
