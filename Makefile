@@ -1,7 +1,8 @@
 # Two entry points for a fresh Debian machine: `make demo` and `make test`.
 # Each installs the Debian packages it needs (as root, through apt-get) and then builds.
 
-PKGS := cmake ninja-build g++ pkg-config qt6-base-dev libjpeg62-turbo-dev libasound2-dev \
+PKGS := cmake ninja-build g++ pkg-config qt6-base-dev qt6-translations-l10n libxcb1-dev \
+        libjpeg62-turbo-dev libasound2-dev \
         libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth fonts-liberation fonts-dejavu-core \
         clang libclang-rt-14-dev clang-tidy dpkg-dev lintian \
         g++-mingw-w64-x86-64-posix googletest wine wine64

@@ -171,7 +171,9 @@ void bringe_auf_stand(SetupOberflaeche& fenster, bool wiederhergestellt) {
             return;
         }
         const auto nummer = sicherungsnummer(sicher_name);
-        slot_i = nummer ? zahl_text(*nummer, 0) : sicher_name;
+        slot_i = kurz((nummer ? zahl_text(*nummer, 0) : sicher_name) + " auf Laufwerk " +
+                          std::string(1, sicher_lw),
+                      50);
         zeig_info(9417, 0, false);
     }
     fenster.zeige_umsetzung();

@@ -52,7 +52,7 @@ void installiere(SetupOberflaeche& fenster);
 
 // The run from reading the master record on: data of an older version are converted, those
 // of a data set that the run did not restore (wiederhergestellt) only after they were saved
-// by starte_vorsicherung, whose number info text 9417 names. The outcome is lauf_ok.
+// by starte_vorsicherung, whose number and drive info text 9417 names. The outcome is lauf_ok.
 void bringe_auf_stand(SetupOberflaeche& fenster, bool wiederhergestellt);
 
 // The end of every run: the result message, then lauf_ende with the window's caption.

@@ -7,6 +7,7 @@
 
 #include "app/start.h"
 #include "app/unbeaufsichtigt.h"
+#include "platform/medium.h"
 #include "runtime/fenster.h"
 
 int main(int argc, char** argv) {
@@ -24,9 +25,23 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    // Without a window system the unattended mode runs on Qt's offscreen platform; the
+    // windows need one.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !platform::has_display()) {
+        if (!optionen.unbeaufsichtigt) {
+            std::fputs("felmor-setup: no display (DISPLAY and WAYLAND_DISPLAY are not set): "
+                       "the windows need one; without one, install with --unattended\n",
+                       stderr);
+            return felmor::kEndeAbgebrochen;
+        }
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+
     int qt_argc = 1;
     QApplication app(qt_argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("FELMOR-Setup"));
+    // The window titles reach the window system as they are: no display name is set, which
+    // Qt would append to every one.
+    QGuiApplication::setDesktopFileName(QStringLiteral("felmor-setup"));
     felmor::gui_einrichten();
     if (optionen.unbeaufsichtigt) felmor::starte_unbeaufsichtigt(optionen.laufwerk);
     // Start-time measurements end the program once its window is ready (see the README).
@@ -35,10 +50,13 @@ int main(int argc, char** argv) {
         felmor::ende_nach_start();
 
     int code = 0;
-    if (felmor::sichere_alleinlauf())
+    if (!felmor::sichere_alleinlauf()) {
+        if (optionen.unbeaufsichtigt) code = felmor::kEndeLaeuftBereits;
+    } else if (!felmor::waehle_medium(optionen.medium, optionen.unbeaufsichtigt)) {
+        if (optionen.unbeaufsichtigt) code = felmor::kEndeAbgebrochen;
+    } else {
         felmor::starte_setup();
-    else if (optionen.unbeaufsichtigt)
-        code = felmor::kEndeLaeuftBereits;
+    }
     felmor::schliesse_mutex();
     return code;
 }

@@ -1,16 +1,22 @@
 #include "app/start.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
 #include <array>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 
 #include "app/installation.h"
+#include "app/medium.h"
+#include "app/mediumwahl.h"
+#include "app/paket.h"
 #include "app/setupunit.h"
 #include "app/unbeaufsichtigt.h"
 #include "backup/datensicher.h"
 #include "platform/codes.h"
+#include "platform/medium.h"
 #include "platform/system.h"
 #include "runtime/fenster.h"
 #include "runtime/meldung.h"
@@ -38,10 +44,83 @@ void lies_datensicherung_ein() {
     starte_datensicher(2300, 0, false, 'C');
 }
 
+std::string liste(const std::vector<std::string>& ordner, const char* trenner) {
+    std::string text;
+    for (const std::string& o : ordner) text += (text.empty() ? "" : trenner) + o;
+    return text;
+}
+
+void melde_kein_paket(const std::string& ordner) {
+    show_message("Im Ordner " + cp(QString::fromStdString(ordner)) +
+                 " liegt kein Installationspaket (" + kPaketIndex + ").");
+}
+
+// Qt's own folder dialog (in German), until a folder with the package is picked or the
+// dialog is cancelled (empty result).
+std::string frage_medium_ordner() {
+    for (;;) {
+        QFileDialog dialog(nullptr, QStringLiteral("Bitte w\u00e4hlen Sie den Ordner des Installationsmediums"),
+                           QDir::homePath());
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+        if (zeige_modal(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+        const std::string ordner = dialog.selectedFiles().first().toStdString();
+        if (haelt_paket(ordner)) return ordner;
+        melde_kein_paket(ordner);
+    }
+}
+
+std::string waehle_aus(const std::vector<std::string>& ordner) {
+    Tmediumwahlfrm wahl(ordner);
+    zeige_modal(&wahl);
+    return wahl.wahl();
+}
+
 }  // namespace
 
 void sichere_vor_umsetzung() {
     starte_datensicher(2301, 1, false, 'C');
+}
+
+bool waehle_medium(const std::string& genannt, bool unbeaufsichtigt) {
+    using E = Mediensuche::Ergebnis;
+    const Mediensuche suche = suche_medium(genannt);
+    if (unbeaufsichtigt && suche.ergebnis != E::gefunden) {
+        switch (suche.ergebnis) {
+            case E::ungueltig:
+                std::fprintf(stderr, "felmor-setup: %s holds no installation package (%s)\n",
+                             genannt.c_str(), kPaketIndex);
+                break;
+            case E::mehrere:
+                std::fprintf(stderr,
+                             "felmor-setup: several installation media found (%s); name one with "
+                             "--medium DIR\n",
+                             liste(suche.ordner, ", ").c_str());
+                break;
+            default:
+                std::fprintf(stderr,
+                             "felmor-setup: no installation medium found: neither the working "
+                             "folder nor a folder directly below %s holds %s; name it with "
+                             "--medium DIR\n",
+                             liste(platform::media_roots(), ", ").c_str(), kPaketIndex);
+                break;
+        }
+        return false;
+    }
+    std::string ordner;
+    switch (suche.ergebnis) {
+        case E::gefunden: ordner = suche.ordner.front(); break;
+        case E::mehrere: ordner = waehle_aus(suche.ordner); break;
+        case E::ungueltig: melde_kein_paket(genannt); [[fallthrough]];
+        case E::keins: ordner = frage_medium_ordner(); break;
+    }
+    if (ordner.empty()) return false;
+    if (nimm_medium(ordner)) return true;
+    if (unbeaufsichtigt)
+        std::fprintf(stderr, "felmor-setup: no drive letter is free for the medium %s\n", ordner.c_str());
+    else
+        show_message("F\xFCr das Installationsmedium ist kein Laufwerksbuchstabe frei.");
+    return false;
 }
 
 bool sichere_alleinlauf() {

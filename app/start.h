@@ -2,6 +2,8 @@
 // main window with the message loop.
 #pragma once
 
+#include <string>
+
 namespace felmor {
 
 // Creates the named mutexes FELMOR.EXE, ZARIZUR.EXE and ZERUR.EXE in this order and holds
@@ -15,6 +17,13 @@ void schliesse_mutex();
 // The backup of the data set before its conversion: the backup run to C:\WSICH-FELMORD,
 // in its window, without asking for a drive. Sets lauf_ok.
 void sichere_vor_umsetzung();
+
+// Finds the installation medium (genannt: the folder named by --medium, else empty) and
+// makes the root of its drive the start directory. Interactively a chooser lists several
+// media and a folder dialog asks when none is found or the folder named holds no package;
+// unattended, these cases end with a message on standard error. False: no medium was
+// taken, the program ends.
+bool waehle_medium(const std::string& genannt, bool unbeaufsichtigt);
 
 // Shows the setup window and runs the message loop until the window is closed.
 void starte_setup();

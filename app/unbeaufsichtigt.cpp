@@ -29,6 +29,16 @@ Optionen lies_optionen(const std::vector<std::string>& argumente) {
             o.hilfe = true;
         } else if (a == "--version") {
             o.version = true;
+        } else if (a == "--medium" || a.rfind("--medium=", 0) == 0) {
+            if (a == "--medium" && i + 1 >= argumente.size()) {
+                o.fehler = "--medium needs the folder of the installation medium";
+                return o;
+            }
+            o.medium = a == "--medium" ? argumente[++i] : a.substr(9);
+            if (o.medium.empty()) {
+                o.fehler = "--medium needs the folder of the installation medium";
+                return o;
+            }
         } else if (a == "--drive" || a.rfind("--drive=", 0) == 0) {
             std::string wert;
             if (a == "--drive") {
@@ -56,26 +66,39 @@ Optionen lies_optionen(const std::vector<std::string>& argumente) {
 }
 
 std::string optionen_text() {
-    return "Usage: felmor-setup [--unattended [--drive X]] | --help | --version\n"
+    return "Usage: felmor-setup [--medium DIR] [--unattended [--drive X]]\n"
+           "       felmor-setup --help | --version\n"
            "\n"
            "Without options the setup opens its windows for the person at the machine.\n"
            "\n"
+           "  --medium DIR  the folder of the installation medium, the one that holds\n"
+           "                f_elmoD.000. Without it: the working folder when it holds the\n"
+           "                package, else the folder directly below /run/media/$USER,\n"
+           "                /media/$USER, /media or /mnt that holds it ($FELMOR_MEDIA_ROOTS,\n"
+           "                a colon-separated list, replaces these roots); for several a\n"
+           "                chooser opens, for none a folder dialog\n"
            "  --unattended  run the installation without anyone at the machine: every window\n"
-           "                is answered with its default action and printed as one line\n"
+           "                is answered with its default action and printed as one line;\n"
+           "                without a display it runs on Qt's offscreen platform\n"
            "  --drive X     install on drive X instead of the proposed drive\n"
            "  --help        show this text\n"
            "  --version     show the version\n"
            "\n"
-           "Exit codes with --unattended: 0 installed, 1 cancelled, 2 FELMOR or one of its\n"
-           "tools is running, 64 wrong options.\n"
-           "Drives map to folders through $FELMOR_DRIVES (see the README).\n";
+           "Exit codes with --unattended: 0 installed, 1 not installed (cancelled, a fatal\n"
+           "file error, a window that came a third time, no medium or several), 2 FELMOR or\n"
+           "one of its tools is running, 64 wrong options. Without --unattended every end\n"
+           "has exit code 0; without a display the setup does not start (exit code 1).\n"
+           "Drives map to folders through $FELMOR_DRIVES; the medium is a drive of its own\n"
+           "(see the README).\n";
 }
 
 std::string protokoll_zeile(const std::string& titel_utf8, const std::string& text_utf8) {
     std::string zeile = "[" + titel_utf8 + "]";
     if (!text_utf8.empty()) zeile += " " + text_utf8;
+    // A zero character holds its place (the window draws a placeholder for it) and does
+    // not end the line.
     for (auto& c : zeile)
-        if (c == '\n' || c == '\r') c = ' ';
+        if (c == '\n' || c == '\r' || c == '\0') c = ' ';
     return zeile;
 }
 
@@ -178,7 +201,8 @@ void starte_unbeaufsichtigt(char laufwerk) {
         const QString titel = d->windowTitle();
         const QString text = text_von(d);
         std::string zeile = protokoll_zeile(titel.toStdString(), text.toStdString());
-        std::fprintf(stdout, "%s\n", zeile.c_str());
+        zeile += '\n';
+        std::fwrite(zeile.data(), 1, zeile.size(), stdout);
         std::fflush(stdout);
 
         if (qobject_cast<QMessageBox*>(d) != nullptr && text == QStringLiteral("Installation abgebrochen"))
@@ -190,7 +214,7 @@ void starte_unbeaufsichtigt(char laufwerk) {
         ++mal;
         if (mal >= 3) {
             std::fprintf(stderr, "felmor-setup: the same window came a third time; stopped\n");
-            platform::exit_process(kEndeAbgebrochen);
+            beende_lauf(kEndeAbgebrochen);
         }
         if (mal == 2 && qobject_cast<QMessageBox*>(d) == nullptr && knopf(d, "k_ok") == nullptr) {
             abbrechen(d);

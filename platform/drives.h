@@ -27,6 +27,13 @@ int drive_root(char letter, std::string& host_root);
 // is the longest prefix of it; C:\ when none is.
 std::string current_directory();
 
+// Makes the installation medium, a host folder, the current directory at the root of a
+// drive: the drive whose folder it is, else the first free letter from D: on (one without
+// an entry in the drive folder), mapped to it for this process only, like a CD drive. The
+// drive folder is not changed. Returns the letter, 0 when the folder does not exist or no
+// letter is free.
+char mount_medium(const std::string& host_folder);
+
 // Change the current directory (also the current drive when the path names one).
 // Returns the result code: 0, 3 (missing folder or drive), 21, 123.
 int change_directory(const std::string& win_path);

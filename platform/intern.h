@@ -10,6 +10,8 @@ namespace platform {
 
 std::string host_name(const std::string& cp1252_name);       // a component to UTF-8
 bool win_name(const std::string& utf8_name, std::string& out);  // UTF-8 to Windows-1252
+bool is_dir(const std::string& host_path);      // a folder, or a link to one
+std::string real(const std::string& host_path);  // without links; "" when missing
 
 #ifdef _WIN32
 // A code of the system's GetLastError as the run time reports it.

@@ -125,7 +125,7 @@ void loesche_hilfsdatei() {
     platform::io_result();
 }
 
-void zeig_endebild(const std::string& titel) {
+void loesche_hilfsdateien() {
     listen_datei.close();
     platform::io_result();
     // The list files of every level; their paths carry no drive letter.
@@ -139,6 +139,15 @@ void zeig_endebild(const std::string& titel) {
         platform::io_result();
     }
     loesche_hilfsdatei();
+}
+
+void beende_lauf(int code) {
+    loesche_hilfsdateien();
+    platform::orderly_stop(code);
+}
+
+void zeig_endebild(const std::string& titel) {
+    loesche_hilfsdateien();
     {
         Tendebildfrm f;
         QPalette p = f.palette();

@@ -10,8 +10,16 @@ namespace felmor {
 // do not run.
 [[noreturn]] void zeig_endebild(const std::string& titel);
 
-// The exit code with which zeig_endebild ends the process: 0 unless unattended mode
-// reports the outcome of the run through it.
+// Deletes the list files and ddd, the temporary files of a run (the first part of
+// zeig_endebild).
+void loesche_hilfsdateien();
+
+// Ends the run without the closing screen: deletes the temporary files, then the orderly
+// stop with that exit code (the termination procedures run).
+[[noreturn]] void beende_lauf(int code);
+
+// The exit code with which zeig_endebild and the stop after a fatal I/O error end the
+// process: 0 unless unattended mode reports the outcome of the run through it.
 void setze_ende_code(int code);
 int ende_code();
 // Deletes akt_lw + "\ZARUZORI\ddd" when it exists.

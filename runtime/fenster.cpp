@@ -2,18 +2,23 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
 #include <QTimer>
+#include <QTranslator>
 #include <vector>
 
 #include "platform/codepage.h"
+#include "platform/window.h"
 #include "runtime/helfer.h"
 #include "runtime/meldung.h"
 #include "runtime/textdb.h"
 #include "runtime/ton.h"
+#include "runtime/zustand.h"
 
 // The pictures of the windows (forms/bilder.qrc) sit in the static GUI library; the linker
 // keeps them only when they are registered by name, which must happen outside a namespace.
@@ -37,6 +42,20 @@ std::vector<QDialog*>& stapel() {
 
 void antworte(QDialog* d) {
     if (antworter()) antworter()(d);
+}
+
+// Qt fills an empty caption with the program's name on its way to the window system; the
+// window system gets the empty caption itself. (A caption that is not empty goes through
+// unchanged, as no application display name is set.)
+void setze_leeren_titel(QWidget* fenster) {
+    if (!fenster->windowTitle().isEmpty()) return;
+    void* verbindung = nullptr;
+#if QT_CONFIG(xcb)
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (x11 == nullptr) return;  // another platform of Qt's: offscreen, Wayland
+    verbindung = x11->connection();
+#endif
+    platform::set_window_caption(verbindung, fenster->winId(), "");
 }
 
 }  // namespace
@@ -68,6 +87,7 @@ void Fenster::aktiviere() {
 
 void Fenster::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
+    setze_leeren_titel(this);
     if (gezeigt_) return;
     gezeigt_ = true;
     QMetaObject::invokeMethod(this, [this] { erste_aktivierung(); }, Qt::QueuedConnection);
@@ -92,7 +112,7 @@ int zeige_modal(QDialog* fenster) {
 
 void show_message(const std::string& text) {
     QMessageBox box;
-    box.setWindowTitle(QGuiApplication::applicationDisplayName());
+    box.setWindowTitle(qs(anwendungstitel));
     box.setText(qs(text));
     box.setTextFormat(Qt::PlainText);
     box.setIcon(QMessageBox::NoIcon);
@@ -105,6 +125,12 @@ Antworter hol_antworter() { return antworter(); }
 
 void gui_einrichten() {
     bilder_einbinden();
+    // Qt's own dialogs and context menus speak German too.
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    static QTranslator qt_texte;
+    if (qt_texte.load(QLocale(QLocale::German), QStringLiteral("qt"), QStringLiteral("_"),
+                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&qt_texte);
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
     QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
     QFont::insertSubstitution(QStringLiteral("Lucida Console"), QStringLiteral("DejaVu Sans Mono"));

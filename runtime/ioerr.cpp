@@ -2,6 +2,7 @@
 
 #include "platform/file.h"
 #include "platform/system.h"
+#include "runtime/endebild.h"
 #include "runtime/helfer.h"
 #include "runtime/meldung.h"
 #include "runtime/textdb.h"
@@ -31,8 +32,9 @@ void ioerr_abbruch(std::int32_t ort, std::int32_t code) {
     stamm.set_fehler_nummer(ort);
     stamm.set_fehler_code(static_cast<std::uint16_t>(code));
     rufe_ende_routine();
-    // Runs the termination procedures (the exit handler among them) and ends the process.
-    platform::orderly_stop(0);
+    // Runs the termination procedures (the exit handler among them) and ends the process;
+    // unattended, with the code of a run that did not install.
+    platform::orderly_stop(ende_code());
 }
 
 void progfehler(std::int32_t nummer) {

@@ -22,6 +22,8 @@ inline bool hook_gesetzt(Proc p) { return p != nullptr && p != &tu_nichts; }
 inline const std::string produktname = "FELMOR";
 inline const std::string kurzname = "MOR";
 inline const std::string sicher_ordner = "\\WSICH-FELMORD";
+// The application title: the caption of the plain message box.
+inline const std::string anwendungstitel = "FELMOR-Setup";
 
 // Run.
 extern std::string quellpfad;  // capacity 255

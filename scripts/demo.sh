@@ -38,8 +38,8 @@ status=0
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
     "$setup" || status=$?
 else
-    echo "No display: running unattended on the offscreen platform."
-    QT_QPA_PLATFORM=offscreen "$setup" --unattended || status=$?
+    echo "No display: running unattended (it takes Qt's offscreen platform by itself)."
+    "$setup" --unattended || status=$?
 fi
 
 c=$drives/drive_c

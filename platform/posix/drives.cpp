@@ -25,16 +25,12 @@ struct DriveState {
     bool have_current = false;
     char current = 'C';
     std::array<std::string, 26> dirs;  // current folder of each drive, "" = root, "\A\B"
+    std::array<std::string, 26> media;  // host folders mapped for this process only
 };
 
 DriveState& ds() {
     static DriveState s;
     return s;
-}
-
-bool is_dir(const std::string& p) {
-    struct stat sb;
-    return ::stat(p.c_str(), &sb) == 0 && S_ISDIR(sb.st_mode);
 }
 
 bool lexists(const std::string& p) {
@@ -50,12 +46,6 @@ void make_dirs(const std::string& path) {
         }
         if (i < path.size()) cur += path[i];
     }
-}
-
-std::string real(const std::string& p) {
-    char buf[PATH_MAX];
-    if (::realpath(p.c_str(), buf) == nullptr) return {};
-    return buf;
 }
 
 std::vector<std::string> split(const std::string& s) {
@@ -109,6 +99,17 @@ std::string join_win(char drive, const std::vector<std::string>& parts) {
 
 std::string host_name(const std::string& cp1252_name) { return cp1252_to_utf8(cp1252_name); }
 
+bool is_dir(const std::string& p) {
+    struct stat sb;
+    return ::stat(p.c_str(), &sb) == 0 && S_ISDIR(sb.st_mode);
+}
+
+std::string real(const std::string& p) {
+    char buf[PATH_MAX];
+    if (::realpath(p.c_str(), buf) == nullptr) return {};
+    return buf;
+}
+
 bool win_name(const std::string& utf8_name, std::string& out) {
     auto w = utf8_to_cp1252(utf8_name);
     if (!w) return false;
@@ -146,6 +147,10 @@ void reset_drives() { ds() = DriveState{}; }
 int drive_root(char letter, std::string& host_root) {
     if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 32);
     if (letter < 'A' || letter > 'Z') return kInvalidDrive;
+    if (const std::string& medium = ds().media[letter - 'A']; !medium.empty()) {
+        host_root = medium;
+        return kOk;
+    }
     std::string folder = drives_folder();
     for (char c : {static_cast<char>(letter + 32), letter}) {
         std::string entry = folder + "/" + c + ":";
@@ -290,6 +295,30 @@ Resolved resolve(const std::string& win_path) {
     r.host = host;
     r.exists = true;
     return r;
+}
+
+char mount_medium(const std::string& host_folder) {
+    const std::string target = real(host_folder);
+    if (target.empty() || !is_dir(target)) return 0;
+    auto& s = ds();
+    char letter = 0;
+    for (char l = 'A'; l <= 'Z' && letter == 0; ++l) {
+        std::string root;
+        if (drive_root(l, root) == kOk && real(root) == target) letter = l;
+    }
+    // A free letter has no entry in the drive folder; Z: is the host root unless mapped.
+    for (char l = 'D'; l < 'Z' && letter == 0; ++l) {
+        std::string root;
+        if (drive_root(l, root) == kPathNotFound) {
+            s.media[l - 'A'] = target;
+            letter = l;
+        }
+    }
+    if (letter == 0) return 0;
+    s.have_current = true;
+    s.current = letter;
+    s.dirs[letter - 'A'].clear();
+    return letter;
 }
 
 int change_directory(const std::string& win_path) {

@@ -22,11 +22,6 @@ namespace {
 
 using seams::Op;
 
-bool is_dir(const std::string& p) {
-    struct stat sb;
-    return ::stat(p.c_str(), &sb) == 0 && S_ISDIR(sb.st_mode);
-}
-
 // Write permission as Windows sees it, for every user alike (root included): a file without
 // write bits is read-only (5), a folder without write bits is write-protected (19).
 bool read_only(const std::string& p) {

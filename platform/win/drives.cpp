@@ -36,6 +36,16 @@ std::string full_path(const std::string& path) {
 
 }  // namespace
 
+bool is_dir(const std::string& p) {
+    DWORD a = GetFileAttributesA(p.c_str());
+    return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+std::string real(const std::string& p) {
+    if (GetFileAttributesA(p.c_str()) == INVALID_FILE_ATTRIBUTES) return {};
+    return full_path(p);
+}
+
 std::string drives_folder() { return {}; }
 
 void reset_drives() {}
@@ -126,6 +136,13 @@ Resolved resolve(const std::string& win_path) {
     int code = code_from_win32(e);
     r.code = code == kFileNotFound ? kPathNotFound : code;
     return r;
+}
+
+// The medium is a folder of a drive of its own already: it becomes the current directory.
+char mount_medium(const std::string& host_folder) {
+    if (!is_dir(host_folder) || !SetCurrentDirectoryA(host_folder.c_str())) return 0;
+    const std::string cur = current_directory();
+    return cur.size() >= 2 && cur[1] == ':' ? cur[0] : 0;
 }
 
 int change_directory(const std::string& win_path) {

@@ -21,11 +21,6 @@ using seams::Op;
 
 HANDLE handle_of(int fd) { return reinterpret_cast<HANDLE>(_get_osfhandle(fd)); }
 
-bool is_dir(const std::string& p) {
-    DWORD a = GetFileAttributesA(p.c_str());
-    return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY) != 0;
-}
-
 // The system refuses to write a read-only file (5); asked first, so that it holds also where
 // the system's own check is lifted (Wine run by root).
 bool read_only(const std::string& p) {

@@ -271,6 +271,7 @@ TEST_F(Lauf, OlderDataGoThroughTheConversion) {
         Proc vorsicherung = starte_vorsicherung;
         starte_vorsicherung = [] {
             sicher_name = "MOR00001";
+            sicher_lw = 'C';
             lauf_ok = true;
         };
         if (f.ok) a.klick("button_ok");
@@ -433,6 +434,7 @@ TEST_F(Lauf, ABackupComesBeforeTheConversionOfTheUsersData) {
     starte_vorsicherung = [] {
         schritte->push_back("Sicherung");
         sicher_name = "MOR00004";
+        sicher_lw = 'C';
         lauf_ok = sicherung_gelingt;
     };
     struct Fall {
@@ -475,8 +477,8 @@ TEST_F(Lauf, ABackupComesBeforeTheConversionOfTheUsersData) {
         EXPECT_EQ(lauf_ok, fall.gelingt);
         if (fall.gelingt && !fall.wiederhergestellt) {
             EXPECT_EQ(a.gezeigt[0].text.toStdString(),
-                      "Vor der Umsetzung wurden Ihre Daten gesichert: Datensicherung Nr. 4 in "
-                      "C:\\WSICH-FELMORD.");
+                      "Vor der Umsetzung wurden Ihre Daten als Datensicherung Nr. 4 auf Laufwerk C "
+                      "gesichert.");
         }
         if (!fall.gelingt) {
             EXPECT_EQ(texte(a), (std::vector<QString>{
@@ -527,8 +529,8 @@ TEST_F(Lauf, TheBackupBeforeTheConversionGivesTheOldDataBack) {
     EXPECT_EQ(o.umsetzungen, 1);
     EXPECT_EQ(stamm.version(), "3.7");
     EXPECT_EQ(texte(a).back().toStdString(),
-              "Vor der Umsetzung wurden Ihre Daten gesichert: Datensicherung Nr. 1 in "
-              "C:\\WSICH-FELMORD.");
+              "Vor der Umsetzung wurden Ihre Daten als Datensicherung Nr. 1 auf Laufwerk C "
+              "gesichert.");
 
     fs::remove_all(buch);
     make_dirs(buch);

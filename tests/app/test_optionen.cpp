@@ -32,6 +32,13 @@ TEST(Optionen, Table) {
             EXPECT_EQ(o.laufwerk, c.laufwerk) << what;
         }
     }
+    // The medium, with and without --unattended.
+    EXPECT_EQ(lies_optionen({"--medium", "/media/anna/FELMOR"}).medium, "/media/anna/FELMOR");
+    auto o = lies_optionen({"--unattended", "--medium=/mnt/cd", "--drive", "C"});
+    EXPECT_TRUE(o.fehler.empty()) << o.fehler;
+    EXPECT_EQ(o.medium, "/mnt/cd");
+    EXPECT_FALSE(lies_optionen({"--medium"}).fehler.empty());
+    EXPECT_FALSE(lies_optionen({"--medium="}).fehler.empty());
     EXPECT_TRUE(lies_optionen({"--help"}).hilfe);
     EXPECT_TRUE(lies_optionen({"--version"}).version);
 }
@@ -41,4 +48,6 @@ TEST(Optionen, ProtocolLineIsOneLine) {
               "[FELMOR-Setup] Installation abgebrochen");
     EXPECT_EQ(felmor::protokoll_zeile("Info  (32)", "Zeile 1\nZeile 2"), "[Info  (32)] Zeile 1 Zeile 2");
     EXPECT_EQ(felmor::protokoll_zeile("Titel", ""), "[Titel]");
+    // A zero character keeps its place and does not end the line.
+    EXPECT_EQ(felmor::protokoll_zeile("Titel", std::string("vor\0nach", 8)), "[Titel] vor nach");
 }

@@ -64,7 +64,6 @@ void schreibe_daten(testing_felmor::TempDrives& lw) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("FELMOR-Setup"));
     felmor::gui_einrichten();
     if (argc != 2) {
         std::fprintf(stderr, "usage: sicherbilder <folder>\n");

@@ -26,7 +26,6 @@ int main(int argc, char** argv) {
     const felmor::Optionen optionen = felmor::lies_optionen(argumente);
     int qt_argc = 1;
     QApplication app(qt_argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("FELMOR-Setup"));
     felmor::gui_einrichten();
     QDir().mkpath(ordner);
     felmor::starte_unbeaufsichtigt(optionen.laufwerk);
@@ -59,7 +58,8 @@ int main(int argc, char** argv) {
             speichere(d, klassenname(d));
         weiter(d);
     });
-    if (felmor::sichere_alleinlauf()) felmor::starte_setup();
+    if (felmor::sichere_alleinlauf() && felmor::waehle_medium(optionen.medium, true))
+        felmor::starte_setup();
     felmor::schliesse_mutex();
     return 0;
 }

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -21,7 +22,8 @@ namespace {
 
 struct Lauf {
     int code = -1;
-    std::string ausgabe;
+    std::string ausgabe;  // standard output: the protocol
+    std::string fehler;   // standard error
     bool enthaelt(const std::string& s) const { return ausgabe.find(s) != std::string::npos; }
 };
 
@@ -39,17 +41,37 @@ protected:
         fs::permissions(laufzeit, fs::perms::owner_all);
     }
 
-    Lauf starte(const std::vector<std::string>& argumente) {
+    // How the child starts: its working folder (default the medium), variables to set
+    // or, with an empty value, to remove.
+    struct Umgebung {
+        std::string ordner;
+        std::vector<std::pair<std::string, std::string>> variablen;
+    };
+
+    Lauf starte(const std::vector<std::string>& argumente) { return starte(argumente, {}); }
+
+    Lauf starte(const std::vector<std::string>& argumente, const Umgebung& u) {
+        const std::string fehler_datei = t.base() + "/stderr";
         int rohr[2];
         EXPECT_EQ(::pipe(rohr), 0);
         pid_t pid = ::fork();
         if (pid == 0) {
             ::dup2(rohr[1], 1);
             ::close(rohr[0]);
+            const int fehler = ::open(fehler_datei.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            if (fehler >= 0) ::dup2(fehler, 2);
             ::setenv("FELMOR_DRIVES", t.folder().c_str(), 1);
             ::setenv("XDG_RUNTIME_DIR", laufzeit.c_str(), 1);
             ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-            if (::chdir(medium.c_str()) != 0) ::_exit(120);
+            // No medium below the mount roots of the machine running the test.
+            ::setenv("FELMOR_MEDIA_ROOTS", (t.base() + "/keine-medien").c_str(), 1);
+            for (const auto& [name, wert] : u.variablen) {
+                if (wert.empty())
+                    ::unsetenv(name.c_str());
+                else
+                    ::setenv(name.c_str(), wert.c_str(), 1);
+            }
+            if (::chdir((u.ordner.empty() ? medium : u.ordner).c_str()) != 0) ::_exit(120);
             std::vector<char*> argv{const_cast<char*>(FELMOR_SETUP)};
             for (auto& a : argumente) argv.push_back(const_cast<char*>(a.c_str()));
             argv.push_back(nullptr);
@@ -65,7 +87,39 @@ protected:
         int status = 0;
         ::waitpid(pid, &status, 0);
         l.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        l.fehler = testing_felmor::exists(fehler_datei) ? testing_felmor::read_file(fehler_datei) : "";
         return l;
+    }
+
+    // A copy of the demo medium in a host folder (made with its parents).
+    void lege_medium_an(const std::string& ordner) {
+        fs::create_directories(ordner);
+        fs::copy(FELMOR_DEMO_MEDIUM, ordner, fs::copy_options::recursive);
+    }
+
+    // A home folder without a medium, the working folder of a start from the desktop.
+    std::string heim() {
+        const std::string h = t.base() + "/home/anna";
+        fs::create_directories(h);
+        return h;
+    }
+
+    // Every document and both volumes of the sample backup arrived unchanged, and the
+    // sample backup was restored.
+    void pruef_vollstaendig(const Lauf& l) {
+        EXPECT_EQ(l.code, 0) << l.ausgabe << l.fehler;
+        for (const char* datei : {"FELMOR-Handbuch.pdf", "Informationen zu FELMOR-Demo.pdf",
+                                  "Ratgeber für Vereinsbuchführung.pdf", "Struktur des Kontenrahmens.pdf"})
+            EXPECT_EQ(testing_felmor::read_file(c("ZARUZORI/") + datei),
+                      testing_felmor::read_file(std::string(FELMOR_DEMO_MEDIUM) + "/" + datei))
+                << datei;
+        for (const char* datei : {"MOR00000.W01", "MOR00000.001"})
+            EXPECT_EQ(testing_felmor::read_file(c("WSICH-FELMORD/") + datei),
+                      testing_felmor::read_file(std::string(FELMOR_DEMO_MEDIUM) + "/" + datei))
+                << datei;
+        EXPECT_TRUE(l.enthaelt("Die Datensicherung Nr. 0 von Laufwerk C wurde erfolgreich eingelesen."))
+            << l.ausgabe;
+        EXPECT_TRUE(fs::exists(c("ZARUZORI/BUCH/STAMM.DAT")));
     }
 
     std::string c(const std::string& pfad) { return t.host('C', pfad); }
@@ -198,12 +252,86 @@ TEST_F(Ende2Ende, AnUpdateSavesTheOldDataBeforeConvertingThem) {
     EXPECT_EQ(l.code, 0) << l.ausgabe;
     EXPECT_TRUE(l.enthaelt("[Datensicherung vor der Umsetzung (Installation)]")) << l.ausgabe;
     EXPECT_TRUE(
-        l.enthaelt("Vor der Umsetzung wurden Ihre Daten gesichert: Datensicherung Nr. 1 "
-                   "in C:\\WSICH-FELMORD."))
+        l.enthaelt("Vor der Umsetzung wurden Ihre Daten als Datensicherung Nr. 1 auf Laufwerk C "
+                   "gesichert."))
         << l.ausgabe;
     EXPECT_TRUE(l.enthaelt("FELMOR wurde erfolgreich installiert.")) << l.ausgabe;
     EXPECT_TRUE(fs::exists(c("WSICH-FELMORD/MOR00001.W01")));
     EXPECT_EQ(testing_felmor::read_file(c("ZARUZORI/BUCH/STAMM.DAT")).substr(108, 4),
               std::string("\x03"
                           "3.7"));
+}
+
+// Started from the desktop: the working folder is the home folder, the medium a mounted
+// stick. It becomes a drive of its own (E:, as D: is taken), and the run installs from it.
+TEST_F(Ende2Ende, FindsTheMediumBelowAMediaRootFromTheHomeFolder) {
+    const std::string wurzel = t.base() + "/media/anna";
+    lege_medium_an(wurzel + "/FELMOR 3.7");
+    fs::create_directories(wurzel + "/FOTOS");
+    Lauf l = starte({"--unattended", "--drive", "C"},
+                    {heim(), {{"FELMOR_MEDIA_ROOTS", t.base() + "/leer:" + wurzel}}});
+    pruef_vollstaendig(l);
+    // The drive folder on disk is as it was: C: and D: only.
+    EXPECT_FALSE(fs::exists(fs::symlink_status(t.folder() + "/e:")));
+
+    // A second medium: the run does not guess.
+    lege_medium_an(wurzel + "/zweites");
+    l = starte({"--unattended"}, {heim(), {{"FELMOR_MEDIA_ROOTS", wurzel}}});
+    EXPECT_EQ(l.code, 1);
+    EXPECT_TRUE(l.ausgabe.empty()) << l.ausgabe;
+    EXPECT_NE(l.fehler.find("several installation media found (" + fs::canonical(wurzel).string() +
+                            "/FELMOR 3.7, " + fs::canonical(wurzel).string() + "/zweites)"),
+              std::string::npos)
+        << l.fehler;
+}
+
+TEST_F(Ende2Ende, WithoutAMediumTheUnattendedRunStops) {
+    Lauf l = starte({"--unattended"}, {heim(), {}});
+    EXPECT_EQ(l.code, 1);
+    EXPECT_NE(l.fehler.find("no installation medium found"), std::string::npos) << l.fehler;
+    EXPECT_NE(l.fehler.find("--medium DIR"), std::string::npos) << l.fehler;
+
+    l = starte({"--unattended", "--medium", heim()}, {heim(), {}});
+    EXPECT_EQ(l.code, 1);
+    EXPECT_NE(l.fehler.find(heim() + " holds no installation package (f_elmoD.000)"), std::string::npos)
+        << l.fehler;
+    EXPECT_TRUE(baum(c("")).empty());
+}
+
+// A medium deep in the host's folders: its paths start at the root of its own drive, so
+// the 80-character cut of copied paths loses nothing.
+TEST_F(Ende2Ende, MediumInAFolderWithA150CharacterPath) {
+    std::string ordner = t.base() + "/ein-sehr-langer-ordnername";
+    while (ordner.size() < 150) ordner += "/Unterordner-mit-Umlauten-äöü";
+    ordner.resize(150);
+    if (ordner.back() == '/' || (static_cast<unsigned char>(ordner.back()) & 0xC0) == 0xC0) {
+        ordner.pop_back();
+        ordner += 'x';
+    }
+    ASSERT_EQ(ordner.size(), 150u);
+    lege_medium_an(ordner);
+    Lauf l = starte({"--unattended", "--drive", "C", "--medium", ordner}, {heim(), {}});
+    pruef_vollstaendig(l);
+}
+
+TEST_F(Ende2Ende, WithoutADisplayTheUnattendedRunUsesTheOffscreenPlatform) {
+    const std::vector<std::pair<std::string, std::string>> ohne = {
+        {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"QT_QPA_PLATFORM", ""}};
+    Lauf l = starte({"--unattended", "--drive", "C"}, {"", ohne});
+    pruef_vollstaendig(l);
+    // Without --unattended the windows need a display: a message, not a crash.
+    l = starte({}, {"", ohne});
+    EXPECT_EQ(l.code, 1);
+    EXPECT_NE(l.fehler.find("no display"), std::string::npos) << l.fehler;
+}
+
+// A file error that leaves no way on ends the unattended run with exit code 1: here the
+// list of backups cannot be made, as a folder holds its name.
+TEST_F(Ende2Ende, AFatalFileErrorGivesExitCode1) {
+    fs::create_directories(c("ZARUZORI/bbb1"));
+    Lauf l = starte({"--unattended", "--drive", "C"});
+    EXPECT_EQ(l.code, 1) << l.ausgabe;
+    EXPECT_TRUE(l.enthaelt("[Datensicherung einlesen (Installation)]")) << l.ausgabe;
+    EXPECT_TRUE(l.enthaelt("9101:  5")) << l.ausgabe;  // the location and code of the stop
+    EXPECT_FALSE(l.enthaelt("erfolgreich eingelesen")) << l.ausgabe;
 }

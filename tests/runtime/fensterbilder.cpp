@@ -43,7 +43,6 @@ void dann(const QString& name, std::function<void(QDialog*)> answer) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("FELMOR-Setup"));
     felmor::gui_einrichten();
     if (argc != 2) {
         std::fprintf(stderr, "usage: fensterbilder <folder>\n");

@@ -1,6 +1,7 @@
 // A drive folder of its own for each test, in a temporary directory.
 #pragma once
 
+#include <cstdlib>
 #include <string>
 
 // A case that the Windows system cannot be made to show by a test, or where Wine is known
@@ -33,6 +34,22 @@ public:
 
 private:
     std::string base_;
+};
+
+// The mount roots the medium is looked for below (FELMOR_MEDIA_ROOTS) while it lives.
+class MediaRoots {
+public:
+#ifdef _WIN32
+    explicit MediaRoots(const std::string& list) { _putenv_s("FELMOR_MEDIA_ROOTS", list.c_str()); }
+    ~MediaRoots() { _putenv_s("FELMOR_MEDIA_ROOTS", ""); }
+#else
+    explicit MediaRoots(const std::string& list) {
+        ::setenv("FELMOR_MEDIA_ROOTS", list.c_str(), 1);
+    }
+    ~MediaRoots() { ::unsetenv("FELMOR_MEDIA_ROOTS"); }
+#endif
+    MediaRoots(const MediaRoots&) = delete;
+    MediaRoots& operator=(const MediaRoots&) = delete;
 };
 
 // Small file helpers for tests, on host paths.

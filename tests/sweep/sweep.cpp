@@ -121,7 +121,8 @@ std::vector<std::string> bewerte(const Szenario& s, TempDrives& t, const Baum& v
     if (l.haengt) return {"hangs"};
     if (!WIFEXITED(l.status))
         return {"crashed (signal " + std::to_string(WTERMSIG(l.status)) + ")"};
-    if (WEXITSTATUS(l.status) != 0)
+    // 1: the stop after a fatal file error, which reports itself like any failure.
+    if (WEXITSTATUS(l.status) != 0 && WEXITSTATUS(l.status) != 1)
         return {"ended with exit code " + std::to_string(WEXITSTATUS(l.status))};
     if (l.ergebnis && l.lauf_ok) {
         auto p = s.pruefe_erfolg(t, vorher);

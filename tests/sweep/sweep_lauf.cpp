@@ -93,7 +93,6 @@ int main(int argc, char** argv) {
 
     int qt_argc = 1;
     QApplication app(qt_argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("FELMOR-Setup"));
     felmor::gui_einrichten();
     felmor::starte_unbeaufsichtigt(0);
     // Time runs fast: the pauses of the runs (the progress shown at 100 % for a second, the

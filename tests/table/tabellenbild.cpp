@@ -21,7 +21,6 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("FELMOR-Setup"));
     felmor::gui_einrichten();
     if (argc != 2) {
         std::fprintf(stderr, "usage: tabellenbild <folder>\n");

@@ -71,7 +71,7 @@ TEST_F(DemoTexte, TextsFitWhereTheProgramPutsThem) {
     // Filled slots: a file name in E, 50 characters in I.
     felmor::slot_e = "ERRTEXT.DAT";
     EXPECT_LE(felmor::hol_text('E', 9404, felmor::slot_e).size(), 80u);
-    for (std::uint16_t n : {9407, 9410, 9415})
+    for (std::uint16_t n : {9407, 9410, 9415, 9417})
         EXPECT_LT(felmor::hol_text('I', n, std::string(50, 'x')).size(), 164u) << n;
 }
 

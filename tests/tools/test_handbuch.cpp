@@ -114,8 +114,6 @@ std::string liste(const Woerter& w) {
 struct Programm {
     const char* name;
     const char* pfad;
-    // Options the page describes before the program on this branch has them.
-    Woerter voraus;
 };
 
 class Handbuch : public ::testing::TestWithParam<Programm> {};
@@ -132,8 +130,7 @@ TEST_P(Handbuch, NamesTheOptionsAndCommandsOfHelp) {
     for (char& c : titel) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     EXPECT_TRUE(roff.starts_with(".TH " + titel + " 1 ")) << p.name << ": section 1";
 
-    Woerter in_hilfe = optionen(hilfe), auf_seite = optionen(seite);
-    for (const std::string& o : p.voraus) in_hilfe.insert(o);
+    const Woerter in_hilfe = optionen(hilfe), auf_seite = optionen(seite);
     EXPECT_EQ(liste(auf_seite), liste(in_hilfe)) << p.name << ": options of the page, of --help";
     EXPECT_TRUE(in_hilfe.contains("--help")) << p.name;
 
@@ -145,11 +142,10 @@ INSTANTIATE_TEST_SUITE_P(
     Werkzeuge, Handbuch,
     ::testing::Values(
 #ifdef FELMOR_SETUP
-        // --medium: the medium option, documented here before it is built on this branch.
-        Programm{"felmor-setup", FELMOR_SETUP, {"--medium"}},
+        Programm{"felmor-setup", FELMOR_SETUP},
 #endif
-        Programm{"felmor-pack", FELMOR_PACK, {}}, Programm{"felmor-text", FELMOR_TEXT, {}},
-        Programm{"felmor-backup", FELMOR_BACKUP, {}}, Programm{"felmor-pdf", FELMOR_PDF, {}}),
+        Programm{"felmor-pack", FELMOR_PACK}, Programm{"felmor-text", FELMOR_TEXT},
+        Programm{"felmor-backup", FELMOR_BACKUP}, Programm{"felmor-pdf", FELMOR_PDF}),
     [](const ::testing::TestParamInfo<Programm>& i) {
         std::string n = i.param.name;
         std::erase(n, '-');

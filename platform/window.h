@@ -1,0 +1,16 @@
+// The caption of a top-level window as the window system has it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+// Sets the caption of a top-level window exactly as given (UTF-8), also an empty one: the
+// window toolkit fills an empty caption with the program's name. window is the window
+// system's handle of the window (an X11 window id, a window handle on Windows);
+// connection is the toolkit's connection to the display where the window system has one
+// (an xcb connection on X11), else null. On X11 nothing happens without a connection.
+void set_window_caption(void* connection, std::uintptr_t window, const std::string& utf8);
+
+}  // namespace platform

@@ -1,0 +1,124 @@
+// The medium chooser, and the end of the unattended mode when a window keeps coming back.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <filesystem>
+
+#include "app/mediumwahl.h"
+#include "app/start.h"
+#include "app/unbeaufsichtigt.h"
+#include "platform/drives.h"
+#include "runtime/meldung.h"
+#include "support/antworten.h"
+#include "support/temp_drives.h"
+
+using namespace felmor;
+using namespace testing_felmor;
+
+TEST(Mediumwahl, ListsTheFoldersAndTakesThePick) {
+    Antworten a;
+    std::string zuerst;
+    a.dann([&zuerst](QDialog* d) {
+        auto* w = static_cast<Tmediumwahlfrm*>(d);
+        EXPECT_EQ(w->windowTitle(), "FELMOR-Setup");
+        EXPECT_EQ(w->Label1->text(), "Installationsmedien in mehreren Ordnern gefunden");
+        EXPECT_EQ(w->Label3->text(), "Bitte wählen Sie das Installationsmedium aus");
+        EXPECT_EQ(w->RadioGroup1->title(), "Installationsmedien");
+        ASSERT_EQ(w->eintraege().size(), 2u);
+        EXPECT_EQ(w->eintraege()[0]->text(), "/media/anna/FELMOR 3.7");
+        EXPECT_EQ(w->eintraege()[1]->text(), "/mnt/cd");
+        EXPECT_FALSE(w->button_ok->isEnabled());
+        zuerst = w->wahl();
+        QTest::mouseClick(w->eintraege()[1], Qt::LeftButton, {},
+                          QPoint(6, w->eintraege()[1]->height() / 2));
+        EXPECT_TRUE(w->button_ok->isEnabled());
+        QTest::mouseClick(w->button_ok, Qt::LeftButton);
+    });
+    Tmediumwahlfrm wahl({"/media/anna/FELMOR 3.7", "/mnt/cd"});
+    zeige_modal(&wahl);
+    EXPECT_EQ(zuerst, "");
+    EXPECT_EQ(wahl.wahl(), "/mnt/cd");
+}
+
+namespace {
+// Picks a folder in Qt's folder dialog as a person would: types it and accepts.
+Antworten::Aktion waehle_ordner(const std::string& ordner) {
+    return [ordner](QDialog* d) {
+        auto* dialog = qobject_cast<QFileDialog*>(d);
+        ASSERT_NE(dialog, nullptr);
+        dialog->selectFile(QString::fromStdString(ordner));
+        static_cast<QDialog*>(dialog)->accept();
+    };
+}
+
+}  // namespace
+
+// --medium names a folder without the package: the message, then the folder dialog until
+// a folder with the package is picked; that folder becomes the first free drive.
+TEST(Mediumwahl, AFolderWithoutThePackageLeadsToTheFolderDialog) {
+    TempDrives t;
+    MediaRoots roots(t.base() + "/keine");
+    const std::string leer = t.base() + "/leer", stick = t.base() + "/stick";
+    std::filesystem::create_directories(leer);
+    write_file(stick + "/F_ELMOD.000", "index");
+    Antworten a;
+    a.klick("OK").dann(waehle_ordner(leer)).klick("OK").dann(waehle_ordner(stick));
+    EXPECT_TRUE(waehle_medium(leer, false));
+    ASSERT_EQ(a.gezeigt.size(), 4u);
+    EXPECT_EQ(a.gezeigt[0].text.toStdString(),
+              "Im Ordner " + leer + " liegt kein Installationspaket (f_elmoD.000).");
+    EXPECT_EQ(a.gezeigt[1].klasse, "QFileDialog");
+    EXPECT_EQ(a.gezeigt[2].text, a.gezeigt[0].text);
+    EXPECT_EQ(platform::current_directory(), "D:\\");
+
+    // Cancelled: no medium, the program ends.
+    Antworten b;
+    b.dann([](QDialog* d) { d->reject(); });
+    EXPECT_FALSE(waehle_medium("", false));
+}
+
+// Several media: the chooser; the one picked becomes the medium.
+TEST(Mediumwahl, SeveralMediaGoThroughTheChooser) {
+    TempDrives t;
+    write_file(t.base() + "/media/eins/f_elmoD.000", "index");
+    write_file(t.base() + "/media/zwei/f_elmoD.000", "index");
+    MediaRoots roots(t.base() + "/media");
+    Antworten a;
+    a.dann([](QDialog* d) {
+        auto* w = static_cast<Tmediumwahlfrm*>(d);
+        ASSERT_EQ(w->eintraege().size(), 2u);
+        w->eintraege()[1]->click();
+        w->button_ok->click();
+    });
+    EXPECT_TRUE(waehle_medium("", false));
+    EXPECT_EQ(platform::current_directory(), "D:\\");
+    EXPECT_EQ(platform::resolve("D:\\f_elmoD.000").host,
+              std::filesystem::canonical(t.base() + "/media/zwei").string() + "/f_elmoD.000");
+}
+
+// The third showing of the same window ends the program with exit code 1 through its
+// orderly end: the list files of the run are gone.
+TEST(Unbeaufsichtigt, TheThirdRepetitionEndsTheRunAndRemovesItsListFiles) {
+    TempDrives t;
+    write_file(t.host('C', "ZARUZORI/bbb1"), "liste");
+    write_file(t.host('C', "ZARUZORI/bbb2"), "liste");
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        starte_unbeaufsichtigt(0);
+        for (int i = 0; i < 3; ++i) show_message("Bitte Diskette einlegen");
+        ::_exit(99);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), kEndeAbgebrochen);
+    EXPECT_FALSE(exists(t.host('C', "ZARUZORI/bbb1")));
+    EXPECT_FALSE(exists(t.host('C', "ZARUZORI/bbb2")));
+}
