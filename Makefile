@@ -4,9 +4,10 @@
 PKGS := cmake ninja-build g++ pkg-config qt6-base-dev qt6-translations-l10n libxcb1-dev \
         libjpeg62-turbo-dev libasound2-dev \
         libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth fonts-liberation fonts-dejavu-core \
-        clang libclang-rt-14-dev clang-tidy dpkg-dev lintian
+        clang libclang-rt-14-dev clang-tidy dpkg-dev lintian \
+        g++-mingw-w64-x86-64-posix googletest wine wine64
 
-.PHONY: deps demo test test-asan test-fuzz package tidy bench build-dev build-release
+.PHONY: deps demo test test-windows test-asan test-fuzz package tidy bench build-dev build-release
 
 deps:
 	@missing=$$(for p in $(PKGS); do \
@@ -27,9 +28,20 @@ build-release: deps
 
 test: build-dev
 	ctest --preset dev
+	$(MAKE) test-windows
 	$(MAKE) package
 	$(MAKE) test-asan
 	$(MAKE) test-fuzz
+
+# The Windows build (mingw-w64): the core, format and platform tests under Wine, and the
+# Windows tools against the Linux ones of the dev build. Wine needs no i386 architecture
+# for 64-bit programs only.
+test-windows: deps
+	cmake --preset windows
+	cmake --build --preset windows
+	cmake --preset dev
+	cmake --build --preset dev --target felmor-text felmor-pack felmor-backup
+	scripts/test-windows.sh build/windows build/dev
 
 # The Debian package: a release build of what it holds (no tests, no benchmarks) in
 # build/package, cpack, and lintian, which fails on any error.

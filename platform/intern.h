@@ -13,8 +13,22 @@ bool win_name(const std::string& utf8_name, std::string& out);  // UTF-8 to Wind
 bool is_dir(const std::string& host_path);      // a folder, or a link to one
 std::string real(const std::string& host_path);  // without links; "" when missing
 
+#ifdef _WIN32
+// A code of the system's GetLastError as the run time reports it.
+int code_from_win32(unsigned long err);
+#endif
+
+// A path component that Windows refuses: < > : " | ? * or a control character (code 123).
+bool invalid_component(const std::string& component);
+
 // Read the hidden/system bits of the user.DOSATTRIB attribute of a host path.
 std::uint8_t dos_attributes(const std::string& host_path);
+
+// Tones of the system below: a square wave played synchronously (false when there is no
+// sound device), a plain wait, and the continuous tone of the emulated speaker.
+bool play_square(std::uint32_t frequency, std::uint32_t ms);
+void sleep_ms(std::uint32_t ms);
+void speaker_sound(bool on, std::uint32_t frequency);
 
 }  // namespace platform
 

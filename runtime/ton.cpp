@@ -1,6 +1,7 @@
 #include "runtime/ton.h"
 
-#include <time.h>
+#include <chrono>
+#include <thread>
 
 #include "platform/sound.h"
 #include "platform/system.h"
@@ -18,10 +19,7 @@ struct Ton {
 constexpr Ton kKurz[] = {{300, 100}};
 constexpr Ton kLang[] = {{100, 300}, {200, 300}, {300, 300}, {400, 300}, {500, 300}};
 
-void schlafe(std::int64_t ms) {
-    struct timespec ts{0, static_cast<long>(ms) * 1000000L};
-    nanosleep(&ts, nullptr);
-}
+void schlafe(std::int64_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 }  // namespace
 

@@ -1,54 +1,27 @@
 #include "tools/hostdatei.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <vector>
+
+#include "platform/hostfile.h"
 
 namespace felmor::werkzeug {
+
+namespace hf = platform::hostfile;
 
 namespace {
 
 constexpr std::size_t kPuffer = 1 << 16;
 
-std::string grund(int err) {
-    return std::strerror(err);
-}
-
-// The file mode a plain creation would give: 0666 less the process's umask.
-mode_t neuer_modus() {
-    mode_t maske = ::umask(0);
-    ::umask(maske);
-    return 0666 & ~maske;
-}
-
 }  // namespace
 
-Eingabe::~Eingabe() {
-    if (fd_ >= 0) ::close(fd_);
-}
+Eingabe::~Eingabe() { hf::close(fd_); }
 
 bool Eingabe::oeffne(const std::string& pfad) {
-    if (fd_ >= 0) ::close(fd_);
+    hf::close(fd_);
     pos_ = ende_ = 0;
-    fd_ = ::open(pfad.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd_ < 0) {
-        fehler_ = grund(errno);
-        return false;
-    }
-    struct stat sb;
-    if (::fstat(fd_, &sb) == 0 && !S_ISREG(sb.st_mode)) {
-        ::close(fd_);
-        fd_ = -1;
-        fehler_ = "not a plain file";
-        return false;
-    }
-    return true;
+    fd_ = hf::open_read(pfad, fehler_);
+    return fd_ >= 0;
 }
 
 std::int64_t Eingabe::lies(void* buf, std::size_t n) {
@@ -81,28 +54,10 @@ std::int64_t Eingabe::lies_ab(std::int64_t offset, void* buf, std::size_t n) {
 }
 
 std::int64_t Eingabe::lies_bei(std::int64_t offset, void* buf, std::size_t n) {
-    std::size_t got = 0;
-    while (got < n) {
-        char* ziel = static_cast<char*>(buf) + got;
-        ssize_t r = offset < 0 ? ::read(fd_, ziel, n - got)
-                               : ::pread(fd_, ziel, n - got,
-                                         static_cast<off_t>(offset) + static_cast<off_t>(got));
-        if (r < 0) {
-            if (errno == EINTR) continue;
-            fehler_ = grund(errno);
-            return -1;
-        }
-        if (r == 0) break;
-        got += static_cast<std::size_t>(r);
-    }
-    return static_cast<std::int64_t>(got);
+    return hf::read(fd_, buf, n, offset, fehler_);
 }
 
-std::int64_t Eingabe::groesse() {
-    struct stat sb;
-    if (fd_ < 0 || ::fstat(fd_, &sb) != 0) return -1;
-    return static_cast<std::int64_t>(sb.st_size);
-}
+std::int64_t Eingabe::groesse() { return hf::size(fd_); }
 
 NeueDatei::~NeueDatei() {
     verwerfen();
@@ -111,23 +66,8 @@ NeueDatei::~NeueDatei() {
 bool NeueDatei::oeffne(const std::string& ziel) {
     verwerfen();
     ziel_ = ziel;
-    std::string ordner = ".";
-    std::string name = ziel;
-    if (auto p = ziel.rfind('/'); p != std::string::npos) {
-        ordner = p == 0 ? "/" : ziel.substr(0, p);
-        name = ziel.substr(p + 1);
-    }
-    std::string muster = (ordner == "/" ? "" : ordner) + "/." + name + ".XXXXXX";
-    std::vector<char> buf(muster.begin(), muster.end());
-    buf.push_back('\0');
-    fd_ = ::mkostemp(buf.data(), O_CLOEXEC);
-    if (fd_ < 0) {
-        fehler_ = grund(errno);
-        return false;
-    }
-    temp_ = buf.data();
-    ::fchmod(fd_, neuer_modus());
-    return true;
+    fd_ = hf::create_beside(ziel, temp_, fehler_);
+    return fd_ >= 0;
 }
 
 bool NeueDatei::schreibe(const void* daten, std::size_t n) {
@@ -144,19 +84,7 @@ bool NeueDatei::leere_puffer() {
     return ok;
 }
 
-bool NeueDatei::schreibe_roh(const char* p, std::size_t n) {
-    std::size_t put = 0;
-    while (put < n) {
-        ssize_t r = ::write(fd_, p + put, n - put);
-        if (r < 0) {
-            if (errno == EINTR) continue;
-            fehler_ = grund(errno);
-            return false;
-        }
-        put += static_cast<std::size_t>(r);
-    }
-    return true;
-}
+bool NeueDatei::schreibe_roh(const char* p, std::size_t n) { return hf::write(fd_, p, n, fehler_); }
 
 bool NeueDatei::fertig() {
     if (fd_ < 0) {
@@ -167,15 +95,14 @@ bool NeueDatei::fertig() {
         verwerfen();
         return false;
     }
-    int rc = ::fsync(fd_);
-    int err = errno;
-    if (::close(fd_) != 0 && rc == 0) {
-        rc = -1;
-        err = errno;
+    bool ok = hf::sync(fd_, fehler_);
+    std::string beim_schliessen;
+    if (!hf::close(fd_, beim_schliessen) && ok) {
+        ok = false;
+        fehler_ = beim_schliessen;
     }
     fd_ = -1;
-    if (rc != 0 || ::rename(temp_.c_str(), ziel_.c_str()) != 0) {
-        fehler_ = grund(rc != 0 ? err : errno);
+    if (!ok || !hf::rename_over(temp_, ziel_, fehler_)) {
         verwerfen();
         return false;
     }
@@ -185,9 +112,9 @@ bool NeueDatei::fertig() {
 
 void NeueDatei::verwerfen() {
     puffer_.clear();
-    if (fd_ >= 0) ::close(fd_);
+    hf::close(fd_);
     fd_ = -1;
-    if (!temp_.empty()) ::unlink(temp_.c_str());
+    if (!temp_.empty()) hf::remove(temp_);
     temp_.clear();
 }
 

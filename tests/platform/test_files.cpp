@@ -4,8 +4,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <vector>
 
+#ifndef _WIN32
 #include "child.h"
+#endif
 #include "platform/codes.h"
 #include "platform/drives.h"
 #include "platform/file.h"
@@ -14,7 +17,9 @@
 #include "support/temp_drives.h"
 
 using namespace platform;
+#ifndef _WIN32
 using testing_felmor::Child;
+#endif
 using testing_felmor::TempDrives;
 namespace fs = std::filesystem;
 
@@ -65,6 +70,7 @@ TEST(Files, TheFirstFailureStaysPendingUntilRead) {
 }
 
 TEST(Files, OpenCodes) {
+    FELMOR_NOT_ON_WINDOWS("Wine has no drive without a medium");
     TempDrives t;
     t.add_not_ready('E');
     fs::create_directories(t.host('C', "ordner"));
@@ -106,6 +112,7 @@ TEST(Files, FileModeReadOnlyRefusesWrites) {
 }
 
 TEST(Files, FolderWithoutWritePermissionIsWriteProtected) {
+    FELMOR_NOT_ON_WINDOWS("a write-protected medium is modelled on Linux by a folder without write bits");
     TempDrives t;
     std::string d = t.add_drive('A');
     fs::permissions(d, fs::perms::owner_read | fs::perms::owner_exec);
@@ -118,6 +125,7 @@ TEST(Files, FolderWithoutWritePermissionIsWriteProtected) {
     fs::permissions(d, fs::perms::owner_all);
 }
 
+#ifndef _WIN32  // a second process by fork
 TEST(Files, SharingLocksAcrossProcesses) {
     TempDrives t;
     testing_felmor::write_file(t.host('C', "doc.pdf"), "PDF");
@@ -145,13 +153,14 @@ TEST(Files, SharingLocksAcrossProcesses) {
     EXPECT_EQ(io_result(), 0);
     f.close();
 }
+#endif
 
 TEST(Files, FoldersExistsAndDelete) {
     TempDrives t;
     make_directory("\\ZARUZORI");
     EXPECT_EQ(io_result(), 0);
     make_directory("\\zaruzori");
-    EXPECT_EQ(io_result(), kAccessDenied);  // exists already
+    EXPECT_EQ(io_result(), kAlreadyExists);
     make_directory("\\fehlt\\x");
     EXPECT_EQ(io_result(), kPathNotFound);
     EXPECT_FALSE(file_exists("\\ZARUZORI"));  // a folder is no file
@@ -161,6 +170,9 @@ TEST(Files, FoldersExistsAndDelete) {
     EXPECT_FALSE(delete_file("\\ZARUZORI\\ddd"));
     EXPECT_EQ(change_directory("zaruzori"), 0);
     EXPECT_EQ(current_directory(), "C:\\zaruzori");
+    remove_directory("\\ZARUZORI");
+    EXPECT_EQ(io_result(), kSharingViolation);  // the current directory stays
+    EXPECT_EQ(change_directory("\\"), 0);
     remove_directory("\\ZARUZORI");
     EXPECT_EQ(io_result(), 0);
 }
@@ -249,6 +261,7 @@ TEST(Files, CreateNewLeavesAnExistingNameAlone) {
     EXPECT_EQ(io_result(), 0);
     EXPECT_EQ(fs::file_size(t.host('C', "neu")), 4u);
 
+#ifndef _WIN32  // a write-protected medium is modelled on Linux by a folder without write bits
     fs::create_directory(t.host('C', "ro"));
     fs::permissions(t.host('C', "ro"), fs::perms::owner_write | fs::perms::group_write |
                                            fs::perms::others_write,
@@ -256,6 +269,7 @@ TEST(Files, CreateNewLeavesAnExistingNameAlone) {
     f.assign("\\ro\\neu");
     f.create_new(4);
     EXPECT_EQ(io_result(), kWriteProtected);
+#endif
     f.assign("Q:\\neu");
     f.create_new(4);
     EXPECT_EQ(io_result(), kPathNotFound);
@@ -348,16 +362,19 @@ TEST(Files, FlushWritesThroughAFileOpenForWriting) {
 
 TEST(Files, FlushDirectoryCodes) {
     TempDrives t;
-    t.add_not_ready('E');
     fs::create_directories(t.host('C', "ZARUZORI"));
     testing_felmor::write_file(t.host('C', "datei"), "x");
     struct Fall {
         const char* pfad;
         int code;
     };
-    for (const Fall& fall :
-         {Fall{"C:\\", 0}, Fall{"\\zaruzori", 0}, Fall{"\\fehlt", kPathNotFound},
-          Fall{"\\datei", kPathNotFound}, Fall{"Q:\\", kPathNotFound}, Fall{"E:\\", kNotReady}})
+    std::vector<Fall> faelle = {{"C:\\", 0}, {"\\zaruzori", 0}, {"\\fehlt", kPathNotFound},
+                                {"\\datei", kPathNotFound}, {"Q:\\", kPathNotFound}};
+#ifndef _WIN32  // Wine has no drive without a medium
+    t.add_not_ready('E');
+    faelle.push_back({"E:\\", kNotReady});
+#endif
+    for (const Fall& fall : faelle)
         EXPECT_EQ(flush_directory(fall.pfad), fall.code) << fall.pfad;
     EXPECT_EQ(io_result(), 0);
 }
@@ -376,13 +393,15 @@ TEST(Files, RenameReplacesWholeOrFailsWithItsCode) {
         const char* nach;
         int code;
     };
-    for (const Fall& fall :
-         {Fall{"\\fehlt", "\\neu", kFileNotFound}, Fall{"\\fehlt\\x", "\\neu", kPathNotFound},
-          Fall{"\\neu.tmp", "\\kein\\neu", kPathNotFound}, Fall{"\\ordner", "\\neu", kAccessDenied},
-          Fall{"\\neu.tmp", "\\ordner", kAccessDenied},
-          Fall{"\\neu.tmp", "\\nur_lesen", kAccessDenied},
-          Fall{"\\ro\\a", "\\ro\\b", kWriteProtected}, Fall{"\\neu.tmp", "D:\\neu", kNotSameDevice},
-          Fall{"\\neu.tmp", "\\a|b", kInvalidName}}) {
+    std::vector<Fall> faelle = {
+        {"\\fehlt", "\\neu", kFileNotFound},        {"\\fehlt\\x", "\\neu", kPathNotFound},
+        {"\\neu.tmp", "\\kein\\neu", kPathNotFound}, {"\\ordner", "\\neu", kAccessDenied},
+        {"\\neu.tmp", "\\ordner", kAccessDenied},     {"\\neu.tmp", "\\nur_lesen", kAccessDenied},
+        {"\\neu.tmp", "D:\\neu", kNotSameDevice},     {"\\neu.tmp", "\\a|b", kInvalidName}};
+#ifndef _WIN32  // a write-protected medium is modelled on Linux by a folder without write bits
+    faelle.push_back({"\\ro\\a", "\\ro\\b", kWriteProtected});
+#endif
+    for (const Fall& fall : faelle) {
         testing_felmor::write_file(t.host('C', "neu.tmp"), "neu");
         EXPECT_EQ(rename_file(fall.von, fall.nach), fall.code) << fall.von << " " << fall.nach;
         EXPECT_EQ(testing_felmor::read_file(t.host('C', "neu.tmp")), "neu");
@@ -411,6 +430,7 @@ TEST(Files, RenameRefusesAFileThatIsOpen) {
     TempDrives t;
     testing_felmor::write_file(t.host('C', "quelle"), "q");
     testing_felmor::write_file(t.host('C', "ziel"), "z");
+#ifndef _WIN32  // a second process by fork
     {
         Child leser([] {
             static File held;
@@ -419,6 +439,7 @@ TEST(Files, RenameRefusesAFileThatIsOpen) {
         });
         EXPECT_EQ(rename_file("\\quelle", "\\ziel"), kSharingViolation);
     }
+#endif
     {
         File offen;  // open in this process: the same as anywhere else
         offen.assign("\\quelle");

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include <cstdlib>
 #include <filesystem>
@@ -28,6 +30,7 @@ TEST(Codepage, RoundTripsEveryMappedByte) {
 }
 
 TEST(Drives, EntriesMissingTargetsAndTheHostRoot) {
+    FELMOR_NOT_ON_WINDOWS("entries of the drive folder and Z: as the host root are the Linux layer's");
     TempDrives t;
     t.add_drive('D');
     t.add_not_ready('E');
@@ -48,6 +51,7 @@ TEST(Drives, EntriesMissingTargetsAndTheHostRoot) {
     EXPECT_EQ(current_directory(), "C:\\");
 }
 
+#ifndef _WIN32  // the drive folder of the Linux layer
 TEST(Drives, DefaultFolderIsCreatedWithDriveC) {
     TempDrives t;
     std::string xdg = t.base() + "/xdg";
@@ -63,7 +67,9 @@ TEST(Drives, DefaultFolderIsCreatedWithDriveC) {
     ::setenv("FELMOR_DRIVES", t.folder().c_str(), 1);
     reset_drives();
 }
+#endif
 
+#ifndef _WIN32  // the drive folder of the Linux layer
 TEST(Drives, StartDirectoryComesFromTheHostWorkingDirectory) {
     TempDrives t;
     std::string d = t.add_drive('D');
@@ -77,6 +83,7 @@ TEST(Drives, StartDirectoryComesFromTheHostWorkingDirectory) {
     EXPECT_EQ(current_directory(), "Z:\\");
     fs::current_path(old);
 }
+#endif
 
 TEST(Paths, ResolveTheFourKindsOfPath) {
     TempDrives t;
@@ -147,7 +154,7 @@ TEST(Paths, CaseInsensitiveMatchingAndCodes) {
     Resolved b = resolve("\\zaruzori\\buch\\stamm.dat");
     EXPECT_TRUE(a.exists);
     EXPECT_TRUE(b.exists);
-    EXPECT_EQ(a.host, b.host);
+    EXPECT_TRUE(fs::equivalent(a.host, b.host));
 
     EXPECT_EQ(resolve("\\ZARUZORI\\NICHT\\x").code, kPathNotFound);
     EXPECT_EQ(resolve("\\ZARUZORI\\BUCH\\STAMM.DAT\\x").code, kPathNotFound);
@@ -156,6 +163,7 @@ TEST(Paths, CaseInsensitiveMatchingAndCodes) {
         EXPECT_EQ(resolve(bad).code, kInvalidName) << bad;
 }
 
+#ifndef _WIN32  // names that differ only in case exist on Linux only
 TEST(Paths, ExactMatchWinsThenTheLowestName) {
     TempDrives t;
     testing_felmor::write_file(t.host('C', "abc"), "lower");
@@ -164,6 +172,7 @@ TEST(Paths, ExactMatchWinsThenTheLowestName) {
     EXPECT_TRUE(fs::equivalent(resolve("\\abc").host, t.host('C', "abc")));
     EXPECT_TRUE(fs::equivalent(resolve("\\aBC").host, t.host('C', "ABC")));  // "ABC" < "Abc" < "abc"
 }
+#endif
 
 TEST(Paths, UmlautNamesAreUtf8OnTheHost) {
     TempDrives t;
@@ -172,8 +181,10 @@ TEST(Paths, UmlautNamesAreUtf8OnTheHost) {
     f.rewrite(1);
     f.close();
     ASSERT_EQ(io_result(), 0);
+#ifndef _WIN32  // the host names of the Linux layer
     EXPECT_TRUE(fs::exists(t.host('C', "Ratgeber für Vereinsbuchführung.pdf")));
     EXPECT_EQ(win_path_of_host(t.host('C', "Ratgeber für Vereinsbuchführung.pdf")),
               "C:\\Ratgeber f\xFCr Vereinsbuchf\xFChrung.pdf");
+#endif
     EXPECT_TRUE(file_exists("\\RATGEBER F\xDCR VEREINSBUCHF\xDCHRUNG.PDF"));
 }

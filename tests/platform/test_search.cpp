@@ -60,6 +60,7 @@ TEST(Search, AttributeMaskRule) {
 }
 
 TEST(Search, ResultCodesAndEntryData) {
+    FELMOR_NOT_ON_WINDOWS("Wine has no drive without a medium");
     TempDrives t;
     t.add_not_ready('E');
     testing_felmor::write_file(t.host('C', "ZARUZORI"), "a plain file");

@@ -1,23 +1,30 @@
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <cstdio>
 #include <filesystem>
 
+#ifndef _WIN32
 #include "child.h"
+#endif
 #include "platform/codes.h"
 #include "platform/seams.h"
 #include "platform/system.h"
 #include "support/temp_drives.h"
 
 using namespace platform;
+#ifndef _WIN32
 using testing_felmor::Child;
+#endif
 using testing_felmor::TempDrives;
 namespace fs = std::filesystem;
 
 TEST(System, FreeBytesOfADriveAndTheSeam) {
+    FELMOR_NOT_ON_WINDOWS("Wine has no drive without a medium");
     TempDrives t;
     t.add_not_ready('E');
     EXPECT_GT(free_bytes('C'), 0);
@@ -29,6 +36,7 @@ TEST(System, FreeBytesOfADriveAndTheSeam) {
     EXPECT_NE(free_bytes('C'), 15000000);
 }
 
+#ifndef _WIN32  // lock files of the Linux layer; a second process by fork
 TEST(System, NamedMutexHeldByAnotherProcess) {
     TempDrives t;
     std::string dir = t.base() + "/run";
@@ -52,7 +60,9 @@ TEST(System, NamedMutexHeldByAnotherProcess) {
     close_handle(h);
     ::unsetenv("XDG_RUNTIME_DIR");
 }
+#endif
 
+#ifndef _WIN32  // lock files of the Linux layer; a second process by fork
 TEST(System, MutexFolderThatIsNotPrivateIsRefused) {
     TempDrives t;
     std::string dir = t.base() + "/run";
@@ -67,7 +77,9 @@ TEST(System, MutexFolderThatIsNotPrivateIsRefused) {
     EXPECT_EQ(create_mutex("FELMOR.EXE"), 0);
     ::unsetenv("XDG_RUNTIME_DIR");
 }
+#endif
 
+#ifndef _WIN32  // lock files of the Linux layer; a second process by fork
 // A private folder of another user, and a link planted where the mutex file goes.
 TEST(System, MutexFolderOfAnotherUserAndALinkedMutexFileAreRefused) {
     TempDrives t;
@@ -91,6 +103,23 @@ TEST(System, MutexFolderOfAnotherUserAndALinkedMutexFileAreRefused) {
     }
     ::unsetenv("XDG_RUNTIME_DIR");
 }
+#endif
+
+// The second creation of a name that exists, from this process or another, finds it.
+TEST(System, NamedMutexThatExistsIsReportedAndTheFirstKept) {
+    TempDrives t;
+    std::intptr_t first = create_mutex("FELMOR-TEST.EXE");
+    ASSERT_NE(first, 0);
+    EXPECT_EQ(last_error(), 0);
+    std::intptr_t second = create_mutex("FELMOR-TEST.EXE");
+    EXPECT_NE(second, 0);
+    EXPECT_EQ(last_error(), kAlreadyExists);
+    close_handle(second);
+    close_handle(first);
+    std::intptr_t again = create_mutex("FELMOR-TEST.EXE");
+    EXPECT_EQ(last_error(), 0);
+    close_handle(again);
+}
 
 TEST(System, TickCountWrapsWithTheOffset) {
     seams::reset_all();
@@ -106,6 +135,7 @@ TEST(System, DateTimeText) {
     EXPECT_EQ(datetime_text({2026, 12, 24, 0, 0, 0, 1}), "24.12.2026 00:00:00");
 }
 
+#ifndef _WIN32
 namespace {
 void schreibe_a() { std::fputs("a", stdout); }
 void schreibe_b() { std::fputs("b", stdout); }
@@ -131,7 +161,9 @@ std::string run_child(void (*body)(), int* code) {
     return out;
 }
 }  // namespace
+#endif
 
+#ifndef _WIN32  // lock files of the Linux layer; a second process by fork
 TEST(System, OrderlyStopRunsTerminationProceduresImmediateEndDoesNot) {
     int code;
     std::string out = run_child(
@@ -153,6 +185,7 @@ TEST(System, OrderlyStopRunsTerminationProceduresImmediateEndDoesNot) {
     EXPECT_EQ(out, "x");
     EXPECT_EQ(code, 0);
 }
+#endif
 
 TEST(System, PlatformIdentifierAndErrorMode) {
     seams::reset_all();

@@ -108,6 +108,7 @@ TEST_F(TextDb, WhichDatabasesBuild) {
         {"a part of a record at the end", bytes(mit_sieben()) + std::string(93, 'E'), false},
     };
     for (const Fall& f : faelle) {
+        felmor::textdb_zuruecksetzen();  // the loaded database holds its file open
         schreibe(f.inhalt);
         felmor::io_fehler = 99;
         EXPECT_EQ(felmor::lade_textindex("\\ZARUZORI\\TDB"), f.ok) << f.was;
@@ -255,6 +256,7 @@ TEST_F(TextDb, TheReportOfAMissingTextDoesNotReportTheTextsItFetches) {
 }
 
 TEST_F(TextDb, ARecordThatNoLongerMatchesItsIndexEntryCountsAsMissing) {
+    FELMOR_NOT_ON_WINDOWS("the share mode of the open database keeps the writer of this case out");
     std::vector<TextSatz> saetze = mit_sieben({satz('T', 2, "zwei")});
     const std::size_t stelle = 6;  // T 2 follows T 1 in the T group (records 5, 6)
     ASSERT_EQ(saetze[stelle].nummer(), 2);

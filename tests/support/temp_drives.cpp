@@ -1,12 +1,18 @@
 #include "support/temp_drives.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <unistd.h>
+#endif
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <vector>
+#include <algorithm>
 
 #include "platform/drives.h"
 #include "platform/file.h"
@@ -18,6 +24,87 @@ namespace fs = std::filesystem;
 
 namespace testing_felmor {
 
+#ifdef _WIN32
+// On Windows the drives are the system's own. Under Wine the test run has made the letters
+// D: to Y: entries of the prefix's dosdevices folder that point at the folders of
+// $FELMOR_WINE_DRIVES (a Windows path), which are missing at first: a letter is a drive once
+// its folder exists and none again when the folder is gone. C: is the prefix's own drive;
+// what a test leaves in its root is removed afterwards.
+namespace {
+
+std::string wine_pool() {
+    const char* p = std::getenv("FELMOR_WINE_DRIVES");
+    if (p == nullptr || *p == 0) throw std::runtime_error("FELMOR_WINE_DRIVES is not set");
+    return p;
+}
+
+std::string pool_folder(char letter) {
+    return wine_pool() + "\\" + static_cast<char>(std::tolower(letter));
+}
+
+std::vector<std::string> root_entries() {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator("C:\\")) names.push_back(e.path().filename().string());
+    return names;
+}
+
+std::vector<std::string>& c_before() {
+    static std::vector<std::string> names;
+    return names;
+}
+
+}  // namespace
+
+TempDrives::TempDrives() {
+    char tmp[MAX_PATH];
+    GetTempPathA(sizeof tmp, tmp);
+    char name[MAX_PATH];
+    if (GetTempFileNameA(tmp, "fel", 0, name) == 0) throw std::runtime_error("GetTempFileName");
+    fs::remove(name);
+    fs::create_directories(name);
+    base_ = name;
+    for (char l = 'D'; l <= 'Y'; ++l) fs::remove_all(pool_folder(l));
+    c_before() = root_entries();
+    platform::reset_drives();
+    platform::seams::reset_all();
+    platform::set_file_mode(2);
+    felmor::zustand_zuruecksetzen();
+    platform::change_directory("C:\\");
+    platform::io_result();
+}
+
+TempDrives::~TempDrives() {
+    felmor::listen_datei.close();
+    platform::io_result();
+    platform::seams::reset_all();
+    platform::change_directory("C:\\");
+    platform::io_result();
+    std::error_code ec;
+    for (char l = 'D'; l <= 'Y'; ++l) fs::remove_all(pool_folder(l), ec);
+    const auto& before = c_before();
+    for (const auto& n : root_entries())
+        if (std::find(before.begin(), before.end(), n) == before.end())
+            fs::remove_all(fs::path("C:\\") / n, ec);
+    fs::remove_all(base_, ec);
+}
+
+std::string TempDrives::add_drive(char letter) {
+    letter = static_cast<char>(std::toupper(letter));
+    if (letter != 'C') fs::create_directories(pool_folder(letter));
+    return std::string(1, letter) + ":\\";
+}
+
+void TempDrives::add_not_ready(char) {
+    throw std::runtime_error("no drive without a medium can be made here");
+}
+
+std::string TempDrives::host(char letter, const std::string& rest) const {
+    std::string r = rest;
+    while (!r.empty() && (r[0] == '\\' || r[0] == '/')) r.erase(0, 1);
+    return std::string(1, static_cast<char>(std::toupper(letter))) + ":\\" + r;
+}
+
+#else
 TempDrives::TempDrives() {
     std::string tmpl = (fs::temp_directory_path() / "felmor-test-XXXXXX").string();
     if (::mkdtemp(tmpl.data()) == nullptr) throw std::runtime_error("mkdtemp");
@@ -62,6 +149,8 @@ std::string TempDrives::host(char letter, const std::string& rest) const {
     if (!r.empty() && r[0] != '/') r = "/" + r;
     return base_ + "/disk_" + static_cast<char>(std::tolower(letter)) + r;
 }
+
+#endif
 
 void write_file(const std::string& host_path, const std::string& bytes) {
     fs::create_directories(fs::path(host_path).parent_path());

@@ -4,6 +4,14 @@
 #include <cstdlib>
 #include <string>
 
+// A case that the Windows system cannot be made to show by a test, or where Wine is known
+// to answer differently from Windows: skipped there, with the reason.
+#ifdef _WIN32
+#define FELMOR_NOT_ON_WINDOWS(reason) GTEST_SKIP() << (reason)
+#else
+#define FELMOR_NOT_ON_WINDOWS(reason) static_cast<void>(0)
+#endif
+
 namespace testing_felmor {
 
 class TempDrives {
@@ -31,10 +39,15 @@ private:
 // The mount roots the medium is looked for below (FELMOR_MEDIA_ROOTS) while it lives.
 class MediaRoots {
 public:
+#ifdef _WIN32
+    explicit MediaRoots(const std::string& list) { _putenv_s("FELMOR_MEDIA_ROOTS", list.c_str()); }
+    ~MediaRoots() { _putenv_s("FELMOR_MEDIA_ROOTS", ""); }
+#else
     explicit MediaRoots(const std::string& list) {
         ::setenv("FELMOR_MEDIA_ROOTS", list.c_str(), 1);
     }
     ~MediaRoots() { ::unsetenv("FELMOR_MEDIA_ROOTS"); }
+#endif
     MediaRoots(const MediaRoots&) = delete;
     MediaRoots& operator=(const MediaRoots&) = delete;
 };

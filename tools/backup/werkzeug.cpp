@@ -1,13 +1,12 @@
 #include "tools/backup/werkzeug.h"
 
-#include <sys/stat.h>
-
 #include <filesystem>
 #include <map>
 #include <vector>
 
 #include "backup/format.h"
 #include "platform/codepage.h"
+#include "platform/hostfile.h"
 #include "platform/system.h"
 #include "tools/hostdatei.h"
 
@@ -122,9 +121,9 @@ std::int64_t lies_kopf(const fs::path& pfad, SicherKopf& kopf, std::string& fehl
 }
 
 std::string datum_von(const fs::path& pfad) {
-    struct stat sb;
-    if (::stat(pfad.c_str(), &sb) != 0) return "-";
-    return platform::datetime_text(platform::to_datetime(sb.st_mtim));
+    platform::DateTime zeit;
+    if (!platform::hostfile::last_write(pfad.string(), zeit)) return "-";
+    return platform::datetime_text(zeit);
 }
 
 // Opens the header of backup nummer in a folder and checks it as the restore does.

@@ -23,11 +23,6 @@ namespace {
 int g_last_error = 0;
 unsigned g_error_mode = 0;
 
-std::vector<ExitProc>& exit_procs() {
-    static std::vector<ExitProc> procs;
-    return procs;
-}
-
 // A mutex name as a file name: letters, digits, '.', '-' and '_' stay, the rest is escaped.
 std::string mutex_file_name(const std::string& name) {
     std::string out;
@@ -118,36 +113,15 @@ std::uint32_t tick_count() {
     return static_cast<std::uint32_t>(ms) + seams::tick_offset();
 }
 
-int platform_id() { return seams::platform_id_override(); }
-
 unsigned set_error_mode(unsigned mode) {
     unsigned old = g_error_mode;
     g_error_mode = mode;
     return old;
 }
 
-void add_exit_proc(ExitProc proc) { exit_procs().push_back(proc); }
-
-void orderly_stop(int code) {
-    auto procs = std::move(exit_procs());
-    exit_procs().clear();
-    for (auto it = procs.rbegin(); it != procs.rend(); ++it) (*it)();
-    exit_process(code);
-}
-
 void exit_process(int code) {
     std::fflush(nullptr);
     ::_exit(code);
-}
-
-std::string datetime_text(const DateTime& t) {
-    char buf[40];
-    if (t.hour == 0 && t.minute == 0 && t.second == 0 && t.millisecond == 0)
-        std::snprintf(buf, sizeof buf, "%02d.%02d.%04d", t.day, t.month, t.year);
-    else
-        std::snprintf(buf, sizeof buf, "%02d.%02d.%04d %02d:%02d:%02d", t.day, t.month, t.year,
-                      t.hour, t.minute, t.second);
-    return buf;
 }
 
 DateTime now() {

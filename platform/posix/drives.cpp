@@ -48,17 +48,6 @@ void make_dirs(const std::string& path) {
     }
 }
 
-bool invalid_component(const std::string& c) {
-    for (unsigned char ch : c) {
-        if (ch < 32) return true;
-        switch (ch) {
-            case '<': case '>': case ':': case '"': case '|': case '?': case '*': return true;
-            default: break;
-        }
-    }
-    return false;
-}
-
 std::vector<std::string> split(const std::string& s) {
     std::vector<std::string> parts;
     std::string cur;

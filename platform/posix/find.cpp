@@ -23,29 +23,6 @@ constexpr const char* kDosAttrib = "user.DOSATTRIB";
 
 bool has_wildcard(const std::string& s) { return s.find_first_of("*?") != std::string::npos; }
 
-bool match_from(const std::string& p, std::size_t pi, const std::string& n, std::size_t ni) {
-    while (pi < p.size()) {
-        unsigned char pc = static_cast<unsigned char>(p[pi]);
-        if (pc == '*') {
-            while (pi < p.size() && p[pi] == '*') ++pi;
-            if (pi == p.size()) return true;
-            for (std::size_t k = ni; k <= n.size(); ++k)
-                if (match_from(p, pi, n, k)) return true;
-            return false;
-        }
-        if (ni >= n.size()) {
-            // "name.*" matches "name"; a trailing "." or "?" may stand for nothing.
-            if (pc == '.' && pi + 1 < p.size() && p[pi + 1] == '*' && pi + 2 == p.size()) return true;
-            return false;
-        }
-        if (pc != '?' && cp1252_upper(pc) != cp1252_upper(static_cast<unsigned char>(n[ni])))
-            return false;
-        ++pi;
-        ++ni;
-    }
-    return ni == n.size();
-}
-
 }  // namespace
 
 DateTime to_datetime(const struct timespec& ts) {
@@ -78,10 +55,6 @@ bool set_dos_attributes(const std::string& host_path, std::uint8_t attr) {
     return ::lsetxattr(host_path.c_str(), kDosAttrib, buf, static_cast<std::size_t>(n) + 1, 0) == 0;
 }
 
-bool match_pattern(const std::string& pattern, const std::string& name) {
-    if (pattern == "*.*" || pattern == "*") return true;
-    return match_from(pattern, 0, name, 0);
-}
 
 int Search::first(const std::string& win_pattern, std::uint8_t mask, SearchRec& rec) {
     found_.clear();

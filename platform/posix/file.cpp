@@ -11,6 +11,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/codepage.h"
 #include "platform/codes.h"
 #include "platform/drives.h"
 #include "platform/intern.h"
@@ -18,9 +19,6 @@
 namespace platform {
 
 namespace {
-
-int g_pending = 0;
-int g_file_mode = 2;
 
 using seams::Op;
 
@@ -114,19 +112,6 @@ std::size_t write_full(int fd, const void* buf, std::size_t n, int& err) {
 
 }  // namespace
 
-int io_result() {
-    int c = g_pending;
-    g_pending = 0;
-    return c;
-}
-
-void set_io_result(int code) {
-    if (code != 0 && g_pending == 0) g_pending = code;
-}
-
-void set_file_mode(int mode) { g_file_mode = mode; }
-int file_mode() { return g_file_mode; }
-
 File::~File() {
     if (fd_ >= 0) ::close(fd_);
 }
@@ -147,7 +132,7 @@ void File::start_open(std::uint32_t record_size) {
     rec_ = record_size == 0 ? 1 : record_size;
 }
 
-void File::reset(std::uint32_t record_size) { reset(record_size, g_file_mode); }
+void File::reset(std::uint32_t record_size) { reset(record_size, file_mode()); }
 
 void File::reset(std::uint32_t record_size, int mode) {
     if (int f = seams::fault_for(Op::kOpen)) return set_io_result(f);
@@ -455,7 +440,7 @@ void make_directory(const std::string& win_path) {
     if (int f = seams::fault_for(Op::kMkDir)) return set_io_result(f);
     Resolved r = resolve(win_path);
     if (r.code != 0) return set_io_result(r.code);
-    if (r.exists) return set_io_result(kAccessDenied);
+    if (r.exists) return set_io_result(kAlreadyExists);  // as CreateDirectory answers
     if (read_only(parent_of(r.host))) return set_io_result(kWriteProtected);
     if (::mkdir(r.host.c_str(), 0777) != 0) set_io_result(code_from_errno(errno));
 }
@@ -465,6 +450,9 @@ void remove_directory(const std::string& win_path) {
     Resolved r = resolve(win_path);
     if (r.code != 0) return set_io_result(r.code);
     if (!r.exists) return set_io_result(kPathNotFound);
+    // Windows keeps the current directory of the process in use.
+    if (cp1252_upper(r.win) == cp1252_upper(current_directory()))
+        return set_io_result(kSharingViolation);
     if (::rmdir(r.host.c_str()) != 0) set_io_result(code_from_errno(errno));
 }
 

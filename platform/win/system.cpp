@@ -1,0 +1,67 @@
+// Services of the system itself: free space, named mutexes, the tick count, the error mode.
+#include "platform/system.h"
+
+#include <windows.h>
+
+#include <cstdio>
+
+#include "platform/codes.h"
+#include "platform/drives.h"
+#include "platform/intern.h"
+
+namespace platform {
+
+namespace {
+
+int g_last_error = 0;
+
+}  // namespace
+
+std::int64_t free_bytes(char drive) {
+    if (drive == 0) drive = current_directory()[0];
+    if (drive >= 'a' && drive <= 'z') drive = static_cast<char>(drive - 32);
+    std::int64_t v;
+    if (seams::free_bytes_override(drive, v)) return v;
+    std::string root;
+    if (drive_root(drive, root) != kOk) return -1;
+    ULARGE_INTEGER avail{}, total{}, free{};
+    if (!GetDiskFreeSpaceExA(root.c_str(), &avail, &total, &free)) return -1;
+    return static_cast<std::int64_t>(avail.QuadPart);
+}
+
+std::string mutex_folder() { return {}; }
+
+std::intptr_t create_mutex(const std::string& name) {
+    g_last_error = 0;
+    HANDLE h = CreateMutexA(nullptr, TRUE, name.c_str());
+    DWORD e = GetLastError();
+    if (h == nullptr) {
+        g_last_error = code_from_win32(e);
+        return 0;
+    }
+    if (e == ERROR_ALREADY_EXISTS) g_last_error = kAlreadyExists;
+    return reinterpret_cast<std::intptr_t>(h);
+}
+
+int last_error() { return g_last_error; }
+
+void close_handle(std::intptr_t handle) {
+    if (handle > 0) CloseHandle(reinterpret_cast<HANDLE>(handle));
+}
+
+std::uint32_t tick_count() { return GetTickCount() + seams::tick_offset(); }
+
+unsigned set_error_mode(unsigned mode) { return SetErrorMode(mode); }
+
+void exit_process(int code) {
+    std::fflush(nullptr);
+    ExitProcess(static_cast<UINT>(code));
+}
+
+DateTime now() {
+    SYSTEMTIME st;
+    GetLocalTime(&st);
+    return {st.wYear, st.wMonth, st.wDay, st.wHour, st.wMinute, st.wSecond, st.wMilliseconds};
+}
+
+}  // namespace platform

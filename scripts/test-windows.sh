@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# The tests of the Windows build (cmake --preset windows) under Wine, headless, in a Wine
+# prefix of their own inside the build folder. Each test program runs once as one process
+# (a start of Wine per test case would cost more than the tests). Drives for the tests: the
+# letters D: to Y: are entries of the prefix's dosdevices folder that point at folders below
+# wine-drives/, which the tests make and remove (see tests/support/temp_drives.cpp).
+# Then the Windows tools against the Linux ones of the dev build (scripts/werkzeuge-gleich.sh).
+# Ends with the line "N passed, M failed" (test cases; a program that does not finish counts
+# as one failed; the comparison of the tools counts as one).
+set -uo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build/windows}
+build=$(cd "$build" && pwd)
+linux=${2:-build/dev}  # its tools are the reference for the Windows ones
+
+export WINEPREFIX=$build/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LC_ALL=C.UTF-8
+unset DISPLAY WAYLAND_DISPLAY
+
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  echo "Wine prefix: first-run set-up in $WINEPREFIX"
+  wineboot -i >/dev/null 2>&1
+  wineserver -w
+fi
+# The program's names are Windows-1252 (the A functions with the ANSI code page 1252) and
+# UTF-8 on the host, as on Linux. C.UTF-8 gives both: Wine's ANSI code page is 1252 for it (as
+# for C and for German or English locales), and its host names are UTF-8 (with C, or a
+# locale that is not installed, a name with an umlaut cannot be made: code 2).
+
+pool=$build/wine-drives
+rm -rf "$pool"
+mkdir -p "$pool"
+for l in d e f g h i j k l m n o p q r s t u v w x y; do
+  ln -sfn "$pool/$l" "$WINEPREFIX/dosdevices/$l:"
+done
+export FELMOR_WINE_DRIVES="Z:${pool//\//\\}"
+# The server stays up between programs that follow each other closely.
+
+passed=0 failed=0 skipped=0
+log=$build/test-windows.log
+: > "$log"
+while read -r exe; do
+  [ -n "$exe" ] || continue
+  name=$(basename "$exe" .exe)
+  out=$(cd "$(dirname "$exe")" && timeout 600 wine "$exe" 2>&1)
+  rc=$?
+  printf '%s\n' "$out" >> "$log"
+  p=$(printf '%s\n' "$out" | sed -n 's/^\[  PASSED  \] \([0-9]*\) test.*/\1/p' | tail -1)
+  f=$(printf '%s\n' "$out" | sed -n 's/^\[  FAILED  \] \([0-9]*\) test.*/\1/p' | tail -1)
+  s=$(printf '%s\n' "$out" | sed -n 's/^\[  SKIPPED \] \([0-9]*\) test.*/\1/p' | tail -1)
+  p=${p:-0} f=${f:-0} s=${s:-0}
+  if [ "$rc" -ne 0 ] && [ "$f" -eq 0 ]; then f=1; fi
+  passed=$((passed + p)) failed=$((failed + f)) skipped=$((skipped + s))
+  printf '%-28s %4d passed %3d failed %3d skipped\n' "$name" "$p" "$f" "$s"
+  if [ "$f" -ne 0 ]; then
+    printf '%s\n' "$out" | grep -E '^\[  FAILED  \] [A-Za-z]|Failure|error:' | head -20
+  fi
+done < "$build/test-programs.txt"
+
+# One more: the Windows tools write what the Linux tools write.
+if [ -x "$linux/tools/text/felmor-text" ]; then
+  if scripts/werkzeuge-gleich.sh "$linux" "$build" > "$build/werkzeuge.log" 2>&1; then
+    passed=$((passed + 1)) r="passed"
+  else
+    failed=$((failed + 1)) r="FAILED"
+  fi
+  printf '%-28s %s\n' "werkzeuge-gleich" "$r"
+  [ "$r" = passed ] || cat "$build/werkzeuge.log"
+else
+  failed=$((failed + 1))
+  echo "werkzeuge-gleich             FAILED: no Linux tools in $linux"
+fi
+
+wineserver -k
+wineserver -w
+for l in d e f g h i j k l m n o p q r s t u v w x y; do rm -f "$WINEPREFIX/dosdevices/$l:"; done
+rm -rf "$pool"
+echo "($skipped skipped; the whole output in $log)"
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]
