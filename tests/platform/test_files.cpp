@@ -200,6 +200,7 @@ TEST(Files, FaultInjectionFailsTheNthOperationOnce) {
     EXPECT_FALSE(f.is_open());
 }
 
+#ifndef _WIN32  // a second process by fork
 // The process ends before the k-th operation as a killed one does: what was written before
 // stays, the k-th operation does not happen, and neither the termination procedures nor the
 // buffered output come out.
@@ -238,6 +239,7 @@ TEST(Files, DeadStopEndsTheProcessBeforeTheKthOperation) {
     EXPECT_EQ(testing_felmor::read_file(t.host('C', "a.dat")), "a");
     EXPECT_FALSE(testing_felmor::exists(t.host('C', "ende")));
 }
+#endif
 
 TEST(Files, CreateNewLeavesAnExistingNameAlone) {
     TempDrives t;
