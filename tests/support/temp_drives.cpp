@@ -24,6 +24,20 @@ namespace fs = std::filesystem;
 
 namespace testing_felmor {
 
+namespace {
+
+// The platform layer and the program's state as at a program start, on C:\.
+void starte_frisch() {
+    platform::reset_drives();
+    platform::seams::reset_all();
+    platform::set_file_mode(2);
+    felmor::zustand_zuruecksetzen();
+    platform::change_directory("C:\\");
+    platform::io_result();
+}
+
+}  // namespace
+
 #ifdef _WIN32
 // On Windows the drives are the system's own. Under Wine the test run has made the letters
 // D: to Y: entries of the prefix's dosdevices folder that point at the folders of
@@ -65,12 +79,7 @@ TempDrives::TempDrives() {
     base_ = name;
     for (char l = 'D'; l <= 'Y'; ++l) fs::remove_all(pool_folder(l));
     c_before() = root_entries();
-    platform::reset_drives();
-    platform::seams::reset_all();
-    platform::set_file_mode(2);
-    felmor::zustand_zuruecksetzen();
-    platform::change_directory("C:\\");
-    platform::io_result();
+    starte_frisch();
 }
 
 TempDrives::~TempDrives() {
@@ -112,12 +121,7 @@ TempDrives::TempDrives() {
     fs::create_directories(folder());
     add_drive('C');
     ::setenv("FELMOR_DRIVES", folder().c_str(), 1);
-    platform::reset_drives();
-    platform::seams::reset_all();
-    platform::set_file_mode(2);
-    felmor::zustand_zuruecksetzen();
-    platform::change_directory("C:\\");
-    platform::io_result();
+    starte_frisch();
 }
 
 TempDrives::~TempDrives() {

@@ -113,16 +113,20 @@ std::string dateiinhalt(const felmor::KatalogEintrag& k, unsigned nr) {
     return s;
 }
 
+// Every file of the catalogue in the data folder of C:, each with contents of its own.
+void schreib_datenbestand(TempDrives& t) {
+    unsigned nr = 0;
+    for (const auto& k : felmor::datei_katalog)
+        if (!k.name.empty())
+            write_file(t.host('C', "ZARUZORI/BUCH/" + std::string(k.name)), dateiinhalt(k, ++nr));
+}
+
 Szenario sichern() {
     Szenario s;
     s.name = "sichern";
     s.bereite = [](TempDrives& t) {
         schreib_texte(t);
-        unsigned nr = 0;
-        for (const auto& k : felmor::datei_katalog)
-            if (!k.name.empty())
-                write_file(t.host('C', "ZARUZORI/BUCH/" + std::string(k.name)),
-                           dateiinhalt(k, ++nr));
+        schreib_datenbestand(t);
         write_file(t.host('C', "ZARUZORI/ss.dat"), zaehlerstand(1));
         t.add_drive('A');
         make_dirs(t.host('A', "WSICH-FELMORD"));
@@ -214,11 +218,7 @@ Szenario aktualisierung() {
     s.name = "aktualisierung";
     s.bereite = [](TempDrives& t) {
         schreib_texte(t);
-        unsigned nr = 0;
-        for (const auto& k : felmor::datei_katalog)
-            if (!k.name.empty())
-                write_file(t.host('C', "ZARUZORI/BUCH/" + std::string(k.name)),
-                           dateiinhalt(k, ++nr));
+        schreib_datenbestand(t);
         write_file(t.host('C', "ZARUZORI/BUCH/STAMM.DAT"), stamm_bytes("3.6", 2, 1));
         write_file(t.host('C', "ZARUZORI/ss.dat"), zaehlerstand(0));
         make_dirs(t.host('C', "WSICH-FELMORD"));
