@@ -122,42 +122,45 @@ void entpacke(const StatusZeile& status) {
         return melde_fehler(kIndexLesen, index.name(k));
     }
 
-    DateiQuelle quelle(daten);
-    Puffer puffer;
-    for (k = 1; k <= index.anzahl(); ++k) {
-        const std::string name = index.name(k);
-        if (name.empty()) continue;
-        status(kurz(name + " wird kopiert", 73));
-        warte(10);
+    {
+        // The data file is read ahead on a thread until the source is gone: closed after it.
+        VorausQuelle quelle(daten);
+        Puffer puffer;
+        for (k = 1; k <= index.anzahl(); ++k) {
+            const std::string name = index.name(k);
+            if (name.empty()) continue;
+            status(kurz(name + " wird kopiert", 73));
+            warte(10);
 
-        int schritt = kZielAnlegen;
-        platform::File ziel;
-        ziel.assign(name);
-        ziel.rewrite(1);
-        io_fehler = platform::io_result();
-        BlockErgebnis ergebnis;
-        if (io_fehler == 0) {
-            DateiSenke senke(ziel);
-            ergebnis = lies_bloecke(quelle, index.bloecke(k), &senke, puffer);
-        } else if (io_fehler == platform::kSharingViolation &&
-                   name.find(".pdf") != std::string::npos) {
-            io_fehler = 0;
-            ergebnis = lies_bloecke(quelle, index.bloecke(k), nullptr, puffer);
-        } else {
-            return melde_fehler(schritt, name);
-        }
-        ziel.close();
-        platform::io_result();
-        if (!ergebnis.ok()) {
-            bewerte(ergebnis, schritt);
-            return melde_fehler(schritt, name);
-        }
+            int schritt = kZielAnlegen;
+            platform::File ziel;
+            ziel.assign(name);
+            ziel.rewrite(1);
+            io_fehler = platform::io_result();
+            BlockErgebnis ergebnis;
+            if (io_fehler == 0) {
+                DateiSenke senke(ziel);
+                ergebnis = lies_bloecke(quelle, index.bloecke(k), &senke, puffer);
+            } else if (io_fehler == platform::kSharingViolation &&
+                       name.find(".pdf") != std::string::npos) {
+                io_fehler = 0;
+                ergebnis = lies_bloecke(quelle, index.bloecke(k), nullptr, puffer);
+            } else {
+                return melde_fehler(schritt, name);
+            }
+            ziel.close();
+            platform::io_result();
+            if (!ergebnis.ok()) {
+                bewerte(ergebnis, schritt);
+                return melde_fehler(schritt, name);
+            }
 
-        if (k == 1) {
-            pruef_umgebung(&tu_nichts);
-            if (!lauf_ok) {
-                sanduhr_aus();
-                return;
+            if (k == 1) {
+                pruef_umgebung(&tu_nichts);
+                if (!lauf_ok) {
+                    sanduhr_aus();
+                    return;
+                }
             }
         }
     }

@@ -355,6 +355,18 @@ void File::close() {
     if (rc != 0) set_io_result(kFileNotOpen);
 }
 
+std::size_t File::read_uncounted(void* buf, std::size_t n, int& code) {
+    code = 0;
+    if (fd_ < 0) {
+        code = kFileNotOpen;
+        return 0;
+    }
+    int err;
+    const std::size_t got = read_full(fd_, buf, n, err);
+    if (err != 0) code = err;
+    return got;
+}
+
 void File::erase() {
     if (int f = seams::fault_for(Op::kErase)) return set_io_result(f);
     if (fd_ >= 0) return set_io_result(kAccessDenied);
