@@ -161,9 +161,24 @@ int rename(const std::string& from_host, const std::string& to_host) {
     return kOk;
 }
 
-// The folder's entries went to the disk with the renames and deletions written through
-// (MoveFileEx with write-through; NTFS logs its changes of a folder), so there is nothing
-// left to flush.
-int flush_folder(const std::string&) { return kOk; }
+// A folder is written through as a file is, by FlushFileBuffers on a handle of it, which
+// takes write access (FILE_FLAG_BACKUP_SEMANTICS opens a folder); the handle shares
+// everything, so that it stands in nobody's way. A folder this user may not write in holds
+// nothing of ours to flush, and a file system without a flush of folders writes its entries
+// itself (renames are written through by MoveFileEx in any case): both are no failure.
+int flush_folder(const std::string& host) {
+    HANDLE h = CreateFileA(host.c_str(), GENERIC_WRITE,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        const DWORD err = GetLastError();
+        return err == ERROR_ACCESS_DENIED ? kOk : code_from_win32(err);
+    }
+    const bool flushed = FlushFileBuffers(h) != 0;
+    const DWORD err = GetLastError();
+    CloseHandle(h);
+    if (flushed || err == ERROR_INVALID_FUNCTION || err == ERROR_NOT_SUPPORTED) return kOk;
+    return code_from_win32(err);
+}
 
 }  // namespace platform::sys
