@@ -87,11 +87,7 @@ public:
     void erase();
 
 private:
-    friend class ReadAhead;
-    // Up to n bytes from the current position, as the system gives them: neither counted nor
-    // subject to faults, and safe to call from another thread. Fewer than n only at the end
-    // of the file or on a failure, whose code goes to code (else 0).
-    std::size_t read_uncounted(void* buf, std::size_t n, int& code);
+    friend class ReadAhead;  // reads through the handle on its thread
     bool check_open();
     // Closes what is open and takes the record size of the next open.
     void start_open(std::uint32_t record_size);

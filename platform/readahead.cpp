@@ -8,6 +8,7 @@
 
 #include "platform/file.h"
 #include "platform/seams.h"
+#include "platform/sysfile.h"
 
 namespace platform {
 
@@ -59,7 +60,7 @@ void ReadAhead::run() {
             if (s.stop) return;
         }
         int code = 0;
-        const std::size_t got = file_.read_uncounted(b.bytes.data() + room_, chunk_, code);
+        const std::size_t got = sys::read(file_.fd_, b.bytes.data() + room_, chunk_, code);
         {
             std::lock_guard<std::mutex> lock(s.mutex);
             b.length = got;
