@@ -13,8 +13,8 @@
 namespace platform {
 
 namespace {
-// Three buffers: one with the caller, one being read, one read and waiting.
-constexpr std::size_t kBuffers = 3;
+// Two buffers: one with the caller while the thread reads into the other.
+constexpr std::size_t kBuffers = 2;
 }  // namespace
 
 struct ReadAhead::Shared {
