@@ -73,9 +73,10 @@ void kopiere_dokumente() {
 }
 
 // The sample backup appears whole or not at all, as a backup of the backup run does: both
-// files are copied under temporary names ("~" before their own), an older data volume goes,
-// then the header and last the data volume, by which the restore lists a backup, get their
-// names. Failures are dropped: the medium still holds the sample.
+// files are copied under temporary names ("~" before their own) and written through to the
+// disk, an older data volume goes, then the header and last the data volume, by which the
+// restore lists a backup, get their names, and the folder is written through. Failures are
+// dropped: the medium still holds the sample.
 void lege_beispielsicherung_ab() {
     const std::string kopf = kurzname + "00000.W01";
     const std::string daten = kurzname + "00000.001";
@@ -83,11 +84,12 @@ void lege_beispielsicherung_ab() {
     const std::string ordner = "C:" + sicher_ordner + "\\";
     platform::make_directory("C:" + sicher_ordner);
     platform::io_result();
-    if (kopiere_datei(quellpfad + kopf, ordner + "~" + kopf) &&
-        kopiere_datei(quellpfad + daten, ordner + "~" + daten) &&
+    if (kopiere_datei(quellpfad + kopf, ordner + "~" + kopf, true) &&
+        kopiere_datei(quellpfad + daten, ordner + "~" + daten, true) &&
         (!platform::file_exists(ordner + daten) || platform::delete_file(ordner + daten)) &&
-        platform::rename_file(ordner + "~" + kopf, ordner + kopf) == 0)
-        platform::rename_file(ordner + "~" + daten, ordner + daten);
+        platform::rename_file(ordner + "~" + kopf, ordner + kopf) == 0 &&
+        platform::rename_file(ordner + "~" + daten, ordner + daten) == 0)
+        platform::flush_directory("C:" + sicher_ordner);
     for (const std::string& name : {kopf, daten})
         if (platform::file_exists(ordner + "~" + name)) platform::delete_file(ordner + "~" + name);
     platform::io_result();
