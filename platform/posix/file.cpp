@@ -233,7 +233,8 @@ int make_folder(const std::string& host) {
 }
 
 int remove_folder(const Resolved& folder) {
-    if (!folder.exists) return kPathNotFound;
+    // The folder itself is missing (a folder on the way missing gives 3 when resolving).
+    if (!folder.exists) return kFileNotFound;
     // Windows keeps the current directory of the process in use.
     if (cp1252_upper(folder.win) == cp1252_upper(current_directory())) return kSharingViolation;
     return ::rmdir(folder.host.c_str()) == 0 ? kOk : code_from_errno(errno);

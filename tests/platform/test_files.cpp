@@ -175,6 +175,11 @@ TEST(Files, FoldersExistsAndDelete) {
     EXPECT_EQ(change_directory("\\"), 0);
     remove_directory("\\ZARUZORI");
     EXPECT_EQ(io_result(), 0);
+    // As Windows answers: the folder missing 2, a folder on the way missing 3.
+    remove_directory("\\ZARUZORI");
+    EXPECT_EQ(io_result(), kFileNotFound);
+    remove_directory("\\fehlt\\x");
+    EXPECT_EQ(io_result(), kPathNotFound);
 }
 
 TEST(Files, FaultInjectionFailsTheNthOperationOnce) {
