@@ -483,7 +483,8 @@ int rename_file(const std::string& from_win_path, const std::string& to_win_path
     const std::string to_folder = parent_of(to.host);
     if (read_only(from_folder) || read_only(to_folder)) return kWriteProtected;
     if (locked_elsewhere(from.host)) return kSharingViolation;
-    if (to.exists && to.host != from.host && locked_elsewhere(to.host)) return kSharingViolation;
+    // A file in use is not replaced; Windows refuses that as access denied.
+    if (to.exists && to.host != from.host && locked_elsewhere(to.host)) return kAccessDenied;
     if (::rename(from.host.c_str(), to.host.c_str()) != 0) return code_from_errno(errno);
     // Written through: the new entry (and the old one's removal) are on the disk.
     int code = sync_folder(to_folder);

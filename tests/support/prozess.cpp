@@ -15,7 +15,11 @@ extern char** environ;
 #endif
 
 #include <cstdio>
+#include <cstdlib>
 #include <map>
+
+#include "platform/file.h"
+#include "platform/system.h"
 
 namespace testing_felmor {
 
@@ -289,6 +293,20 @@ Child::Child(const std::string& rolle, const std::vector<std::string>& argumente
 
 Ergebnis lauf_rolle(const std::string& rolle, const std::vector<std::string>& argumente) {
     return lauf(eigenes_programm(), mit_rolle(rolle, argumente));
+}
+
+FELMOR_ROLLE(halte_datei) {
+    static platform::File f;
+    f.assign(argumente.at(0));
+    f.reset(1, std::stoi(argumente.at(1)));
+    if (const int code = platform::io_result(); code != 0) {
+        std::fprintf(stderr, "%s: code %d\n", argumente.at(0).c_str(), code);
+        std::exit(1);
+    }
+}
+
+FELMOR_ROLLE(halte_mutex) {
+    platform::create_mutex(argumente.at(0));
 }
 
 }  // namespace testing_felmor

@@ -118,6 +118,11 @@ private:
     bool bereit_ = false;
 };
 
+// Roles of every test program:
+//   halte_datei PATH MODE  opens the file (a Windows path) with the file mode (0 read,
+//                          2 read and write) and holds it open
+//   halte_mutex NAME       creates the named mutex and holds it
+//
 // The test program in a role, run to its end.
 Ergebnis lauf_rolle(const std::string& rolle, const std::vector<std::string>& argumente = {});
 
