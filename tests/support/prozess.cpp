@@ -190,10 +190,10 @@ void Prozess::lies(std::intptr_t ende, std::string* ziel) {
     neu_.notify_all();
 }
 
-bool Prozess::warte_auf(const std::string& strom, const std::string& text) {
+bool Prozess::warte_auf_fehler(const std::string& text) {
     std::unique_lock<std::mutex> sperre(mutex_);
-    neu_.wait(sperre, [&] { return strom.find(text) != std::string::npos || offene_ == 0; });
-    return strom.find(text) != std::string::npos;
+    neu_.wait(sperre, [&] { return fehler_.find(text) != std::string::npos || offene_ == 0; });
+    return fehler_.find(text) != std::string::npos;
 }
 
 void Prozess::schliesse_eingabe() {

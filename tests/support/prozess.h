@@ -17,8 +17,8 @@ namespace testing_felmor {
 class Prozess {
 public:
     // Starts programm (a path, or a bare name looked for on PATH) with the arguments. Its
-    // standard input is a pipe that stays open until warte() or schliesse_eingabe(); its
-    // standard output and error are read into ausgabe() and fehler() as they come.
+    // standard input is a pipe that stays open until warte(); its standard output and
+    // error are read into ausgabe() and fehler() as they come.
     Prozess(const std::string& programm, const std::vector<std::string>& argumente);
     // Ends the process at once if it still runs.
     ~Prozess();
@@ -26,10 +26,8 @@ public:
     Prozess& operator=(const Prozess&) = delete;
 
     bool gestartet() const { return gestartet_; }
-    // Wait until the standard output or error holds text: false when it ended without it.
-    bool warte_auf_ausgabe(const std::string& text) { return warte_auf(ausgabe_, text); }
-    bool warte_auf_fehler(const std::string& text) { return warte_auf(fehler_, text); }
-    void schliesse_eingabe();
+    // Waits until the standard error holds text: false when it ended without it.
+    bool warte_auf_fehler(const std::string& text);
     // Closes the standard input and waits for the end of the process and of its output.
     // The exit code; -1 when it did not start or did not end by itself (killed).
     int warte();
@@ -41,7 +39,7 @@ public:
 
 private:
     void lies(std::intptr_t ende, std::string* ziel);
-    bool warte_auf(const std::string& strom, const std::string& text);
+    void schliesse_eingabe();
 
     bool gestartet_ = false;
     bool beendet_ = false;
@@ -118,12 +116,12 @@ private:
     bool bereit_ = false;
 };
 
+// The test program in a role, run to its end.
+Ergebnis lauf_rolle(const std::string& rolle, const std::vector<std::string>& argumente = {});
+
 // Roles of every test program:
 //   halte_datei PATH MODE  opens the file (a Windows path) with the file mode (0 read,
 //                          2 read and write) and holds it open
 //   halte_mutex NAME       creates the named mutex and holds it
-//
-// The test program in a role, run to its end.
-Ergebnis lauf_rolle(const std::string& rolle, const std::vector<std::string>& argumente = {});
 
 }  // namespace testing_felmor
