@@ -7,7 +7,7 @@ PKGS := cmake ninja-build g++ pkg-config qt6-base-dev qt6-translations-l10n libx
         clang libclang-rt-14-dev clang-tidy dpkg-dev lintian poppler-utils \
         g++-mingw-w64-x86-64-posix googletest wine wine64
 
-.PHONY: deps demo test test-windows test-asan test-fuzz package tidy bench build-dev build-release
+.PHONY: deps demo test test-windows test-asan test-tsan test-fuzz package tidy bench build-dev build-release
 
 deps:
 	@missing=$$(for p in $(PKGS); do \
@@ -31,6 +31,7 @@ test: build-dev
 	$(MAKE) test-windows
 	$(MAKE) package
 	$(MAKE) test-asan
+	$(MAKE) test-tsan
 	$(MAKE) test-fuzz
 
 # The Windows build (mingw-w64): the core, format and platform tests under Wine, and the
@@ -58,6 +59,12 @@ test-asan: deps
 	cmake --preset asan -DFELMOR_GUI=OFF
 	cmake --build --preset asan
 	cd build/asan && ctest --output-on-failure -j2
+
+# The package extraction reads ahead on a thread of its own: its tests under ThreadSanitizer.
+test-tsan: deps
+	cmake --preset tsan
+	cmake --build --preset tsan --target paket_test
+	build/tsan/tests/app/paket_test
 
 # Every fuzz target (clang, libFuzzer) for a short time on its corpus; fails on any finding.
 test-fuzz: deps

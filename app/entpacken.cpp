@@ -73,9 +73,10 @@ void kopiere_dokumente() {
 }
 
 // The sample backup appears whole or not at all, as a backup of the backup run does: both
-// files are copied under temporary names ("~" before their own), an older data volume goes,
-// then the header and last the data volume, by which the restore lists a backup, get their
-// names. Failures are dropped: the medium still holds the sample.
+// files are copied under temporary names ("~" before their own) and written through to the
+// disk, an older data volume goes, then the header and last the data volume, by which the
+// restore lists a backup, get their names, and the folder is written through. Failures are
+// dropped: the medium still holds the sample.
 void lege_beispielsicherung_ab() {
     const std::string kopf = kurzname + "00000.W01";
     const std::string daten = kurzname + "00000.001";
@@ -83,11 +84,12 @@ void lege_beispielsicherung_ab() {
     const std::string ordner = "C:" + sicher_ordner + "\\";
     platform::make_directory("C:" + sicher_ordner);
     platform::io_result();
-    if (kopiere_datei(quellpfad + kopf, ordner + "~" + kopf) &&
-        kopiere_datei(quellpfad + daten, ordner + "~" + daten) &&
+    if (kopiere_datei(quellpfad + kopf, ordner + "~" + kopf, true) &&
+        kopiere_datei(quellpfad + daten, ordner + "~" + daten, true) &&
         (!platform::file_exists(ordner + daten) || platform::delete_file(ordner + daten)) &&
-        platform::rename_file(ordner + "~" + kopf, ordner + kopf) == 0)
-        platform::rename_file(ordner + "~" + daten, ordner + daten);
+        platform::rename_file(ordner + "~" + kopf, ordner + kopf) == 0 &&
+        platform::rename_file(ordner + "~" + daten, ordner + daten) == 0)
+        platform::flush_directory("C:" + sicher_ordner);
     for (const std::string& name : {kopf, daten})
         if (platform::file_exists(ordner + "~" + name)) platform::delete_file(ordner + "~" + name);
     platform::io_result();
@@ -122,42 +124,45 @@ void entpacke(const StatusZeile& status) {
         return melde_fehler(kIndexLesen, index.name(k));
     }
 
-    DateiQuelle quelle(daten);
-    Puffer puffer;
-    for (k = 1; k <= index.anzahl(); ++k) {
-        const std::string name = index.name(k);
-        if (name.empty()) continue;
-        status(kurz(name + " wird kopiert", 73));
-        warte(10);
+    {
+        // The data file is read ahead on a thread until the source is gone: closed after it.
+        VorausQuelle quelle(daten);
+        Puffer puffer;
+        for (k = 1; k <= index.anzahl(); ++k) {
+            const std::string name = index.name(k);
+            if (name.empty()) continue;
+            status(kurz(name + " wird kopiert", 73));
+            warte(10);
 
-        int schritt = kZielAnlegen;
-        platform::File ziel;
-        ziel.assign(name);
-        ziel.rewrite(1);
-        io_fehler = platform::io_result();
-        BlockErgebnis ergebnis;
-        if (io_fehler == 0) {
-            DateiSenke senke(ziel);
-            ergebnis = lies_bloecke(quelle, index.bloecke(k), &senke, puffer);
-        } else if (io_fehler == platform::kSharingViolation &&
-                   name.find(".pdf") != std::string::npos) {
-            io_fehler = 0;
-            ergebnis = lies_bloecke(quelle, index.bloecke(k), nullptr, puffer);
-        } else {
-            return melde_fehler(schritt, name);
-        }
-        ziel.close();
-        platform::io_result();
-        if (!ergebnis.ok()) {
-            bewerte(ergebnis, schritt);
-            return melde_fehler(schritt, name);
-        }
+            int schritt = kZielAnlegen;
+            platform::File ziel;
+            ziel.assign(name);
+            ziel.rewrite(1);
+            io_fehler = platform::io_result();
+            BlockErgebnis ergebnis;
+            if (io_fehler == 0) {
+                DateiSenke senke(ziel);
+                ergebnis = lies_bloecke(quelle, index.bloecke(k), &senke, puffer);
+            } else if (io_fehler == platform::kSharingViolation &&
+                       name.find(".pdf") != std::string::npos) {
+                io_fehler = 0;
+                ergebnis = lies_bloecke(quelle, index.bloecke(k), nullptr, puffer);
+            } else {
+                return melde_fehler(schritt, name);
+            }
+            ziel.close();
+            platform::io_result();
+            if (!ergebnis.ok()) {
+                bewerte(ergebnis, schritt);
+                return melde_fehler(schritt, name);
+            }
 
-        if (k == 1) {
-            pruef_umgebung(&tu_nichts);
-            if (!lauf_ok) {
-                sanduhr_aus();
-                return;
+            if (k == 1) {
+                pruef_umgebung(&tu_nichts);
+                if (!lauf_ok) {
+                    sanduhr_aus();
+                    return;
+                }
             }
         }
     }

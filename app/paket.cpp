@@ -258,16 +258,18 @@ PaketBefund pruefe_paket(Quelle& index, Quelle& daten, Puffer& puffer) {
     return b;
 }
 
+DateiLage datei_lage(platform::File& datei) {
+    const std::int64_t g = datei.size();
+    const std::int64_t p = datei.position();
+    if (platform::io_result() != 0) return {std::numeric_limits<std::uint64_t>::max(), 0};
+    return {static_cast<std::uint64_t>(g) * datei.record_size(),
+            static_cast<std::uint64_t>(p) * datei.record_size()};
+}
+
 DateiQuelle::DateiQuelle(platform::File& datei) : datei_(datei) {
-    std::int64_t groesse = datei.size();
-    std::int64_t pos = datei.position();
-    if (platform::io_result() != 0) {
-        // Size unknown: let the reads tell where the data ends.
-        groesse_ = std::numeric_limits<std::uint64_t>::max();
-        return;
-    }
-    groesse_ = static_cast<std::uint64_t>(groesse) * datei.record_size();
-    pos_ = static_cast<std::uint64_t>(pos) * datei.record_size();
+    const DateiLage lage = datei_lage(datei);
+    groesse_ = lage.groesse;
+    pos_ = lage.pos;
 }
 
 std::size_t DateiQuelle::lies(std::uint8_t* buf, std::size_t n, int& code) {
@@ -304,6 +306,64 @@ std::span<const std::uint8_t> DateiQuelle::vorschau(std::size_t n, std::size_t m
 }
 
 void DateiQuelle::nimm(std::size_t n) {
+    anfang_ += n;
+    pos_ += n;
+}
+
+VorausQuelle::VorausQuelle(platform::File& datei, std::size_t stueck)
+    : VorausQuelle(datei, stueck, datei_lage(datei)) {}
+
+// The thread starts reading at once: size and position are taken before.
+VorausQuelle::VorausQuelle(platform::File& datei, std::size_t stueck, DateiLage lage)
+    : groesse_(lage.groesse),
+      pos_(lage.pos),
+      voraus_(datei, stueck, kVorausVorne),
+      vorne_(kVorausVorne) {
+    basis_ = vorne_.data();
+}
+
+void VorausQuelle::nachladen(int& code) {
+    // What is left goes to the front, kept in vorne_ until the next part is there (and stays
+    // there when none comes), then right before the next part.
+    const std::size_t uebrig = ende_ - anfang_;
+    std::copy(basis_ + anfang_, basis_ + ende_, vorne_.begin());
+    basis_ = vorne_.data();
+    anfang_ = 0;
+    ende_ = uebrig;
+    const std::span<std::uint8_t> teil = voraus_.take();
+    code = platform::io_result();
+    if (code != 0 || teil.empty()) return;
+    basis_ = teil.data() - uebrig;
+    std::copy(vorne_.begin(), vorne_.begin() + static_cast<std::ptrdiff_t>(uebrig), basis_);
+    ende_ = uebrig + teil.size();
+}
+
+std::size_t VorausQuelle::lies(std::uint8_t* buf, std::size_t n, int& code) {
+    code = 0;
+    std::size_t gelesen = 0;
+    while (gelesen < n) {
+        if (anfang_ == ende_) {
+            nachladen(code);
+            if (code != 0 || anfang_ == ende_) break;
+        }
+        const std::size_t k = std::min(n - gelesen, ende_ - anfang_);
+        std::copy_n(basis_ + anfang_, k, buf + gelesen);
+        nimm(k);
+        gelesen += k;
+    }
+    return gelesen;
+}
+
+std::span<const std::uint8_t> VorausQuelle::vorschau(std::size_t n, std::size_t mindestens,
+                                                     int& code) {
+    code = 0;
+    const std::size_t uebrig = ende_ - anfang_;
+    if (uebrig < std::min(n, mindestens) && uebrig <= kVorausVorne && rest() > uebrig)
+        nachladen(code);
+    return {basis_ + anfang_, std::min(n, ende_ - anfang_)};
+}
+
+void VorausQuelle::nimm(std::size_t n) {
     anfang_ += n;
     pos_ += n;
 }

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 
@@ -86,6 +87,7 @@ public:
     void erase();
 
 private:
+    friend class ReadAhead;  // reads through the handle on its thread
     bool check_open();
     // Closes what is open and takes the record size of the next open.
     void start_open(std::uint32_t record_size);
@@ -93,6 +95,36 @@ private:
     int fd_ = -1;
     std::uint32_t rec_ = 128;
     bool writable_ = false;
+};
+
+// Reading ahead, for one long run through a file: a thread of its own reads the file on from
+// its current position, chunk bytes at a time, into a few buffers, while the caller works on
+// what it has taken. take() hands the chunks out in order. Every chunk taken counts as one
+// read of the file, and faults and the dead stop of the seams apply there, in the caller's
+// thread: a run counts the same operations whatever the thread has read meanwhile. The file
+// must not be used otherwise while this object lives; where its position is then is not said.
+class ReadAhead {
+public:
+    // room bytes before each chunk are the caller's, e.g. to put what is left of the previous
+    // chunk in front of the next one.
+    ReadAhead(File& file, std::size_t chunk, std::size_t room);
+    ~ReadAhead();  // stops the thread and waits for its read
+    ReadAhead(const ReadAhead&) = delete;
+    ReadAhead& operator=(const ReadAhead&) = delete;
+
+    // The next chunk, with the room before it (data() - room is the caller's to write); the
+    // chunk taken before is given back to the thread. Shorter than chunk only at the end of
+    // the file (empty there) or on a failure, whose code is left pending; a chunk that
+    // failed is not read again.
+    std::span<std::uint8_t> take();
+    std::size_t room() const { return room_; }
+
+private:
+    struct Shared;
+    void run();
+    File& file_;
+    std::size_t chunk_, room_;
+    std::unique_ptr<Shared> shared_;
 };
 
 // Folders and names. Each sets the pending result as the run time does.

@@ -35,7 +35,7 @@ void verwirf_ziel(platform::File& z, platform::File& q) {
 
 }  // namespace
 
-bool kopiere_datei(const std::string& quelle, const std::string& ziel) {
+bool kopiere_datei(const std::string& quelle, const std::string& ziel, bool durchschreiben) {
     platform::File q, z;
     q.assign(kurz(quelle, 80));
     q.reset(1, 0);
@@ -67,6 +67,7 @@ bool kopiere_datei(const std::string& quelle, const std::string& ziel) {
             // The copy keeps the source's last-write time, as a copy does on Windows: a
             // staged backup keeps its age among the others.
             z.set_last_write_time(q.last_write_time());
+            if (durchschreiben) z.flush();
             if (const int code = platform::io_result(); code != 0) {
                 io_fehler = code;
                 verwirf_ziel(z, q);

@@ -1,3 +1,4 @@
+// The folder listing of the search on Linux, and the time and DOS attributes of entries.
 #include "platform/find.h"
 
 #include <dirent.h>
@@ -5,15 +6,15 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
-#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 
-#include "platform/codepage.h"
 #include "platform/codes.h"
 #include "platform/drives.h"
 #include "platform/intern.h"
+#include "platform/sysfile.h"
 
 namespace platform {
 
@@ -55,53 +56,33 @@ bool set_dos_attributes(const std::string& host_path, std::uint8_t attr) {
     return ::lsetxattr(host_path.c_str(), kDosAttrib, buf, static_cast<std::size_t>(n) + 1, 0) == 0;
 }
 
+namespace sys {
 
-int Search::first(const std::string& win_pattern, std::uint8_t mask, SearchRec& rec) {
-    found_.clear();
-    pos_ = 0;
-    if (int f = seams::fault_for(seams::Op::kFind)) return f;
-    std::size_t cut = win_pattern.find_last_of("\\/");
-    std::string dir, pat;
-    if (cut != std::string::npos) {
-        dir = win_pattern.substr(0, cut + 1);
-        pat = win_pattern.substr(cut + 1);
-    } else if (win_pattern.size() >= 2 && win_pattern[1] == ':') {
-        dir = win_pattern.substr(0, 2);
-        pat = win_pattern.substr(2);
-    } else {
-        dir = ".";
-        pat = win_pattern;
-    }
-    if (pat.empty()) return kFileNotFound;
-    Resolved d = resolve(dir);
-    if (d.code != 0) return d.code == kInvalidName ? kInvalidName : d.code;
-    struct stat sb;
-    if (!d.exists || ::stat(d.host.c_str(), &sb) != 0 || !S_ISDIR(sb.st_mode)) return kPathNotFound;
-
+int list_folder(const Resolved& folder, const std::string& pattern,
+                std::vector<SearchRec>& entries) {
+    if (!is_dir(folder.host)) return kPathNotFound;
     std::vector<std::pair<std::string, std::string>> names;  // host, windows
-    if (!has_wildcard(pat)) {
-        Resolved one = resolve(dir == "." ? pat : dir + pat);
-        if (one.code != 0 || !one.exists) return kFileNotFound;
+    if (!has_wildcard(pattern)) {
+        // One name, found as a path is: exact first, else case-insensitively.
+        const std::string sep = folder.win.back() == '\\' ? "" : "\\";
+        Resolved one = resolve(folder.win + sep + pattern);
+        if (one.code != 0 || !one.exists) return kOk;
         std::string hn = one.host.substr(one.host.find_last_of('/') + 1);
         std::string wn;
         if (win_name(hn, wn)) names.emplace_back(hn, wn);
     } else {
-        DIR* dp = ::opendir(d.host.c_str());
+        DIR* dp = ::opendir(folder.host.c_str());
         if (dp == nullptr) return code_from_errno(errno) == kFileNotFound ? kPathNotFound : kAccessDenied;
         while (dirent* e = ::readdir(dp)) {
             std::string hn = e->d_name;
             if (hn == "." || hn == "..") continue;
             std::string wn;
             if (!win_name(hn, wn)) continue;
-            if (match_pattern(pat, wn)) names.emplace_back(hn, wn);
+            if (match_pattern(pattern, wn)) names.emplace_back(hn, wn);
         }
         ::closedir(dp);
-        std::sort(names.begin(), names.end(), [](const auto& a, const auto& b) {
-            std::string ua = cp1252_upper(a.second), ub = cp1252_upper(b.second);
-            return ua != ub ? ua < ub : a.second < b.second;
-        });
     }
-    std::string base = d.host == "/" ? "" : d.host;
+    const std::string base = folder.host == "/" ? "" : folder.host;
     for (auto& [hn, wn] : names) {
         std::string full = base + "/" + hn;
         struct stat es;
@@ -110,32 +91,16 @@ int Search::first(const std::string& win_pattern, std::uint8_t mask, SearchRec& 
         r.name = wn;
         std::uint8_t a = dos_attributes(full) & (kAttrHidden | kAttrSystem);
         if (!wn.empty() && wn[0] == '.') a |= kAttrHidden;
-        if (S_ISDIR(es.st_mode))
-            a |= kAttrDirectory;
-        else
-            a |= kAttrArchive;
+        a |= S_ISDIR(es.st_mode) ? kAttrDirectory : kAttrArchive;
         if ((es.st_mode & S_IWUSR) == 0) a |= kAttrReadOnly;
-        if ((a & (kAttrHidden | kAttrSystem | kAttrDirectory)) & ~mask) continue;
         r.attr = a;
         r.size = S_ISDIR(es.st_mode) ? 0 : static_cast<std::int64_t>(es.st_size);
         r.time = to_datetime(es.st_mtim);
-        found_.push_back(std::move(r));
+        entries.push_back(std::move(r));
     }
-    if (found_.empty()) return kFileNotFound;
-    rec = found_[0];
-    pos_ = 1;
     return kOk;
 }
 
-int Search::next(SearchRec& rec) {
-    if (pos_ >= found_.size()) return kFileNotFound;
-    rec = found_[pos_++];
-    return kOk;
-}
-
-void Search::close() {
-    found_.clear();
-    pos_ = 0;
-}
+}  // namespace sys
 
 }  // namespace platform

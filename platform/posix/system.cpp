@@ -91,10 +91,13 @@ std::intptr_t create_mutex(const std::string& name) {
         g_last_error = kAlreadyExists;
         return fd + 1;
     }
-    // Only the holder writes: its process id, for people looking at the folder.
+    // Only the holder writes: its process id, for people looking at the folder. Written over
+    // the old one and cut behind it, so the file keeps its block: emptying it first would free
+    // the block and have the file system take it anew (with a discard on some disks) at every
+    // start.
     std::string pid = std::to_string(::getpid()) + "\n";
-    if (::ftruncate(fd, 0) == 0) {
-        [[maybe_unused]] ssize_t w = ::write(fd, pid.data(), pid.size());
+    if (::pwrite(fd, pid.data(), pid.size(), 0) == static_cast<ssize_t>(pid.size())) {
+        [[maybe_unused]] int t = ::ftruncate(fd, static_cast<off_t>(pid.size()));
     }
     return fd + 1;
 }

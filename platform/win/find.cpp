@@ -1,15 +1,15 @@
-// Directory search through FindFirstFileA / FindNextFileA.
+// The folder listing of the search through FindFirstFileA / FindNextFileA, and the time and
+// DOS attributes of entries.
 #include "platform/find.h"
 
 #include <windows.h>
 
-#include <algorithm>
 #include <ctime>
 
-#include "platform/codepage.h"
 #include "platform/codes.h"
 #include "platform/drives.h"
 #include "platform/intern.h"
+#include "platform/sysfile.h"
 
 namespace platform {
 
@@ -46,36 +46,22 @@ bool set_dos_attributes(const std::string& host_path, std::uint8_t attr) {
     return SetFileAttributesA(host_path.c_str(), a == 0 ? FILE_ATTRIBUTE_NORMAL : a) != 0;
 }
 
-int Search::first(const std::string& win_pattern, std::uint8_t mask, SearchRec& rec) {
-    found_.clear();
-    pos_ = 0;
-    if (int f = seams::fault_for(seams::Op::kFind)) return f;
-    std::size_t cut = win_pattern.find_last_of("\\/");
-    std::string dir = cut != std::string::npos                                ? win_pattern.substr(0, cut + 1)
-                      : win_pattern.size() >= 2 && win_pattern[1] == ':' ? win_pattern.substr(0, 2)
-                                                                              : ".";
-    std::string pat = cut != std::string::npos ? win_pattern.substr(cut + 1)
-                      : dir == "."             ? win_pattern
-                                               : win_pattern.substr(2);
-    if (pat.empty()) return kFileNotFound;
-    Resolved d = resolve(dir);
-    if (d.code != 0) return d.code;
-    if (!d.exists) return kPathNotFound;
+namespace sys {
 
-    const DWORD special = kAttrHidden | kAttrSystem | kAttrDirectory;
-    std::string folder = d.host;
-    if (folder.back() != '\\') folder += '\\';
+int list_folder(const Resolved& folder, const std::string& pattern,
+                std::vector<SearchRec>& entries) {
+    std::string path = folder.host;
+    if (path.back() != '\\') path += '\\';
     WIN32_FIND_DATAA fd;
-    HANDLE h = FindFirstFileA((folder + pat).c_str(), &fd);
+    HANDLE h = FindFirstFileA((path + pattern).c_str(), &fd);
     if (h == INVALID_HANDLE_VALUE) {
         int code = code_from_win32(GetLastError());
-        return code == kOk ? kFileNotFound : code;
+        return code == kFileNotFound ? kOk : code;
     }
     do {
         std::string name = fd.cFileName;
         if (name == "." || name == "..") continue;
         DWORD a = fd.dwFileAttributes;
-        if ((a & special & ~static_cast<DWORD>(mask)) != 0) continue;
         SearchRec r;
         r.name = name;
         r.attr = static_cast<std::uint8_t>(a & kAttrAnyFile);
@@ -84,29 +70,12 @@ int Search::first(const std::string& win_pattern, std::uint8_t mask, SearchRec& 
                      : static_cast<std::int64_t>((static_cast<std::uint64_t>(fd.nFileSizeHigh) << 32) |
                                                  fd.nFileSizeLow);
         r.time = from_filetime(fd.ftLastWriteTime);
-        found_.push_back(std::move(r));
+        entries.push_back(std::move(r));
     } while (FindNextFileA(h, &fd));
     FindClose(h);
-    // In the order of an NTFS folder, whatever the file system gives.
-    std::sort(found_.begin(), found_.end(), [](const SearchRec& a, const SearchRec& b) {
-        std::string ua = cp1252_upper(a.name), ub = cp1252_upper(b.name);
-        return ua != ub ? ua < ub : a.name < b.name;
-    });
-    if (found_.empty()) return kFileNotFound;
-    rec = found_[0];
-    pos_ = 1;
     return kOk;
 }
 
-int Search::next(SearchRec& rec) {
-    if (pos_ >= found_.size()) return kFileNotFound;
-    rec = found_[pos_++];
-    return kOk;
-}
-
-void Search::close() {
-    found_.clear();
-    pos_ = 0;
-}
+}  // namespace sys
 
 }  // namespace platform

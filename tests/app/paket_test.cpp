@@ -242,19 +242,23 @@ TEST(Paket, JederSchadenWirdMitDemEintragGemeldet) {
 }
 
 // Entries read from the data file into files, as the extraction does: the source reads ahead
-// and the whole blocks it holds go to the target together.
+// and the whole blocks it holds go to the target together. The source is the file read as
+// needed (voraus 0) or read ahead on a thread in parts of voraus bytes.
 struct AusDerDatei {
     TempDrives drives;
     platform::File daten_datei;
-    std::unique_ptr<DateiQuelle> daten;
+    std::unique_ptr<Quelle> daten;
     Puffer puffer;
 
-    explicit AusDerDatei(const std::string& bytes) {
+    AusDerDatei(const std::string& bytes, std::size_t voraus) {
         testing_felmor::write_file(drives.host('C', "f_elmoD.dat"), bytes);
         daten_datei.assign("C:\\f_elmoD.dat");
         daten_datei.reset(1, 0);
         EXPECT_EQ(platform::io_result(), 0);
-        daten = std::make_unique<DateiQuelle>(daten_datei);
+        if (voraus == 0)
+            daten = std::make_unique<DateiQuelle>(daten_datei);
+        else
+            daten = std::make_unique<VorausQuelle>(daten_datei, voraus);
     }
     // The blocks of one entry into the file C:\<name>; its bytes afterwards.
     BlockErgebnis entpacke(std::uint16_t bloecke, const std::string& name, std::string& inhalt) {
@@ -271,61 +275,73 @@ struct AusDerDatei {
     }
 };
 
+// The sources of the tests below: read as needed; read ahead in parts of 1 MiB as the
+// extraction does; and in parts of an odd size, so that parts end inside blocks and inside
+// their lengths.
+constexpr std::size_t kQuellen[] = {0, std::size_t{1} << 20, 65536 + 16386 / 2 + 1};
+
 TEST(Paket, EintraegeUeberDieVorausgeleseneStreckeHinweg) {
     // A runs across several read-ahead pieces, and its blocks do not end where they do.
     const std::vector<Datei> dateien = {
         {"A", zufall(3 * 1024 * 1024 + 7, 8)}, {"B", ""}, {"C", "drei"}, {"D", zufall(40000, 9)}};
     const Paket p = packe(dateien);
-    AusDerDatei a(p.daten);
-    PaketIndex idx;
-    std::copy(p.index.begin(), p.index.end(), idx.bytes.begin());
-    for (int k = 1; k <= idx.anzahl(); ++k) {
-        std::string inhalt;
-        const BlockErgebnis e = a.entpacke(idx.bloecke(k), dateien[k - 1].name, inhalt);
-        ASSERT_TRUE(e.ok()) << dateien[k - 1].name;
-        EXPECT_EQ(e.bloecke, idx.bloecke(k));
-        EXPECT_TRUE(inhalt == dateien[k - 1].inhalt) << dateien[k - 1].name;
+    for (const std::size_t voraus : kQuellen) {
+        SCOPED_TRACE(voraus);
+        AusDerDatei a(p.daten, voraus);
+        PaketIndex idx;
+        std::copy(p.index.begin(), p.index.end(), idx.bytes.begin());
+        for (int k = 1; k <= idx.anzahl(); ++k) {
+            std::string inhalt;
+            const BlockErgebnis e = a.entpacke(idx.bloecke(k), dateien[k - 1].name, inhalt);
+            ASSERT_TRUE(e.ok()) << dateien[k - 1].name;
+            EXPECT_EQ(e.bloecke, idx.bloecke(k));
+            EXPECT_TRUE(inhalt == dateien[k - 1].inhalt) << dateien[k - 1].name;
+        }
+        EXPECT_EQ(a.daten->rest(), 0u);
     }
-    EXPECT_EQ(a.daten->rest(), 0u);
 }
 
 TEST(Paket, VorausgelesenGehenNurGanzeBloeckeWeiter) {
     const std::string gross = zufall(200 * kBlockGroesse, 10);
     const Paket p = packe({{"A", gross}});
-    {
-        // The write of block 70 fails: the 69 before it are in the file, whole.
-        AusDerDatei a(p.daten);
-        platform::seams::inject_fault(platform::seams::Op::kWrite, 70, platform::kDiskFull);
-        std::string inhalt;
-        const BlockErgebnis e = a.entpacke(200, "A", inhalt);
-        platform::seams::clear_faults();
-        EXPECT_EQ(e.fehler, PaketFehler::schreibfehler);
-        EXPECT_EQ(e.io_code, platform::kDiskFull);
-        EXPECT_EQ(e.bloecke, 69u);
-        EXPECT_TRUE(inhalt == gross.substr(0, 69 * kBlockGroesse));
-    }
-    {
-        // Block 81 claims more than a block may hold: the 80 before it are written.
-        Paket kaputt = p;
-        setze16(kaputt.daten, 80 * (2 + kBlockGroesse), kBlockGroesse + 1);
-        AusDerDatei a(kaputt.daten);
-        std::string inhalt;
-        const BlockErgebnis e = a.entpacke(200, "A", inhalt);
-        EXPECT_EQ(e.fehler, PaketFehler::block_zu_lang);
-        EXPECT_EQ(e.bloecke, 80u);
-        EXPECT_TRUE(inhalt == gross.substr(0, 80 * kBlockGroesse));
-    }
-    {
-        // Blocks of 5, 0 and 3 bytes, then a fourth that the data file no longer holds.
-        std::string roh = std::string("\x05\x00", 2) + "fuenf" + std::string("\x00\x00", 2) +
-                          std::string("\x03\x00", 2) + "dre" + std::string("\x09\x00", 2) + "abc";
-        AusDerDatei a(roh);
-        std::string inhalt;
-        const BlockErgebnis e = a.entpacke(4, "K", inhalt);
-        EXPECT_EQ(e.fehler, PaketFehler::daten_zu_kurz);
-        EXPECT_EQ(e.bloecke, 3u);
-        EXPECT_EQ(e.laenge, 9u);
-        EXPECT_EQ(inhalt, "fuenfdre");
+    for (const std::size_t voraus : kQuellen) {
+        SCOPED_TRACE(voraus);
+        {
+            // The write of block 70 fails: the 69 before it are in the file, whole.
+            AusDerDatei a(p.daten, voraus);
+            platform::seams::inject_fault(platform::seams::Op::kWrite, 70, platform::kDiskFull);
+            std::string inhalt;
+            const BlockErgebnis e = a.entpacke(200, "A", inhalt);
+            platform::seams::clear_faults();
+            EXPECT_EQ(e.fehler, PaketFehler::schreibfehler);
+            EXPECT_EQ(e.io_code, platform::kDiskFull);
+            EXPECT_EQ(e.bloecke, 69u);
+            EXPECT_TRUE(inhalt == gross.substr(0, 69 * kBlockGroesse));
+        }
+        {
+            // Block 81 claims more than a block may hold: the 80 before it are written.
+            Paket kaputt = p;
+            setze16(kaputt.daten, 80 * (2 + kBlockGroesse), kBlockGroesse + 1);
+            AusDerDatei a(kaputt.daten, voraus);
+            std::string inhalt;
+            const BlockErgebnis e = a.entpacke(200, "A", inhalt);
+            EXPECT_EQ(e.fehler, PaketFehler::block_zu_lang);
+            EXPECT_EQ(e.bloecke, 80u);
+            EXPECT_TRUE(inhalt == gross.substr(0, 80 * kBlockGroesse));
+        }
+        {
+            // Blocks of 5, 0 and 3 bytes, then a fourth that the data file no longer holds.
+            std::string roh = std::string("\x05\x00", 2) + "fuenf" + std::string("\x00\x00", 2) +
+                              std::string("\x03\x00", 2) + "dre" + std::string("\x09\x00", 2) +
+                              "abc";
+            AusDerDatei a(roh, voraus);
+            std::string inhalt;
+            const BlockErgebnis e = a.entpacke(4, "K", inhalt);
+            EXPECT_EQ(e.fehler, PaketFehler::daten_zu_kurz);
+            EXPECT_EQ(e.bloecke, 3u);
+            EXPECT_EQ(e.laenge, 9u);
+            EXPECT_EQ(inhalt, "fuenfdre");
+        }
     }
 }
 
@@ -358,16 +374,25 @@ TEST(Paket, LeseUndSchreibfehlerWerdenGemeldet) {
     EXPECT_EQ(e.io_code, platform::kDiskFull);
     EXPECT_EQ(e.bloecke, 1u);
 
-    platform::File f;
-    f.assign("C:\\f_elmoD.dat");
-    f.reset(1, 0);
-    ASSERT_EQ(platform::io_result(), 0);
-    DateiQuelle daten(f);
-    platform::seams::inject_fault(platform::seams::Op::kRead, 2, platform::kMediumFailed);
-    e = lies_bloecke(daten, 3, nullptr, puffer);
-    EXPECT_EQ(e.fehler, PaketFehler::lesefehler);
-    EXPECT_EQ(e.io_code, platform::kMediumFailed);
-    EXPECT_EQ(platform::io_result(), 0);  // taken into the result, none left pending
+    // The second read fails: read as needed, that is the first block's payload; read ahead in
+    // parts of 20000 bytes, the part that holds the rest of the second block.
+    for (const std::size_t voraus : {std::size_t{0}, std::size_t{20000}}) {
+        platform::File f;
+        f.assign("C:\\f_elmoD.dat");
+        f.reset(1, 0);
+        ASSERT_EQ(platform::io_result(), 0);
+        std::unique_ptr<Quelle> daten;
+        if (voraus == 0)
+            daten = std::make_unique<DateiQuelle>(f);
+        else
+            daten = std::make_unique<VorausQuelle>(f, voraus);
+        platform::seams::inject_fault(platform::seams::Op::kRead, 2, platform::kMediumFailed);
+        e = lies_bloecke(*daten, 3, nullptr, puffer);
+        platform::seams::clear_faults();
+        EXPECT_EQ(e.fehler, PaketFehler::lesefehler) << voraus;
+        EXPECT_EQ(e.io_code, platform::kMediumFailed) << voraus;
+        EXPECT_EQ(platform::io_result(), 0);  // taken into the result, none left pending
+    }
 }
 
 TEST(Paket, GrenzenDesSchreibers) {

@@ -120,3 +120,19 @@ TEST_F(KopiereDatei, TheCopyKeepsTheLastWriteTime) {
     EXPECT_EQ(io_fehler, 5);
     EXPECT_FALSE(fs::exists(t.host('C', "ziel.dat")));
 }
+
+// A copy to be renamed into place is written through to the disk first; one that cannot be
+// written through is none.
+TEST_F(KopiereDatei, ACopyWrittenThroughIsFlushedOrGone) {
+    platform::seams::clear_faults();
+    EXPECT_TRUE(kopiere_datei("\\quelle.dat", "\\ziel.dat"));
+    EXPECT_EQ(platform::seams::operation_count(platform::seams::Op::kFlush), 0);
+    EXPECT_TRUE(kopiere_datei("\\quelle.dat", "\\ziel.dat", true));
+    EXPECT_EQ(platform::seams::operation_count(platform::seams::Op::kFlush), 1);
+    EXPECT_EQ(testing_felmor::read_file(t.host('C', "ziel.dat")), inhalt);
+
+    platform::seams::inject_fault(platform::seams::Op::kFlush, 1, 21);
+    EXPECT_FALSE(kopiere_datei("\\quelle.dat", "\\ziel.dat", true));
+    EXPECT_EQ(io_fehler, 21);
+    EXPECT_FALSE(fs::exists(t.host('C', "ziel.dat")));
+}
