@@ -4,7 +4,7 @@
 PKGS := cmake ninja-build g++ pkg-config qt6-base-dev qt6-translations-l10n libxcb1-dev \
         libjpeg62-turbo-dev libasound2-dev \
         libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth fonts-liberation fonts-dejavu-core \
-        clang libclang-rt-14-dev clang-tidy dpkg-dev lintian \
+        clang libclang-rt-14-dev clang-tidy dpkg-dev lintian poppler-utils \
         g++-mingw-w64-x86-64-posix googletest wine wine64
 
 .PHONY: deps demo test test-windows test-asan test-tsan test-fuzz package tidy bench build-dev build-release

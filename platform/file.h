@@ -139,8 +139,8 @@ bool delete_file(const std::string& win_path);
 // whole or not at all, and write the change through to the disk. Both names lie in the same
 // folder or at least on the same drive (else 17). Returns the result code and leaves no
 // pending result: 2 source missing, 3 folder or drive missing, 5 source or target a folder,
-// target read-only, 19 folder write-protected, 32 source or target open elsewhere (also in
-// this process), 123 invalid name.
+// target read-only or open elsewhere, 19 folder write-protected, 32 source open elsewhere
+// (either also in this process), 123 invalid name.
 int rename_file(const std::string& from_win_path, const std::string& to_win_path);
 
 // Write a folder's entries (names created, renamed or deleted in it) through to the disk.

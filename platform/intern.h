@@ -18,6 +18,10 @@ std::string real(const std::string& host_path);  // without links; "" when missi
 int code_from_win32(unsigned long err);
 #endif
 
+// Ends the process at once with the code, as a crash would: no termination procedures, no
+// exit handlers, no flush of buffered output.
+[[noreturn]] void end_dead(int code);
+
 // A path component that Windows refuses: < > : " | ? * or a control character (code 123).
 bool invalid_component(const std::string& component);
 

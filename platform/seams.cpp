@@ -1,7 +1,5 @@
 #include "platform/seams.h"
 
-#include <unistd.h>
-
 #include <array>
 #include <map>
 
@@ -83,7 +81,7 @@ void stop_dead_at(int nth) {
 int fault_for(Op kind) {
     auto& s = st();
     int any = ++s.counts[static_cast<int>(Op::kAny)];
-    if (any == s.dead_at) ::_exit(kDeadStopExit);
+    if (any == s.dead_at) end_dead(kDeadStopExit);
     int own = kind == Op::kAny ? any : ++s.counts[static_cast<int>(kind)];
     for (auto it = s.faults.begin(); it != s.faults.end(); ++it) {
         if ((it->kind == kind && it->nth == own) || (it->kind == Op::kAny && it->nth == any)) {

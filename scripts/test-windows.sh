@@ -33,7 +33,12 @@ for l in d e f g h i j k l m n o p q r s t u v w x y; do
   ln -sfn "$pool/$l" "$WINEPREFIX/dosdevices/$l:"
 done
 export FELMOR_WINE_DRIVES="Z:${pool//\//\\}"
-# The server stays up between programs that follow each other closely.
+# One Wine session for all programs, started here with its output elsewhere: the server and
+# the session's services (started by the first program otherwise) would hold the pipe that
+# captures that program's output until they end, and each program would wait for that and
+# start a session of its own (seconds each, against a tenth of a second).
+wineserver -p60 </dev/null >/dev/null 2>&1
+wineboot </dev/null >/dev/null 2>&1
 
 passed=0 failed=0 skipped=0
 log=$build/test-windows.log

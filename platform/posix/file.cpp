@@ -242,7 +242,8 @@ int remove_folder(const Resolved& folder) {
 
 int rename(const std::string& from_host, const std::string& to_host) {
     if (locked_elsewhere(from_host)) return kSharingViolation;
-    if (to_host != from_host && locked_elsewhere(to_host)) return kSharingViolation;
+    // A file in use is not replaced; Windows refuses that as access denied.
+    if (to_host != from_host && locked_elsewhere(to_host)) return kAccessDenied;
     if (::rename(from_host.c_str(), to_host.c_str()) != 0) return code_from_errno(errno);
     // Written through: the new entry (and the old one's removal) are on the disk.
     const std::string from_folder = parent_of(from_host);

@@ -122,6 +122,10 @@ unsigned set_error_mode(unsigned mode) {
     return old;
 }
 
+void end_dead(int code) {
+    ::_exit(code);
+}
+
 void exit_process(int code) {
     std::fflush(nullptr);
     ::_exit(code);

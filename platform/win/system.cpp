@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/codes.h"
 #include "platform/drives.h"
@@ -52,6 +53,13 @@ void close_handle(std::intptr_t handle) {
 std::uint32_t tick_count() { return GetTickCount() + seams::tick_offset(); }
 
 unsigned set_error_mode(unsigned mode) { return SetErrorMode(mode); }
+
+// Not ExitProcess (nor _exit, which ends in it): the C run time's detach would still
+// write out the buffered output.
+void end_dead(int code) {
+    TerminateProcess(GetCurrentProcess(), static_cast<UINT>(code));
+    std::abort();  // not reached
+}
 
 void exit_process(int code) {
     std::fflush(nullptr);

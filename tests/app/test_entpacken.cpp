@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "app/entpacken.h"
-#include "platform/child.h"
 #include "platform/codes.h"
 #include "platform/drives.h"
 #include "platform/file.h"
@@ -14,6 +13,7 @@
 #include "runtime/zustand.h"
 #include "setup_hilfen.h"
 #include "support/antworten.h"
+#include "support/prozess.h"
 #include "support/temp_drives.h"
 
 using namespace felmor;
@@ -127,11 +127,8 @@ TEST_F(Entpacken, PdfInUseIsLeftAsItIsAndTheRunGoesOn) {
     schreib_medium(medium, packe({textdatenbank(),
                                   {"\\ZARUZORI\\FELMOR-Handbuch.pdf", muster(20000, 5)},
                                   {"\\ZARUZORI\\danach.txt", "danach"}}));
-    Child betrachter([] {
-        static platform::File f;
-        f.assign("C:\\ZARUZORI\\FELMOR-Handbuch.pdf");
-        f.reset(1, 2);
-    });
+    Child betrachter("halte_datei", {"C:\\ZARUZORI\\FELMOR-Handbuch.pdf", "2"});
+    ASSERT_TRUE(betrachter.bereit());
     Antworten a;
     entpacke_paket();
     EXPECT_TRUE(lauf_ok);
@@ -143,11 +140,8 @@ TEST_F(Entpacken, PdfInUseIsLeftAsItIsAndTheRunGoesOn) {
 TEST_F(Entpacken, OtherFileInUseStopsTheRun) {
     write_file(ziel("ZARUZORI/FELMOR.EXE"), "laeuft");
     schreib_medium(medium, packe({textdatenbank(), {"\\ZARUZORI\\FELMOR.EXE", "neu"}}));
-    Child programm([] {
-        static platform::File f;
-        f.assign("C:\\ZARUZORI\\FELMOR.EXE");
-        f.reset(1, 2);
-    });
+    Child programm("halte_datei", {"C:\\ZARUZORI\\FELMOR.EXE", "2"});
+    ASSERT_TRUE(programm.bereit());
     Antworten a;
     a.klick("OK");
     entpacke_paket();

@@ -20,7 +20,6 @@
 #include "backup/datensicher.h"
 #include "backup/format.h"
 #include "backup/sicherzustand.h"
-#include "platform/child.h"
 #include "platform/codes.h"
 #include "platform/drives.h"
 #include "platform/file.h"
@@ -30,6 +29,7 @@
 #include "runtime/zustand.h"
 #include "setup_hilfen.h"
 #include "support/antworten.h"
+#include "support/prozess.h"
 #include "support/temp_drives.h"
 
 using namespace felmor;
@@ -382,12 +382,11 @@ TEST_F(Lauf, MasterDataThatCannotBeOpenedAreLeftAsTheyAre) {
         const std::string stamm_vorher = schreib_stamm(eigene, 'C', "3.6", 1, 0);
         wiederhergestellt = false;
         std::unique_ptr<Child> programm;
-        if (fall.sperren)
-            programm = std::make_unique<Child>([] {
-                static platform::File offen;
-                offen.assign("C:\\ZARUZORI\\BUCH\\stamm.dat");
-                offen.reset(1, 2);
-            });
+        if (fall.sperren) {
+            programm = std::make_unique<Child>(
+                "halte_datei", std::vector<std::string>{"C:\\ZARUZORI\\BUCH\\stamm.dat", "2"});
+            ASSERT_TRUE(programm->bereit());
+        }
         Oberflaeche o;
         o.bei_status = [&fall](const std::string& text) {
             if (!fall.sperren && text.rfind(kNachDemEntpacken, 0) == 0)

@@ -1,7 +1,5 @@
 // The medium chooser, and the end of the unattended mode when a window keeps coming back.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <QFileDialog>
 #include <QGroupBox>
@@ -17,6 +15,7 @@
 #include "platform/drives.h"
 #include "runtime/meldung.h"
 #include "support/antworten.h"
+#include "support/prozess.h"
 #include "support/temp_drives.h"
 
 using namespace felmor;
@@ -105,20 +104,19 @@ TEST(Mediumwahl, SeveralMediaGoThroughTheChooser) {
 
 // The third showing of the same window ends the program with exit code 1 through its
 // orderly end: the list files of the run are gone.
+FELMOR_ROLLE(dreimal_dasselbe_fenster) {
+    platform::change_directory("C:\\");
+    starte_unbeaufsichtigt(0);
+    for (int i = 0; i < 3; ++i) show_message("Bitte Diskette einlegen");
+    std::fputs("nicht beendet", stdout);
+}
+
 TEST(Unbeaufsichtigt, TheThirdRepetitionEndsTheRunAndRemovesItsListFiles) {
     TempDrives t;
     write_file(t.host('C', "ZARUZORI/bbb1"), "liste");
     write_file(t.host('C', "ZARUZORI/bbb2"), "liste");
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        starte_unbeaufsichtigt(0);
-        for (int i = 0; i < 3; ++i) show_message("Bitte Diskette einlegen");
-        ::_exit(99);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), kEndeAbgebrochen);
+    const Ergebnis e = lauf_rolle("dreimal_dasselbe_fenster");
+    EXPECT_EQ(e.code, kEndeAbgebrochen) << e.ausgabe << e.fehler;
     EXPECT_FALSE(exists(t.host('C', "ZARUZORI/bbb1")));
     EXPECT_FALSE(exists(t.host('C', "ZARUZORI/bbb2")));
 }

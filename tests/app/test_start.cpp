@@ -1,15 +1,16 @@
 // The guard against running beside FELMOR and its tools.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "app/start.h"
-#include "platform/child.h"
 #include "platform/codes.h"
 #include "platform/system.h"
 #include "support/antworten.h"
+#include "support/prozess.h"
 #include "support/temp_drives.h"
 
 using namespace felmor;
@@ -34,23 +35,18 @@ struct Waechter : ::testing::Test {
     }
 };
 
+FELMOR_ROLLE(pruefe_mutex) {
+    platform::create_mutex(argumente.at(0));
+    std::fputs(platform::last_error() == platform::kAlreadyExists ? "gehalten" : "frei", stdout);
+}
+
 // Whether another process finds the mutex held.
 bool gehalten(const char* name) {
-    int fund = -1;
-    int rohr[2];
-    if (::pipe(rohr) != 0) return false;
-    {
-        Child c([&] {
-            platform::create_mutex(name);
-            const char e = platform::last_error() == platform::kAlreadyExists ? 1 : 0;
-            [[maybe_unused]] auto w = ::write(rohr[1], &e, 1);
-        });
-        char e = 0;
-        if (::read(rohr[0], &e, 1) == 1) fund = e;
-    }
-    ::close(rohr[0]);
-    ::close(rohr[1]);
-    return fund == 1;
+    return lauf_rolle("pruefe_mutex", {name}).ausgabe == "gehalten";
+}
+
+FELMOR_ROLLE(setup) {
+    sichere_alleinlauf();
 }
 
 }  // namespace
@@ -63,7 +59,8 @@ TEST_F(Waechter, NothingRunningTakesAllThree) {
 }
 
 TEST_F(Waechter, SecondSetupFindsFelmorHeld) {
-    Child erstes([] { sichere_alleinlauf(); });
+    Child erstes("setup");
+    ASSERT_TRUE(erstes.bereit());
     Antworten a;
     a.klick("OK");
     EXPECT_FALSE(sichere_alleinlauf());
@@ -74,7 +71,8 @@ TEST_F(Waechter, SecondSetupFindsFelmorHeld) {
 }
 
 TEST_F(Waechter, OnlyTheThirdToolRunning) {
-    Child werkzeug([] { platform::create_mutex("ZERUR.EXE"); });
+    Child werkzeug("halte_mutex", {"ZERUR.EXE"});
+    ASSERT_TRUE(werkzeug.bereit());
     Antworten a;
     a.klick("OK");
     EXPECT_FALSE(sichere_alleinlauf());

@@ -9,12 +9,12 @@
 
 #include "backup/datensicher.h"
 #include "backup/sicherzustand.h"
-#include "platform/child.h"
 #include "platform/codes.h"
 #include "platform/file.h"
 #include "platform/seams.h"
 #include "runtime/zustand.h"
 #include "sicherhilfe.h"
+#include "support/prozess.h"
 #include "table/btab.h"
 
 namespace testing_felmor {
@@ -375,11 +375,8 @@ TEST_F(Einlesen, MasterDataInUseAreNeitherReplacedNorCalledDeleted) {
     write_file(buch("STAMM.DAT"), "alt");
     write_file(buch("PP.DAT"), "alte Plaene");
     const auto vorher = bestand(SicherTest::buch());
-    Child halter([] {
-        static platform::File gehalten;
-        gehalten.assign("C:\\ZARUZORI\\BUCH\\STAMM.DAT");
-        gehalten.reset(1, 0);
-    });
+    Child halter("halte_datei", {"C:\\ZARUZORI\\BUCH\\STAMM.DAT", "0"});
+    ASSERT_TRUE(halter.bereit());
     antworten.dann(laufen_lassen).klick("button_ok");
     EXPECT_TRUE(einlesen());
     EXPECT_EQ(titel()[1], "Hinweis  (9416)");

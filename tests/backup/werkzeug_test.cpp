@@ -1,9 +1,6 @@
 #include "tools/backup/werkzeug.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <map>
@@ -12,6 +9,7 @@
 
 #include "backup/format.h"
 #include "runtime/stamm.h"
+#include "support/prozess.h"
 #include "support/temp_drives.h"
 
 namespace felmor::werkzeug {
@@ -44,7 +42,8 @@ std::string saetze(std::size_t satzlaenge, std::size_t anzahl, unsigned saat) {
 
 std::vector<std::string> namen_in(const fs::path& ordner) {
     std::vector<std::string> namen;
-    for (const auto& e : fs::directory_iterator(ordner)) namen.push_back(e.path().filename());
+    for (const auto& e : fs::directory_iterator(ordner))
+        namen.push_back(e.path().filename().string());
     std::sort(namen.begin(), namen.end());
     return namen;
 }
@@ -87,7 +86,7 @@ class Werkzeug : public ::testing::Test {
     }
 
     int anlegen(std::optional<std::int32_t> nummer = std::nullopt) {
-        return werkzeug::anlegen(daten, sicher, nummer, out, err);
+        return werkzeug::anlegen(daten.string(), sicher.string(), nummer, out, err);
     }
 };
 
@@ -109,7 +108,7 @@ TEST_F(Werkzeug, CreateThenExtractGivesBackTheFilesUnderTheFormatRules) {
               static_cast<std::uintmax_t>(blockgroesse) * kopf.summe_bloecke());
     EXPECT_FALSE(fs::exists(daten / "ERRTEXT.DAT")) << "the data folder is only read";
 
-    ASSERT_EQ(auspacken(sicher, 1, ziel, out, err), kFertig) << err.str();
+    ASSERT_EQ(auspacken(sicher.string(), 1, ziel.string(), out, err), kFertig) << err.str();
     for (const auto& k : datei_katalog) {
         if (k.name.empty()) continue;
         const std::string name(k.name);
@@ -119,9 +118,9 @@ TEST_F(Werkzeug, CreateThenExtractGivesBackTheFilesUnderTheFormatRules) {
     }
     EXPECT_EQ(namen_in(ziel).size(), 36u) << "no temporary file stays behind";
 
-    ASSERT_EQ(pruefen(sicher, 1, out, err), kFertig) << err.str();
+    ASSERT_EQ(pruefen(sicher.string(), 1, out, err), kFertig) << err.str();
     EXPECT_NE(out.str().find("no damage found"), std::string::npos);
-    ASSERT_EQ(auflisten(sicher, out, err), kFertig);
+    ASSERT_EQ(auflisten(sicher.string(), out, err), kFertig);
     EXPECT_NE(out.str().find("MOR00001  "), std::string::npos) << out.str();
 }
 
@@ -167,11 +166,11 @@ TEST_F(Werkzeug, VerifyAndExtractReportDamageByFileAndBlock) {
     b[block_stelle(kopf, 5, 2)] = '\xFF';
     write_file(band.string(), b);
 
-    EXPECT_EQ(pruefen(sicher, 1, out, err), kAbgelehnt);
+    EXPECT_EQ(pruefen(sicher.string(), 1, out, err), kAbgelehnt);
     EXPECT_NE(err.str().find("file 5 EIN.DAT, block 2 of 3: record"), std::string::npos)
         << err.str();
 
-    EXPECT_EQ(auspacken(sicher, 1, ziel, out, err), kAbgelehnt);
+    EXPECT_EQ(auspacken(sicher.string(), 1, ziel.string(), out, err), kAbgelehnt);
     EXPECT_NE(err.str().find("EIN.DAT: block 2 of 3"), std::string::npos) << err.str();
     EXPECT_NE(err.str().find("stopped after 4 of 36 files"), std::string::npos) << err.str();
     // The files before it are restored; of the damaged one nothing stays, not even a
@@ -183,7 +182,7 @@ TEST_F(Werkzeug, VerifyAndExtractReportDamageByFileAndBlock) {
     b.resize(block_stelle(kopf, 3, 2) + 100);
     write_file(band.string(), b);
     err.str("");
-    EXPECT_EQ(pruefen(sicher, 1, out, err), kAbgelehnt);
+    EXPECT_EQ(pruefen(sicher.string(), 1, out, err), kAbgelehnt);
     EXPECT_NE(err.str().find("file 3 RAHMEN.DAT, block 2 of 3: incomplete"), std::string::npos)
         << err.str();
     EXPECT_NE(err.str().find("further blocks are missing"), std::string::npos) << err.str();
@@ -207,9 +206,9 @@ TEST_F(Werkzeug, ExtractRefusesAHeaderThatNamesAPathOutsideTheDataFolder) {
             (sicher / "MOR00003.W01").string(),
             std::string(reinterpret_cast<const char*>(kopf.bytes.data()), kopf.bytes.size()));
         err.str("");
-        EXPECT_EQ(auspacken(sicher, 3, ziel, out, err), kAbgelehnt) << pfad;
+        EXPECT_EQ(auspacken(sicher.string(), 3, ziel.string(), out, err), kAbgelehnt) << pfad;
         EXPECT_NE(err.str().find("the header is damaged"), std::string::npos) << err.str();
-        EXPECT_EQ(pruefen(sicher, 3, out, err), kAbgelehnt) << pfad;
+        EXPECT_EQ(pruefen(sicher.string(), 3, out, err), kAbgelehnt) << pfad;
         EXPECT_FALSE(fs::exists(ziel)) << pfad;
         EXPECT_FALSE(fs::exists(fs::path(temp.base()) / "boese")) << pfad;
     }
@@ -217,7 +216,7 @@ TEST_F(Werkzeug, ExtractRefusesAHeaderThatNamesAPathOutsideTheDataFolder) {
     // A header file cut short is refused as well.
     write_file((sicher / "MOR00003.W01").string(), std::string(100, '\0'));
     err.str("");
-    EXPECT_EQ(auspacken(sicher, 3, ziel, out, err), kAbgelehnt);
+    EXPECT_EQ(auspacken(sicher.string(), 3, ziel.string(), out, err), kAbgelehnt);
     EXPECT_NE(err.str().find("incomplete (100 of 2408 bytes)"), std::string::npos) << err.str();
 }
 
@@ -236,19 +235,19 @@ TEST_F(Werkzeug, MessagesShowAFileNameOfTheHeaderAsUtf8WithoutControlCharacters)
     write_file((sicher / "MOR00004.W01").string(),
                std::string(reinterpret_cast<const char*>(kopf.bytes.data()), kopf.bytes.size()));
 
-    EXPECT_EQ(pruefen(sicher, 4, out, err), kAbgelehnt);
+    EXPECT_EQ(pruefen(sicher.string(), 4, out, err), kAbgelehnt);
     EXPECT_NE(err.str().find("file 1 \u00C4NDERUNG\u2421.DAT, block 1 of 1: record"),
               std::string::npos)
         << err.str();
     err.str("");
-    EXPECT_EQ(auspacken(sicher, 4, ziel, out, err), kAbgelehnt);
+    EXPECT_EQ(auspacken(sicher.string(), 4, ziel.string(), out, err), kAbgelehnt);
     EXPECT_NE(err.str().find("MOR00004: \u00C4NDERUNG\u2421.DAT: block 1 of 1"), std::string::npos)
         << err.str();
 }
 
 TEST_F(Werkzeug, DemoDataHoldsEveryCatalogueFileAndSurvivesABackup) {
     const fs::path demo = fs::path(temp.base()) / "demo";
-    ASSERT_EQ(demo_daten(demo, out, err), kFertig) << err.str();
+    ASSERT_EQ(demo_daten(demo.string(), out, err), kFertig) << err.str();
     for (const auto& k : datei_katalog) {
         if (k.name.empty()) continue;
         const fs::path f = demo / std::string(k.name);
@@ -270,8 +269,8 @@ TEST_F(Werkzeug, DemoDataHoldsEveryCatalogueFileAndSurvivesABackup) {
 
     // The header records keep their contents in the 14 bytes a backup saves, so the sample
     // backup restores the data set exactly.
-    ASSERT_EQ(werkzeug::anlegen(demo, sicher, 0, out, err), kFertig) << err.str();
-    ASSERT_EQ(auspacken(sicher, 0, ziel, out, err), kFertig) << err.str();
+    ASSERT_EQ(werkzeug::anlegen(demo.string(), sicher.string(), 0, out, err), kFertig) << err.str();
+    ASSERT_EQ(auspacken(sicher.string(), 0, ziel.string(), out, err), kFertig) << err.str();
     for (const auto& k : datei_katalog) {
         if (k.name.empty()) continue;
         EXPECT_EQ(read_file((ziel / std::string(k.name)).string()),
@@ -279,30 +278,12 @@ TEST_F(Werkzeug, DemoDataHoldsEveryCatalogueFileAndSurvivesABackup) {
             << k.name;
     }
 
-    EXPECT_EQ(demo_daten(demo, out, err), kAbgelehnt) << "a folder with files is never filled";
-}
-
-// Runs the tool as a child process and returns its exit code.
-int lauf(std::vector<std::string> args) {
-    args.insert(args.begin(), FELMOR_BACKUP_TOOL);
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        int null = ::open("/dev/null", O_WRONLY);
-        ::dup2(null, 1);
-        ::dup2(null, 2);
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    EXPECT_EQ(demo_daten(demo.string(), out, err), kAbgelehnt)
+        << "a folder with files is never filled";
 }
 
 TEST_F(Werkzeug, CommandLineExitCodes) {
-    const std::string d = daten, s = sicher;
+    const std::string d = daten.string(), s = sicher.string();
     const std::pair<std::vector<std::string>, int> faelle[] = {
         {{}, kAufruf},
         {{"copy", d}, kAufruf},
@@ -323,7 +304,7 @@ TEST_F(Werkzeug, CommandLineExitCodes) {
     for (const auto& [args, code] : faelle) {
         std::string text;
         for (const auto& a : args) text += a + " ";
-        EXPECT_EQ(lauf(args), code) << text;
+        EXPECT_EQ(testing_felmor::lauf(FELMOR_BACKUP_TOOL, args).code, code) << text;
     }
 }
 

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "../platform/child.h"
 #include "platform/system.h"
+#include "support/prozess.h"
 #include "support/temp_drives.h"
 #include "tools/backup/werkzeug.h"
 
@@ -179,12 +179,15 @@ TEST_F(Ende2Ende, InvalidDriveLetterIsRefused) {
     EXPECT_TRUE(baum(c("")).empty());
 }
 
+// FELMOR as far as the guard sees it: its mutex, in the mutex folder of the runs.
+FELMOR_ROLLE(felmor_laeuft) {
+    ::setenv("XDG_RUNTIME_DIR", argumente.at(0).c_str(), 1);
+    platform::create_mutex("FELMOR.EXE");
+}
+
 TEST_F(Ende2Ende, SecondInstanceStopsWhileFelmorRuns) {
-    std::string lz = laufzeit;
-    testing_felmor::Child felmor([lz] {
-        ::setenv("XDG_RUNTIME_DIR", lz.c_str(), 1);
-        platform::create_mutex("FELMOR.EXE");
-    });
+    testing_felmor::Child felmor("felmor_laeuft", {laufzeit});
+    ASSERT_TRUE(felmor.bereit());
     Lauf l = starte({"--unattended"});
     EXPECT_EQ(l.code, 2);
     EXPECT_TRUE(l.enthaelt("FELMOR läuft bereits!")) << l.ausgabe;

@@ -6,20 +6,16 @@
 #include <filesystem>
 #include <vector>
 
-#ifndef _WIN32
-#include "child.h"
-#endif
 #include "platform/codes.h"
 #include "platform/drives.h"
 #include "platform/file.h"
 #include "platform/seams.h"
 #include "platform/system.h"
+#include "support/prozess.h"
 #include "support/temp_drives.h"
 
 using namespace platform;
-#ifndef _WIN32
 using testing_felmor::Child;
-#endif
 using testing_felmor::TempDrives;
 namespace fs = std::filesystem;
 
@@ -125,16 +121,12 @@ TEST(Files, FolderWithoutWritePermissionIsWriteProtected) {
     fs::permissions(d, fs::perms::owner_all);
 }
 
-#ifndef _WIN32  // a second process by fork
 TEST(Files, SharingLocksAcrossProcesses) {
     TempDrives t;
     testing_felmor::write_file(t.host('C', "doc.pdf"), "PDF");
     {
-        Child reader([] {
-            static File held;
-            held.assign("\\doc.pdf");
-            held.reset(1, 0);
-        });
+        Child reader("halte_datei", {"C:\\doc.pdf", "0"});
+        ASSERT_TRUE(reader.bereit());
         File f;
         f.assign("\\doc.pdf");
         f.rewrite(1);
@@ -153,7 +145,6 @@ TEST(Files, SharingLocksAcrossProcesses) {
     EXPECT_EQ(io_result(), 0);
     f.close();
 }
-#endif
 
 TEST(Files, FoldersExistsAndDelete) {
     TempDrives t;
@@ -205,46 +196,35 @@ TEST(Files, FaultInjectionFailsTheNthOperationOnce) {
     EXPECT_FALSE(f.is_open());
 }
 
-#ifndef _WIN32  // a second process by fork
 // The process ends before the k-th operation as a killed one does: what was written before
 // stays, the k-th operation does not happen, and neither the termination procedures nor the
 // buffered output come out.
-std::string g_ende_pfad;
+FELMOR_ROLLE(toter_halt) {
+    static std::string ende;
+    ende = argumente.at(0);
+    std::setvbuf(stdout, nullptr, _IOFBF, 4096);
+    add_exit_proc([] { testing_felmor::write_file(ende, "gelaufen"); });
+    std::atexit([] { testing_felmor::write_file(ende, "gelaufen"); });
+    std::fputs("gepuffert\n", stdout);  // (mingw's printf would write at once)
+    seams::stop_dead_at(3);
+    File f;
+    f.assign("C:\\a.dat");
+    f.rewrite(1);  // 1
+    f.write("a");  // 2
+    f.write("b");  // 3: the end
+    f.close();
+    orderly_stop(0);
+}
 
 TEST(Files, DeadStopEndsTheProcessBeforeTheKthOperation) {
     TempDrives t;
-    g_ende_pfad = t.host('C', "ende");
-    int rohr[2];
-    ASSERT_EQ(::pipe(rohr), 0);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::dup2(rohr[1], 1);
-        std::setvbuf(stdout, nullptr, _IOFBF, 4096);
-        add_exit_proc([] { testing_felmor::write_file(g_ende_pfad, "gelaufen"); });
-        std::atexit([] { testing_felmor::write_file(g_ende_pfad, "gelaufen"); });
-        std::printf("gepuffert\n");
-        seams::stop_dead_at(3);
-        File f;
-        f.assign("\\a.dat");
-        f.rewrite(1);  // 1
-        f.write("a");  // 2
-        f.write("b");  // 3: the end
-        f.close();
-        orderly_stop(0);
-    }
-    ::close(rohr[1]);
-    char buf[64];
-    const ssize_t n = ::read(rohr[0], buf, sizeof buf);
-    ::close(rohr[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), seams::kDeadStopExit);
-    EXPECT_EQ(n, 0);
+    const testing_felmor::Ergebnis e =
+        testing_felmor::lauf_rolle("toter_halt", {t.host('C', "ende")});
+    EXPECT_EQ(e.code, seams::kDeadStopExit) << e.fehler;
+    EXPECT_EQ(e.ausgabe, "");
     EXPECT_EQ(testing_felmor::read_file(t.host('C', "a.dat")), "a");
     EXPECT_FALSE(testing_felmor::exists(t.host('C', "ende")));
 }
-#endif
 
 TEST(Files, CreateNewLeavesAnExistingNameAlone) {
     TempDrives t;
@@ -433,25 +413,26 @@ TEST(Files, RenameReplacesWholeOrFailsWithItsCode) {
     EXPECT_TRUE(testing_felmor::exists(t.host('C', "ordner/zurueck.dat")));
 }
 
+// A source in use is a sharing violation, a target in use is not replaced (access denied, as
+// Windows answers), whether another process or this one holds it.
 TEST(Files, RenameRefusesAFileThatIsOpen) {
     TempDrives t;
     testing_felmor::write_file(t.host('C', "quelle"), "q");
     testing_felmor::write_file(t.host('C', "ziel"), "z");
-#ifndef _WIN32  // a second process by fork
-    {
-        Child leser([] {
-            static File held;
-            held.assign("\\ziel");
-            held.reset(1, 0);
-        });
-        EXPECT_EQ(rename_file("\\quelle", "\\ziel"), kSharingViolation);
-    }
-#endif
-    {
-        File offen;  // open in this process: the same as anywhere else
-        offen.assign("\\quelle");
-        offen.reset(1, 2);
-        EXPECT_EQ(rename_file("\\quelle", "\\ziel"), kSharingViolation);
+    for (const char* name : {"quelle", "ziel"}) {
+        SCOPED_TRACE(name);
+        const int code = std::string(name) == "quelle" ? kSharingViolation : kAccessDenied;
+        {
+            Child anderer("halte_datei", {std::string("C:\\") + name, "0"});
+            ASSERT_TRUE(anderer.bereit());
+            EXPECT_EQ(rename_file("\\quelle", "\\ziel"), code);
+        }
+        {
+            File offen;
+            offen.assign(std::string("\\") + name);
+            offen.reset(1, 2);
+            EXPECT_EQ(rename_file("\\quelle", "\\ziel"), code);
+        }
     }
     EXPECT_EQ(testing_felmor::read_file(t.host('C', "ziel")), "z");
     EXPECT_EQ(rename_file("\\quelle", "\\ziel"), 0);

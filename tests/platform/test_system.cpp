@@ -1,25 +1,20 @@
 #include <gtest/gtest.h>
 #ifndef _WIN32
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #endif
 
 #include <cstdio>
 #include <filesystem>
 
-#ifndef _WIN32
-#include "child.h"
-#endif
 #include "platform/codes.h"
 #include "platform/seams.h"
 #include "platform/system.h"
+#include "support/prozess.h"
 #include "support/temp_drives.h"
 
 using namespace platform;
-#ifndef _WIN32
 using testing_felmor::Child;
-#endif
 using testing_felmor::TempDrives;
 namespace fs = std::filesystem;
 
@@ -36,14 +31,18 @@ TEST(System, FreeBytesOfADriveAndTheSeam) {
     EXPECT_NE(free_bytes('C'), 15000000);
 }
 
-#ifndef _WIN32  // lock files of the Linux layer; a second process by fork
+// A name another process holds is reported; once that process is gone, even killed, the
+// name is free.
 TEST(System, NamedMutexHeldByAnotherProcess) {
     TempDrives t;
+#ifndef _WIN32  // the lock files of the Linux layer in a folder of the test
     std::string dir = t.base() + "/run";
     fs::create_directories(dir);
     ::setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
+#endif
     {
-        Child holder([] { create_mutex("FELMOR.EXE"); });
+        Child holder("halte_mutex", {"FELMOR.EXE"});
+        ASSERT_TRUE(holder.bereit());
         std::intptr_t h = create_mutex("FELMOR.EXE");
         EXPECT_NE(h, 0);
         EXPECT_EQ(last_error(), kAlreadyExists);
@@ -52,17 +51,20 @@ TEST(System, NamedMutexHeldByAnotherProcess) {
     }
     std::intptr_t h = create_mutex("FELMOR.EXE");
     EXPECT_EQ(last_error(), 0);
+#ifndef _WIN32
     struct stat sb;
     ASSERT_EQ(::stat(mutex_folder().c_str(), &sb), 0);
     EXPECT_TRUE(S_ISDIR(sb.st_mode));
     EXPECT_EQ(sb.st_mode & 0777, 0700u);
     EXPECT_EQ(sb.st_uid, ::getuid());
-    close_handle(h);
-    ::unsetenv("XDG_RUNTIME_DIR");
-}
 #endif
+    close_handle(h);
+#ifndef _WIN32
+    ::unsetenv("XDG_RUNTIME_DIR");
+#endif
+}
 
-#ifndef _WIN32  // lock files of the Linux layer; a second process by fork
+#ifndef _WIN32  // lock files of the Linux layer
 TEST(System, MutexFolderThatIsNotPrivateIsRefused) {
     TempDrives t;
     std::string dir = t.base() + "/run";
@@ -79,7 +81,7 @@ TEST(System, MutexFolderThatIsNotPrivateIsRefused) {
 }
 #endif
 
-#ifndef _WIN32  // lock files of the Linux layer; a second process by fork
+#ifndef _WIN32  // lock files of the Linux layer
 // A private folder of another user, and a link planted where the mutex file goes.
 TEST(System, MutexFolderOfAnotherUserAndALinkedMutexFileAreRefused) {
     TempDrives t;
@@ -135,57 +137,31 @@ TEST(System, DateTimeText) {
     EXPECT_EQ(datetime_text({2026, 12, 24, 0, 0, 0, 1}), "24.12.2026 00:00:00");
 }
 
-#ifndef _WIN32
 namespace {
 void schreibe_a() { std::fputs("a", stdout); }
 void schreibe_b() { std::fputs("b", stdout); }
-
-std::string run_child(void (*body)(), int* code) {
-    int p[2];
-    EXPECT_EQ(::pipe(p), 0);
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        ::dup2(p[1], 1);
-        body();
-        ::_exit(99);
-    }
-    ::close(p[1]);
-    std::string out;
-    char buf[64];
-    ssize_t n;
-    while ((n = ::read(p[0], buf, sizeof buf)) > 0) out.append(buf, static_cast<std::size_t>(n));
-    ::close(p[0]);
-    int status;
-    ::waitpid(pid, &status, 0);
-    *code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return out;
-}
 }  // namespace
-#endif
 
-#ifndef _WIN32  // lock files of the Linux layer; a second process by fork
-TEST(System, OrderlyStopRunsTerminationProceduresImmediateEndDoesNot) {
-    int code;
-    std::string out = run_child(
-        [] {
-            add_exit_proc(schreibe_a);
-            add_exit_proc(schreibe_b);
-            orderly_stop(3);
-        },
-        &code);
-    EXPECT_EQ(out, "ba");
-    EXPECT_EQ(code, 3);
-    out = run_child(
-        [] {
-            add_exit_proc(schreibe_a);
-            std::fputs("x", stdout);
-            exit_process(0);
-        },
-        &code);
-    EXPECT_EQ(out, "x");
-    EXPECT_EQ(code, 0);
+FELMOR_ROLLE(ordentlich) {
+    add_exit_proc(schreibe_a);
+    add_exit_proc(schreibe_b);
+    orderly_stop(3);
 }
-#endif
+
+FELMOR_ROLLE(sofort) {
+    add_exit_proc(schreibe_a);
+    std::fputs("x", stdout);
+    exit_process(0);
+}
+
+TEST(System, OrderlyStopRunsTerminationProceduresImmediateEndDoesNot) {
+    testing_felmor::Ergebnis e = testing_felmor::lauf_rolle("ordentlich");
+    EXPECT_EQ(e.ausgabe, "ba");
+    EXPECT_EQ(e.code, 3);
+    e = testing_felmor::lauf_rolle("sofort");
+    EXPECT_EQ(e.ausgabe, "x");
+    EXPECT_EQ(e.code, 0);
+}
 
 TEST(System, PlatformIdentifierAndErrorMode) {
     seams::reset_all();

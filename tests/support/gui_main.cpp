@@ -1,14 +1,17 @@
-// main() of the window tests: a QApplication on the offscreen platform.
+// main() of the window tests: a QApplication on the offscreen platform; then the tests, or
+// the role named on the command line (see prozess.h).
 #include <QApplication>
 #include <gtest/gtest.h>
 
 #include "runtime/fenster.h"
+#include "support/prozess.h"
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen"
                                                                      : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     felmor::gui_einrichten();
+    if (const int code = testing_felmor::spiele_rolle(argc, argv); code >= 0) return code;
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

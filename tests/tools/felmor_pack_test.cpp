@@ -1,6 +1,4 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -10,6 +8,7 @@
 
 #include "app/paket.h"
 #include "runtime/bytes.h"
+#include "support/prozess.h"
 #include "support/temp_drives.h"
 #include "tools/pack/packer.h"
 
@@ -22,14 +21,7 @@ namespace {
 
 class FelmorPack : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "felmor-pack-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    std::string pfad(const std::string& name) const { return dir_ + "/" + name; }
+    std::string pfad(const std::string& name) const { return temp_.base() + "/" + name; }
 
     // Runs the command line; out and err receive what it printed.
     int rufe(const std::vector<std::string>& args) {
@@ -40,8 +32,8 @@ protected:
         return rc;
     }
 
+    testing_felmor::TempDrives temp_;
     std::string out, err;
-    std::string dir_;
 };
 
 }  // namespace
@@ -78,10 +70,14 @@ TEST_F(FelmorPack, PacktListetUndPrueft) {
     EXPECT_EQ(std::distance(fs::directory_iterator(pfad("medium")), fs::directory_iterator{}),
               2);  // no temporary files left
 
+    // The dependencies as absolute paths in the system's own form.
+    auto dep_pfad = [&](const std::string& name) {
+        return fs::path(pfad(name)).lexically_normal().string();
+    };
     std::string dep = read_file(pfad("medium.d"));
-    EXPECT_EQ(dep.rfind(pfad("medium/f_elmoD.000") + ":", 0), 0u) << dep;
-    EXPECT_NE(dep.find(pfad("gebaut/leer.dat")), std::string::npos) << dep;
-    EXPECT_NE(dep.find(pfad("medium.manifest")), std::string::npos) << dep;
+    EXPECT_EQ(dep.rfind(dep_pfad("medium/f_elmoD.000") + ":", 0), 0u) << dep;
+    EXPECT_NE(dep.find(dep_pfad("gebaut/leer.dat")), std::string::npos) << dep;
+    EXPECT_NE(dep.find(dep_pfad("medium.manifest")), std::string::npos) << dep;
 
     ASSERT_EQ(rufe({"list", pfad("medium")}), kExitOk) << err;
     EXPECT_EQ(out, "Paket in " + pfad("medium") +
@@ -227,12 +223,11 @@ TEST_F(FelmorPack, DasProgrammEndetMitDenCodes) {
     write_file(pfad("a.txt"), "a");
     write_file(pfad("m.manifest"), "\\ZARUZORI\\TDB\\text.txt\ta.txt\n");
     write_file(pfad("x.manifest"), "\\ZARUZORI\\TDB\\text.txt\tfehlt.txt\n");
-    auto code = [](const std::string& args) {
-        int s = std::system((std::string(FELMOR_PACK) + " " + args + " >/dev/null 2>&1").c_str());
-        return WIFEXITED(s) ? WEXITSTATUS(s) : -1;
+    auto code = [](const std::vector<std::string>& args) {
+        return testing_felmor::lauf(FELMOR_PACK, args).code;
     };
-    EXPECT_EQ(code(""), 64);
-    EXPECT_EQ(code("pack " + pfad("m.manifest") + " " + pfad("medium")), 0);
-    EXPECT_EQ(code("check " + pfad("medium")), 0);
-    EXPECT_EQ(code("pack " + pfad("x.manifest") + " " + pfad("medium")), 1);
+    EXPECT_EQ(code({}), 64);
+    EXPECT_EQ(code({"pack", pfad("m.manifest"), pfad("Mein Medium")}), 0);
+    EXPECT_EQ(code({"check", pfad("Mein Medium")}), 0);
+    EXPECT_EQ(code({"pack", pfad("x.manifest"), pfad("Mein Medium")}), 1);
 }

@@ -1,12 +1,11 @@
 #include "tools/pdf/pdfsatz.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <filesystem>
 #include <regex>
 #include <string>
 
+#include "support/prozess.h"
 #include "support/temp_drives.h"
 
 using namespace felmor;
@@ -114,17 +113,18 @@ TEST(PdfSatz, AbgelehnterText) {
     EXPECT_EQ(setze_pdf("\n\n---\n").pdf, "");
 }
 
+// Read by another program: poppler's pdftotext, where it is installed (on PATH).
 TEST(PdfSatz, PdftotextLiestDenText) {
-    if (std::system("command -v pdftotext >/dev/null 2>&1") != 0) GTEST_SKIP() << "pdftotext fehlt";
-    std::string ordner = (std::filesystem::temp_directory_path() / "felmor-pdf-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(ordner.data()), nullptr);
-    std::string pdf = ordner + "/t.pdf";
+    if (testing_felmor::lauf("pdftotext", {"-v"}).code == -1)
+        GTEST_SKIP() << "pdftotext is not installed";
+    testing_felmor::TempDrives ordner;
+    const std::string pdf = ordner.base() + "/t.pdf", txt = ordner.base() + "/t.txt";
     testing_felmor::write_file(
         pdf, setze_pdf("# Struktur des Kontenrahmens\n\nÄrger über Größe: „ß“ – 5 €.\n").pdf);
-    std::string txt = ordner + "/t.txt";
-    ASSERT_EQ(std::system(("pdftotext -enc UTF-8 " + pdf + " " + txt + " 2>&1").c_str()), 0);
+    const testing_felmor::Ergebnis e =
+        testing_felmor::lauf("pdftotext", {"-enc", "UTF-8", pdf, txt});
+    ASSERT_EQ(e.code, 0) << e.fehler;
     std::string text = testing_felmor::read_file(txt);
     EXPECT_NE(text.find("Struktur des Kontenrahmens"), std::string::npos) << text;
     EXPECT_NE(text.find("Ärger über Größe: „ß“ – 5 €."), std::string::npos) << text;
-    std::filesystem::remove_all(ordner);
 }

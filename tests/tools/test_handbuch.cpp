@@ -2,12 +2,13 @@
 // commands, so that neither can change without the other.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <fstream>
 #include <regex>
 #include <set>
 #include <sstream>
 #include <string>
+
+#include "support/prozess.h"
 
 namespace {
 
@@ -15,14 +16,9 @@ using Woerter = std::set<std::string>;
 
 // What the program prints for --help; its exit code must be 0.
 std::string hilfe_von(const std::string& programm) {
-    const std::string befehl = "'" + programm + "' --help";
-    FILE* p = popen(befehl.c_str(), "r");
-    if (p == nullptr) return {};
-    std::string text;
-    char puffer[4096];
-    while (std::size_t n = std::fread(puffer, 1, sizeof puffer, p)) text.append(puffer, n);
-    EXPECT_EQ(pclose(p), 0) << befehl;
-    return text;
+    const testing_felmor::Ergebnis e = testing_felmor::lauf(programm, {"--help"});
+    EXPECT_EQ(e.code, 0) << programm << " --help: " << e.fehler;
+    return e.ausgabe;
 }
 
 std::string lies(const std::string& pfad) {

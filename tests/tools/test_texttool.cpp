@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "runtime/textsatz.h"
+#include "support/prozess.h"
 #include "support/temp_drives.h"
 #include "tools/text/textquelle.h"
 
@@ -158,18 +157,31 @@ TEST(TextQuelle, DumpKeepsEachRecordOnOneLine) {
               "\u240A");
 }
 
+// Lines as a program prints them: on Windows the C run time writes its standard output as
+// text, each line feed as CR LF, as Windows programs do.
+std::string als_ausgabe(const std::string& zeilen) {
+#ifdef _WIN32
+    std::string r;
+    for (char c : zeilen) r += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return r;
+#else
+    return zeilen;
+#endif
+}
+
 // The program itself: exit codes, messages, and a refused source leaves the output alone.
 class TextTool : public ::testing::Test {
   protected:
-    int lauf(const std::string& argumente, std::string* aus = nullptr) {
-        std::string befehl = std::string(FELMOR_TEXT_TOOL) + " " + argumente + " >" + pfad("out") +
-                             " 2>" + pfad("err");
-        int status = std::system(befehl.c_str());
-        if (aus != nullptr) *aus = testing_felmor::read_file(pfad("out"));
-        fehler = testing_felmor::read_file(pfad("err"));
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    int lauf(const std::vector<std::string>& argumente, std::string* aus = nullptr) {
+        const testing_felmor::Ergebnis e = testing_felmor::lauf(FELMOR_TEXT_TOOL, argumente);
+        if (aus != nullptr) *aus = e.ausgabe;
+        fehler = e.fehler;
+        return e.code;
     }
-    std::string pfad(const std::string& name) const { return laufwerke.base() + "/" + name; }
+    // In a folder with a blank and an umlaut, which reach the tool as they stand.
+    std::string pfad(const std::string& name) const {
+        return laufwerke.base() + "/Texte f\xC3\xBCr alle/" + name;
+    }
 
     testing_felmor::TempDrives laufwerke;
     std::string fehler;
@@ -180,33 +192,33 @@ TEST_F(TextTool, ExitCodesAndFiles) {
     testing_felmor::write_file(pfad("schlecht.tsv"), kSieben + "T\t1\tdoppelt\n");
     std::string ausgabe;
 
-    EXPECT_EQ(lauf(""), 64);
-    EXPECT_EQ(lauf("compile " + pfad("gut.tsv")), 64);
-    EXPECT_EQ(lauf("merge a b"), 64);
-    EXPECT_EQ(lauf("--help", &ausgabe), 0);
+    EXPECT_EQ(lauf({}), 64);
+    EXPECT_EQ(lauf({"compile", pfad("gut.tsv")}), 64);
+    EXPECT_EQ(lauf({"merge", "a", "b"}), 64);
+    EXPECT_EQ(lauf({"--help"}, &ausgabe), 0);
     EXPECT_NE(ausgabe.find("usage"), std::string::npos);
 
-    EXPECT_EQ(lauf("compile " + pfad("gut.tsv") + " " + pfad("text.txt")), 0);
+    EXPECT_EQ(lauf({"compile", pfad("gut.tsv"), pfad("text.txt")}), 0);
     const std::string gebaut = testing_felmor::read_file(pfad("text.txt"));
     EXPECT_EQ(gebaut, felmor::uebersetze_textquelle(kSieben).datei);
 
-    EXPECT_EQ(lauf("compile " + pfad("schlecht.tsv") + " " + pfad("text.txt")), 1);
+    EXPECT_EQ(lauf({"compile", pfad("schlecht.tsv"), pfad("text.txt")}), 1);
     EXPECT_NE(fehler.find(pfad("schlecht.tsv") + ":8: T 1 is already defined on line 6"),
               std::string::npos)
         << fehler;
     EXPECT_EQ(testing_felmor::read_file(pfad("text.txt")), gebaut);
     EXPECT_FALSE(testing_felmor::exists(pfad("text.txt.neu")));
 
-    EXPECT_EQ(lauf("compile " + pfad("fehlt.tsv") + " " + pfad("x.txt")), 1);
+    EXPECT_EQ(lauf({"compile", pfad("fehlt.tsv"), pfad("x.txt")}), 1);
     EXPECT_NE(fehler.find("cannot read"), std::string::npos);
-    EXPECT_EQ(lauf("compile " + pfad("gut.tsv") + " " + pfad("kein/ordner/text.txt")), 1);
+    EXPECT_EQ(lauf({"compile", pfad("gut.tsv"), pfad("kein/ordner/text.txt")}), 1);
     EXPECT_NE(fehler.find("cannot write"), std::string::npos);
 
-    EXPECT_EQ(lauf("dump " + pfad("text.txt"), &ausgabe), 0);
-    EXPECT_EQ(ausgabe, kSieben);
+    EXPECT_EQ(lauf({"dump", pfad("text.txt")}, &ausgabe), 0);
+    EXPECT_EQ(ausgabe, als_ausgabe(kSieben));
     testing_felmor::write_file(pfad("kurz.txt"), gebaut + "x");
-    EXPECT_EQ(lauf("dump " + pfad("kurz.txt"), &ausgabe), 1);
-    EXPECT_EQ(ausgabe, kSieben);
+    EXPECT_EQ(lauf({"dump", pfad("kurz.txt")}, &ausgabe), 1);
+    EXPECT_EQ(ausgabe, als_ausgabe(kSieben));
 }
 
 }  // namespace
