@@ -22,6 +22,11 @@ int code_from_win32(unsigned long err);
 // exit handlers, no flush of buffered output.
 [[noreturn]] void end_dead(int code);
 
+// The upper-case drive letter of c (a-z folded to A-Z); 0 when c is no letter.
+char drive_letter(char c);
+// Free bytes for this user on the volume of an existing host folder; -1 when unknown.
+std::int64_t volume_free_bytes(const std::string& host_folder);
+
 // A path component that Windows refuses: < > : " | ? * or a control character (code 123).
 bool invalid_component(const std::string& component);
 

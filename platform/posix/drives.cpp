@@ -144,9 +144,9 @@ std::string drives_folder() {
 
 void reset_drives() { ds() = DriveState{}; }
 
-int drive_root(char letter, std::string& host_root) {
-    if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 32);
-    if (letter < 'A' || letter > 'Z') return kInvalidDrive;
+int drive_root(char given, std::string& host_root) {
+    const char letter = drive_letter(given);
+    if (letter == 0) return kInvalidDrive;
     if (const std::string& medium = ds().media[letter - 'A']; !medium.empty()) {
         host_root = medium;
         return kOk;
@@ -231,9 +231,8 @@ Resolved resolve(const std::string& win_path) {
     std::string rest = win_path;
     bool absolute = false;
     if (win_path.size() >= 2 && win_path[1] == ':') {
-        char l = win_path[0];
-        if (l >= 'a' && l <= 'z') l = static_cast<char>(l - 32);
-        if (l < 'A' || l > 'Z') {
+        const char l = drive_letter(win_path[0]);
+        if (l == 0) {
             r.code = kInvalidName;
             return r;
         }

@@ -56,15 +56,9 @@ std::string private_mutex_folder() {
 
 }  // namespace
 
-std::int64_t free_bytes(char drive) {
-    if (drive == 0) drive = current_directory()[0];
-    if (drive >= 'a' && drive <= 'z') drive = static_cast<char>(drive - 32);
-    std::int64_t v;
-    if (seams::free_bytes_override(drive, v)) return v;
-    std::string root;
-    if (drive_root(drive, root) != kOk) return -1;
+std::int64_t volume_free_bytes(const std::string& host_folder) {
     struct statvfs sv;
-    if (::statvfs(root.c_str(), &sv) != 0) return -1;
+    if (::statvfs(host_folder.c_str(), &sv) != 0) return -1;
     return static_cast<std::int64_t>(sv.f_bavail) * static_cast<std::int64_t>(sv.f_frsize);
 }
 

@@ -50,9 +50,9 @@ std::string drives_folder() { return {}; }
 
 void reset_drives() {}
 
-int drive_root(char letter, std::string& host_root) {
-    if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 32);
-    if (letter < 'A' || letter > 'Z') return kInvalidDrive;
+int drive_root(char given, std::string& host_root) {
+    const char letter = drive_letter(given);
+    if (letter == 0) return kInvalidDrive;
     if ((GetLogicalDrives() & (1u << (letter - 'A'))) == 0) return kPathNotFound;
     std::string root = std::string(1, letter) + ":\\";
     if (GetDriveTypeA(root.c_str()) == DRIVE_NO_ROOT_DIR) return kPathNotFound;
@@ -82,9 +82,8 @@ Resolved resolve(const std::string& win_path) {
     }
     std::string rest = win_path;
     if (win_path.size() >= 2 && win_path[1] == ':') {
-        char l = win_path[0];
-        if (l >= 'a' && l <= 'z') l = static_cast<char>(l - 32);
-        if (l < 'A' || l > 'Z') {
+        const char l = drive_letter(win_path[0]);
+        if (l == 0) {
             r.code = kInvalidName;
             return r;
         }
@@ -117,8 +116,8 @@ Resolved resolve(const std::string& win_path) {
     }
     // Windows drops trailing blanks and dots of a name; the folder above keeps its own form.
     while (full.size() > 3 && separator(full.back())) full.pop_back();
-    r.drive = full[0] >= 'a' && full[0] <= 'z' ? static_cast<char>(full[0] - 32) : full[0];
-    full[0] = r.drive;
+    if (const char l = drive_letter(full[0]); l != 0) full[0] = l;
+    r.drive = full[0];
     r.win = full;
     std::string root;
     if (int dc = drive_root(r.drive, root); dc != kOk) {

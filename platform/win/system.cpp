@@ -18,15 +18,9 @@ int g_last_error = 0;
 
 }  // namespace
 
-std::int64_t free_bytes(char drive) {
-    if (drive == 0) drive = current_directory()[0];
-    if (drive >= 'a' && drive <= 'z') drive = static_cast<char>(drive - 32);
-    std::int64_t v;
-    if (seams::free_bytes_override(drive, v)) return v;
-    std::string root;
-    if (drive_root(drive, root) != kOk) return -1;
+std::int64_t volume_free_bytes(const std::string& host_folder) {
     ULARGE_INTEGER avail{}, total{}, free{};
-    if (!GetDiskFreeSpaceExA(root.c_str(), &avail, &total, &free)) return -1;
+    if (!GetDiskFreeSpaceExA(host_folder.c_str(), &avail, &total, &free)) return -1;
     return static_cast<std::int64_t>(avail.QuadPart);
 }
 
