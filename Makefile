@@ -4,7 +4,7 @@
 PKGS := cmake ninja-build g++ pkg-config qt6-base-dev qt6-translations-l10n libxcb1-dev \
         libjpeg62-turbo-dev libasound2-dev \
         libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth fonts-liberation fonts-dejavu-core \
-        clang libclang-rt-14-dev clang-tidy dpkg-dev lintian poppler-utils \
+        clang libclang-rt-14-dev clang-tidy dpkg-dev lintian devscripts poppler-utils \
         g++-mingw-w64-x86-64-posix googletest wine wine64
 
 .PHONY: deps demo test test-windows test-asan test-tsan test-fuzz package tidy bench build-dev build-release
@@ -45,13 +45,19 @@ test-windows: deps
 	scripts/test-windows.sh build/windows build/dev
 
 # The Debian package: a release build of what it holds (no tests, no benchmarks) in
-# build/package, cpack, and lintian, which fails on any error.
+# build/package, cpack, the hardening of its Linux programs (hardening-check), and lintian,
+# which fails on any error and on any of its hardening tags.
 package: deps
 	cmake --preset package
 	cmake --build --preset package
 	rm -f build/package/felmor-setup_*.deb
 	cd build/package && cpack
-	lintian --fail-on error --info build/package/felmor-setup_*.deb
+	scripts/haertung-pruefen.sh build/package/felmor-setup_*.deb
+	@lintian --fail-on error --info build/package/felmor-setup_*.deb > build/package/lintian.txt; \
+	  status=$$?; cat build/package/lintian.txt; \
+	  if grep -q ' hardening-' build/package/lintian.txt; then \
+	    echo "lintian: a program of the package is not hardened (see above)" >&2; exit 1; fi; \
+	  exit $$status
 
 # The core and format tests (no windows) once more under AddressSanitizer and
 # UndefinedBehaviorSanitizer.

@@ -15,7 +15,7 @@ zeit=${1:-20}
 bau=build/fuzz
 
 CC=clang CXX=clang++ cmake -S . -B "$bau" -G Ninja -DFELMOR_FUZZ=ON -DFELMOR_GUI=OFF \
-  -DFELMOR_TESTS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DFELMOR_TESTS=OFF -DFELMOR_HARDEN=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g" >/dev/null
 cmake --build "$bau" --target fuzz -j2
 
