@@ -29,8 +29,9 @@ int main(int argc, char** argv) {
     // windows need one.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !platform::has_display()) {
         if (!optionen.unbeaufsichtigt) {
-            std::fputs("felmor-setup: no display (DISPLAY and WAYLAND_DISPLAY are not set): "
-                       "the windows need one; without one, install with --unattended\n",
+            std::fputs("felmor-setup: Keine Anzeige (DISPLAY und WAYLAND_DISPLAY sind nicht "
+                       "gesetzt): Die Fenster brauchen eine; ohne Anzeige installieren Sie mit "
+                       "--unattended\n",
                        stderr);
             return felmor::kEndeAbgebrochen;
         }

@@ -50,10 +50,16 @@ std::string liste(const std::vector<std::string>& ordner, const char* trenner) {
     return text;
 }
 
-void melde_kein_paket(const std::string& ordner) {
-    show_message("Im Ordner " + cp(QString::fromStdString(ordner)) +
-                 " liegt kein Installationspaket (" + kPaketIndex + ").");
+// What the window says and, unattended, the standard error (UTF-8).
+std::string kein_paket_text(const std::string& ordner) {
+    return "Im Ordner " + ordner + " liegt kein Installationspaket (" + kPaketIndex + ").";
 }
+constexpr const char* kKeinBuchstabe =
+    "Für das Installationsmedium ist kein Laufwerksbuchstabe frei.";
+
+void melde(const std::string& text_utf8) { show_message(cp(QString::fromStdString(text_utf8))); }
+
+void melde_kein_paket(const std::string& ordner) { melde(kein_paket_text(ordner)); }
 
 // Qt's own folder dialog (in German), until a folder with the package is picked or the
 // dialog is cancelled (empty result).
@@ -88,20 +94,19 @@ bool waehle_medium(const std::string& genannt, bool unbeaufsichtigt) {
     if (unbeaufsichtigt && suche.ergebnis != E::gefunden) {
         switch (suche.ergebnis) {
             case E::ungueltig:
-                std::fprintf(stderr, "felmor-setup: %s holds no installation package (%s)\n",
-                             genannt.c_str(), kPaketIndex);
+                std::fprintf(stderr, "felmor-setup: %s\n", kein_paket_text(genannt).c_str());
                 break;
             case E::mehrere:
                 std::fprintf(stderr,
-                             "felmor-setup: several installation media found (%s); name one with "
-                             "--medium DIR\n",
+                             "felmor-setup: Mehrere Installationsmedien gefunden (%s); nennen Sie "
+                             "eines mit --medium ORDNER\n",
                              liste(suche.ordner, ", ").c_str());
                 break;
             default:
                 std::fprintf(stderr,
-                             "felmor-setup: no installation medium found: neither the working "
-                             "folder nor a folder directly below %s holds %s; name it with "
-                             "--medium DIR\n",
+                             "felmor-setup: Kein Installationsmedium gefunden: Weder der "
+                             "Arbeitsordner noch ein Ordner direkt unter %s enthält %s; nennen "
+                             "Sie es mit --medium ORDNER\n",
                              liste(platform::media_roots(), ", ").c_str(), kPaketIndex);
                 break;
         }
@@ -117,9 +122,9 @@ bool waehle_medium(const std::string& genannt, bool unbeaufsichtigt) {
     if (ordner.empty()) return false;
     if (nimm_medium(ordner)) return true;
     if (unbeaufsichtigt)
-        std::fprintf(stderr, "felmor-setup: no drive letter is free for the medium %s\n", ordner.c_str());
+        std::fprintf(stderr, "felmor-setup: %s: %s\n", ordner.c_str(), kKeinBuchstabe);
     else
-        show_message("F\xFCr das Installationsmedium ist kein Laufwerksbuchstabe frei.");
+        melde(kKeinBuchstabe);
     return false;
 }
 

@@ -31,19 +31,19 @@ Optionen lies_optionen(const std::vector<std::string>& argumente) {
             o.version = true;
         } else if (a == "--medium" || a.rfind("--medium=", 0) == 0) {
             if (a == "--medium" && i + 1 >= argumente.size()) {
-                o.fehler = "--medium needs the folder of the installation medium";
+                o.fehler = "--medium braucht den Ordner des Installationsmediums";
                 return o;
             }
             o.medium = a == "--medium" ? argumente[++i] : a.substr(9);
             if (o.medium.empty()) {
-                o.fehler = "--medium needs the folder of the installation medium";
+                o.fehler = "--medium braucht den Ordner des Installationsmediums";
                 return o;
             }
         } else if (a == "--drive" || a.rfind("--drive=", 0) == 0) {
             std::string wert;
             if (a == "--drive") {
                 if (i + 1 >= argumente.size()) {
-                    o.fehler = "--drive needs a drive letter, for example --drive D";
+                    o.fehler = "--drive braucht einen Laufwerksbuchstaben, zum Beispiel --drive D";
                     return o;
                 }
                 wert = argumente[++i];
@@ -52,44 +52,47 @@ Optionen lies_optionen(const std::vector<std::string>& argumente) {
             }
             if (!wert.empty() && wert.back() == ':') wert.pop_back();
             if (wert.size() != 1 || !std::isalpha(static_cast<unsigned char>(wert[0]))) {
-                o.fehler = "--drive takes one drive letter (A to Z), not '" + wert + "'";
+                o.fehler =
+                    "--drive nimmt einen Laufwerksbuchstaben von A bis Z, nicht '" + wert + "'";
                 return o;
             }
             o.laufwerk = static_cast<char>(std::toupper(static_cast<unsigned char>(wert[0])));
         } else {
-            o.fehler = "unknown option '" + a + "' (see --help)";
+            o.fehler = "unbekannte Option " + a + " (siehe --help)";
             return o;
         }
     }
-    if (o.laufwerk != 0 && !o.unbeaufsichtigt) o.fehler = "--drive goes with --unattended";
+    if (o.laufwerk != 0 && !o.unbeaufsichtigt)
+        o.fehler = "--drive gilt nur zusammen mit --unattended";
     return o;
 }
 
 std::string optionen_text() {
-    return "Usage: felmor-setup [--medium DIR] [--unattended [--drive X]]\n"
+    return "Aufruf: felmor-setup [--medium ORDNER] [--unattended [--drive X]]\n"
            "       felmor-setup --help | --version\n"
            "\n"
-           "Without options the setup opens its windows for the person at the machine.\n"
+           "Ohne Optionen öffnet das Setup seine Fenster für den Menschen am Rechner.\n"
            "\n"
-           "  --medium DIR  the folder of the installation medium, the one that holds\n"
-           "                f_elmoD.000. Without it: the working folder when it holds the\n"
-           "                package, else the folder directly below /run/media/$USER,\n"
-           "                /media/$USER, /media or /mnt that holds it ($FELMOR_MEDIA_ROOTS,\n"
-           "                a colon-separated list, replaces these roots); for several a\n"
-           "                chooser opens, for none a folder dialog\n"
-           "  --unattended  run the installation without anyone at the machine: every window\n"
-           "                is answered with its default action and printed as one line;\n"
-           "                without a display it runs on Qt's offscreen platform\n"
-           "  --drive X     install on drive X instead of the proposed drive\n"
-           "  --help        show this text\n"
-           "  --version     show the version\n"
+           "  --medium ORDNER  der Ordner des Installationsmediums, der das Installationspaket\n"
+           "                   f_elmoD.000 enthält. Ohne die Option: der Arbeitsordner, wenn\n"
+           "                   er das Paket enthält, sonst der Ordner direkt unter\n"
+           "                   /run/media/$USER, /media/$USER, /media oder /mnt, der es\n"
+           "                   enthält ($FELMOR_MEDIA_ROOTS, eine durch Doppelpunkte\n"
+           "                   getrennte Liste von Ordnern, ersetzt diese Orte); bei mehreren\n"
+           "                   öffnet sich eine Auswahl, bei keinem ein Ordnerdialog\n"
+           "  --unattended     installiert ohne jemanden am Rechner: Jedes Fenster wird mit\n"
+           "                   seiner Vorgabe beantwortet und als eine Zeile ausgegeben; ohne\n"
+           "                   Anzeige läuft es auf der Offscreen-Plattform von Qt\n"
+           "  --drive X        installiert auf Laufwerk X statt auf dem vorgeschlagenen\n"
+           "  --help           zeigt diesen Text\n"
+           "  --version        zeigt die Version\n"
            "\n"
-           "Exit codes with --unattended: 0 installed, 1 not installed (cancelled, a fatal\n"
-           "file error, a window that came a third time, no medium or several), 2 FELMOR or\n"
-           "one of its tools is running, 64 wrong options. Without --unattended every end\n"
-           "has exit code 0; without a display the setup does not start (exit code 1).\n"
-           "Drives map to folders through $FELMOR_DRIVES; the medium is a drive of its own\n"
-           "(see the README).\n";
+           "Exit-Codes mit --unattended: 0 installiert, 1 nicht installiert (abgebrochen, ein\n"
+           "schwerer Dateifehler, ein Fenster zum dritten Mal, kein Installationsmedium oder\n"
+           "mehrere), 2 FELMOR oder eines seiner Werkzeuge läuft, 64 falsche Optionen.\n"
+           "Ohne --unattended endet jeder Lauf mit Exit-Code 0; ohne Anzeige startet das Setup\n"
+           "nicht (Exit-Code 1). Laufwerke stehen für Ordner des Rechners ($FELMOR_DRIVES);\n"
+           "das Installationsmedium ist ein Laufwerk für sich (siehe README).\n";
 }
 
 std::string protokoll_zeile(const std::string& titel_utf8, const std::string& text_utf8) {
@@ -213,7 +216,8 @@ void starte_unbeaufsichtigt(char laufwerk) {
         int& mal = (*gesehen)[std::string(d->metaObject()->className()) + "\x1f" + zeile];
         ++mal;
         if (mal >= 3) {
-            std::fprintf(stderr, "felmor-setup: the same window came a third time; stopped\n");
+            std::fprintf(stderr,
+                         "felmor-setup: Dasselbe Fenster kam zum dritten Mal; abgebrochen\n");
             beende_lauf(kEndeAbgebrochen);
         }
         if (mal == 2 && qobject_cast<QMessageBox*>(d) == nullptr && knopf(d, "k_ok") == nullptr) {

@@ -1,6 +1,9 @@
 // Result codes of the file and system services, as the Windows run time reports them.
 #pragma once
 
+#include <string>
+#include <system_error>
+
 namespace platform {
 
 enum Code : int {
@@ -26,5 +29,12 @@ enum Code : int {
 // The one table from errno values to the codes above. Unexpected values are logged to
 // standard error once and give kAccessDenied.
 int code_from_errno(int err);
+
+// Why a call failed, as a short German text (UTF-8) for the messages of the command line:
+// a code above, an errno value of the C run time, or an error of the standard library. An
+// unknown value gives "Systemfehler N".
+std::string code_text(int code);
+std::string errno_text(int err);
+std::string error_text(const std::error_code& error);
 
 }  // namespace platform

@@ -88,7 +88,7 @@ bool NeueDatei::schreibe_roh(const char* p, std::size_t n) { return hf::write(fd
 
 bool NeueDatei::fertig() {
     if (fd_ < 0) {
-        fehler_ = "not open";
+        fehler_ = "Datei nicht geöffnet";
         return false;
     }
     if (!leere_puffer()) {

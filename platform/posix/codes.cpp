@@ -36,8 +36,8 @@ int code_from_errno(int err) {
             static bool said = false;
             if (!said) {
                 said = true;
-                std::fprintf(stderr, "felmor: unexpected system error %d (%s), reported as 5\n",
-                             err, std::strerror(err));
+                std::fprintf(stderr, "felmor: unerwarteter Systemfehler %d (%s), gemeldet als 5\n",
+                             err, strerrorname_np(err) != nullptr ? strerrorname_np(err) : "?");
             }
             return kAccessDenied;
         }

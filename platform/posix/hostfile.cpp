@@ -5,8 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <vector>
+
+#include "platform/codes.h"
 
 namespace platform::hostfile {
 
@@ -24,13 +25,13 @@ mode_t new_mode() {
 int open_read(const std::string& path, std::string& error) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        error = std::strerror(errno);
+        error = errno_text(errno);
         return -1;
     }
     struct stat sb;
     if (::fstat(fd, &sb) == 0 && !S_ISREG(sb.st_mode)) {
         ::close(fd);
-        error = "not a plain file";
+        error = "Keine gewöhnliche Datei";
         return -1;
     }
     return fd;
@@ -45,7 +46,7 @@ std::int64_t read(int handle, void* buf, std::size_t n, std::int64_t offset, std
                                          static_cast<off_t>(offset) + static_cast<off_t>(got));
         if (r < 0) {
             if (errno == EINTR) continue;
-            error = std::strerror(errno);
+            error = errno_text(errno);
             return -1;
         }
         if (r == 0) break;
@@ -72,7 +73,7 @@ int create_beside(const std::string& target, std::string& temp_path, std::string
     buf.push_back('\0');
     int fd = ::mkostemp(buf.data(), O_CLOEXEC);
     if (fd < 0) {
-        error = std::strerror(errno);
+        error = errno_text(errno);
         return -1;
     }
     temp_path = buf.data();
@@ -87,7 +88,7 @@ bool write(int handle, const void* data, std::size_t n, std::string& error) {
         ssize_t r = ::write(handle, p + put, n - put);
         if (r < 0) {
             if (errno == EINTR) continue;
-            error = std::strerror(errno);
+            error = errno_text(errno);
             return false;
         }
         put += static_cast<std::size_t>(r);
@@ -97,13 +98,13 @@ bool write(int handle, const void* data, std::size_t n, std::string& error) {
 
 bool sync(int handle, std::string& error) {
     if (::fsync(handle) == 0) return true;
-    error = std::strerror(errno);
+    error = errno_text(errno);
     return false;
 }
 
 bool close(int handle, std::string& error) {
     if (::close(handle) == 0) return true;
-    error = std::strerror(errno);
+    error = errno_text(errno);
     return false;
 }
 
@@ -113,7 +114,7 @@ void close(int handle) {
 
 bool rename_over(const std::string& from, const std::string& to, std::string& error) {
     if (::rename(from.c_str(), to.c_str()) == 0) return true;
-    error = std::strerror(errno);
+    error = errno_text(errno);
     return false;
 }
 

@@ -47,7 +47,7 @@ std::string private_mutex_folder() {
     struct stat sb;
     if (::lstat(folder.c_str(), &sb) != 0) return {};
     if (!S_ISDIR(sb.st_mode) || sb.st_uid != ::getuid() || (sb.st_mode & 077) != 0) {
-        std::fprintf(stderr, "felmor: %s is not a private folder of this user; refused\n",
+        std::fprintf(stderr, "felmor: %s ist kein privater Ordner dieses Benutzers; abgelehnt\n",
                      folder.c_str());
         return {};
     }

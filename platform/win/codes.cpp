@@ -45,7 +45,7 @@ int code_from_win32(unsigned long err) {
             static bool said = false;
             if (!said) {
                 said = true;
-                std::fprintf(stderr, "felmor: unexpected system error %lu, reported as it is\n",
+                std::fprintf(stderr, "felmor: unerwarteter Systemfehler %lu, unverändert gemeldet\n",
                              err);
             }
             return err > 0xFFFF ? kAccessDenied : static_cast<int>(err);

@@ -5,6 +5,10 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cerrno>
+
+#include "platform/codes.h"
+#include "platform/intern.h"
 
 namespace platform::hostfile {
 
@@ -12,14 +16,8 @@ namespace {
 
 HANDLE handle_of(int fd) { return reinterpret_cast<HANDLE>(_get_osfhandle(fd)); }
 
-std::string reason(DWORD err) {
-    char buf[256];
-    DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                             err, MAKELANGID(LANG_ENGLISH, SUBLANG_DEFAULT), buf, sizeof buf,
-                             nullptr);
-    while (n > 0 && (buf[n - 1] == '\n' || buf[n - 1] == '\r' || buf[n - 1] == '.')) --n;
-    return n > 0 ? std::string(buf, n) : "system error " + std::to_string(err);
-}
+// In German whatever the language of the system, as on Linux.
+std::string reason(DWORD err) { return code_text(code_from_win32(err)); }
 
 int wrap(HANDLE h, std::string& error) {
     if (h == INVALID_HANDLE_VALUE) {
@@ -29,7 +27,7 @@ int wrap(HANDLE h, std::string& error) {
     int fd = _open_osfhandle(reinterpret_cast<intptr_t>(h), _O_BINARY);
     if (fd < 0) {
         CloseHandle(h);
-        error = "no file descriptor left";
+        error = errno_text(EMFILE);
     }
     return fd;
 }
@@ -41,7 +39,7 @@ std::int64_t read_at(int handle, void* buf, std::size_t n, std::int64_t offset, 
 int open_read(const std::string& path, std::string& error) {
     DWORD a = GetFileAttributesA(path.c_str());
     if (a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-        error = "not a plain file";
+        error = "Keine gewöhnliche Datei";
         return -1;
     }
     return wrap(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
@@ -116,7 +114,7 @@ int create_beside(const std::string& target, std::string& temp_path, std::string
         if (fd >= 0) temp_path = candidate;
         return fd;
     }
-    error = "no free temporary name";
+    error = "Kein freier Name für die temporäre Datei";
     return -1;
 }
 
@@ -142,7 +140,7 @@ bool sync(int handle, std::string& error) {
 
 bool close(int handle, std::string& error) {
     if (_close(handle) == 0) return true;
-    error = "close failed";
+    error = errno_text(errno);
     return false;
 }
 

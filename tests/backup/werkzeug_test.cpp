@@ -93,8 +93,8 @@ class Werkzeug : public ::testing::Test {
 TEST_F(Werkzeug, CreateThenExtractGivesBackTheFilesUnderTheFormatRules) {
     ASSERT_EQ(anlegen(), kFertig) << err.str();
     EXPECT_EQ(namen_in(sicher), (std::vector<std::string>{"MOR00001.001", "MOR00001.W01"}));
-    EXPECT_NE(out.str().find("KASSE.DAT: the last 20 bytes"), std::string::npos) << out.str();
-    EXPECT_NE(out.str().find("ERRTEXT.DAT is missing and is saved empty"), std::string::npos);
+    EXPECT_NE(out.str().find("KASSE.DAT: Die letzten 20 Bytes"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("ERRTEXT.DAT fehlt und wird leer gesichert"), std::string::npos);
 
     SicherKopf kopf = lies_kopf(sicher / "MOR00001.W01");
     EXPECT_EQ(kopf.datei_anzahl(), 36);
@@ -119,7 +119,7 @@ TEST_F(Werkzeug, CreateThenExtractGivesBackTheFilesUnderTheFormatRules) {
     EXPECT_EQ(namen_in(ziel).size(), 36u) << "no temporary file stays behind";
 
     ASSERT_EQ(pruefen(sicher.string(), 1, out, err), kFertig) << err.str();
-    EXPECT_NE(out.str().find("no damage found"), std::string::npos);
+    EXPECT_NE(out.str().find("keine Schäden gefunden"), std::string::npos);
     ASSERT_EQ(auflisten(sicher.string(), out, err), kFertig);
     EXPECT_NE(out.str().find("MOR00001  "), std::string::npos) << out.str();
 }
@@ -145,7 +145,7 @@ TEST_F(Werkzeug, NumbersBackupsAfterTheHighestAndNeverOverwrites) {
     const std::string vorher = read_file((sicher / "MOR00002.001").string());
     write_file((daten / "EIN.DAT").string(), "");
     EXPECT_EQ(anlegen(2), kAbgelehnt);
-    EXPECT_NE(err.str().find("MOR00002 already exists"), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find("Datensicherung MOR00002 gibt es in"), std::string::npos) << err.str();
     EXPECT_EQ(read_file((sicher / "MOR00002.001").string()), vorher);
     EXPECT_EQ(anlegen(7), kAbgelehnt) << "a lone data volume counts as taken";
 }
@@ -167,12 +167,12 @@ TEST_F(Werkzeug, VerifyAndExtractReportDamageByFileAndBlock) {
     write_file(band.string(), b);
 
     EXPECT_EQ(pruefen(sicher.string(), 1, out, err), kAbgelehnt);
-    EXPECT_NE(err.str().find("file 5 EIN.DAT, block 2 of 3: record"), std::string::npos)
+    EXPECT_NE(err.str().find("Datei 5 EIN.DAT, Block 2 von 3: Satz"), std::string::npos)
         << err.str();
 
     EXPECT_EQ(auspacken(sicher.string(), 1, ziel.string(), out, err), kAbgelehnt);
-    EXPECT_NE(err.str().find("EIN.DAT: block 2 of 3"), std::string::npos) << err.str();
-    EXPECT_NE(err.str().find("stopped after 4 of 36 files"), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find("EIN.DAT: Block 2 von 3"), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find("abgebrochen nach 4 von 36 Dateien"), std::string::npos) << err.str();
     // The files before it are restored; of the damaged one nothing stays, not even a
     // temporary file.
     EXPECT_EQ(namen_in(ziel),
@@ -183,9 +183,9 @@ TEST_F(Werkzeug, VerifyAndExtractReportDamageByFileAndBlock) {
     write_file(band.string(), b);
     err.str("");
     EXPECT_EQ(pruefen(sicher.string(), 1, out, err), kAbgelehnt);
-    EXPECT_NE(err.str().find("file 3 RAHMEN.DAT, block 2 of 3: incomplete"), std::string::npos)
+    EXPECT_NE(err.str().find("Datei 3 RAHMEN.DAT, Block 2 von 3: unvollständig"), std::string::npos)
         << err.str();
-    EXPECT_NE(err.str().find("further blocks are missing"), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find("weitere Blöcke"), std::string::npos) << err.str();
 }
 
 TEST_F(Werkzeug, ExtractRefusesAHeaderThatNamesAPathOutsideTheDataFolder) {
@@ -207,7 +207,7 @@ TEST_F(Werkzeug, ExtractRefusesAHeaderThatNamesAPathOutsideTheDataFolder) {
             std::string(reinterpret_cast<const char*>(kopf.bytes.data()), kopf.bytes.size()));
         err.str("");
         EXPECT_EQ(auspacken(sicher.string(), 3, ziel.string(), out, err), kAbgelehnt) << pfad;
-        EXPECT_NE(err.str().find("the header is damaged"), std::string::npos) << err.str();
+        EXPECT_NE(err.str().find("Die Kopfdatei ist beschädigt"), std::string::npos) << err.str();
         EXPECT_EQ(pruefen(sicher.string(), 3, out, err), kAbgelehnt) << pfad;
         EXPECT_FALSE(fs::exists(ziel)) << pfad;
         EXPECT_FALSE(fs::exists(fs::path(temp.base()) / "boese")) << pfad;
@@ -217,7 +217,7 @@ TEST_F(Werkzeug, ExtractRefusesAHeaderThatNamesAPathOutsideTheDataFolder) {
     write_file((sicher / "MOR00003.W01").string(), std::string(100, '\0'));
     err.str("");
     EXPECT_EQ(auspacken(sicher.string(), 3, ziel.string(), out, err), kAbgelehnt);
-    EXPECT_NE(err.str().find("incomplete (100 of 2408 bytes)"), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find("unvollständig (100 von 2408 Bytes)"), std::string::npos) << err.str();
 }
 
 TEST_F(Werkzeug, MessagesShowAFileNameOfTheHeaderAsUtf8WithoutControlCharacters) {
@@ -236,12 +236,12 @@ TEST_F(Werkzeug, MessagesShowAFileNameOfTheHeaderAsUtf8WithoutControlCharacters)
                std::string(reinterpret_cast<const char*>(kopf.bytes.data()), kopf.bytes.size()));
 
     EXPECT_EQ(pruefen(sicher.string(), 4, out, err), kAbgelehnt);
-    EXPECT_NE(err.str().find("file 1 \u00C4NDERUNG\u2421.DAT, block 1 of 1: record"),
+    EXPECT_NE(err.str().find("Datei 1 \u00C4NDERUNG\u2421.DAT, Block 1 von 1: Satz"),
               std::string::npos)
         << err.str();
     err.str("");
     EXPECT_EQ(auspacken(sicher.string(), 4, ziel.string(), out, err), kAbgelehnt);
-    EXPECT_NE(err.str().find("MOR00004: \u00C4NDERUNG\u2421.DAT: block 1 of 1"), std::string::npos)
+    EXPECT_NE(err.str().find("MOR00004: \u00C4NDERUNG\u2421.DAT: Block 1 von 1"), std::string::npos)
         << err.str();
 }
 

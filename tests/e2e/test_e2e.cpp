@@ -302,8 +302,8 @@ TEST_F(Ende2Ende, FindsTheMediumBelowAMediaRootFromTheHomeFolder) {
     l = starte({"--unattended"}, {heim(), {{"FELMOR_MEDIA_ROOTS", wurzel}}});
     EXPECT_EQ(l.code, 1);
     EXPECT_TRUE(l.ausgabe.empty()) << l.ausgabe;
-    EXPECT_NE(l.fehler.find("several installation media found (" + fs::canonical(wurzel).string() +
-                            "/FELMOR 3.7, " + fs::canonical(wurzel).string() + "/zweites)"),
+    EXPECT_NE(l.fehler.find("Mehrere Installationsmedien gefunden (" +
+                            fs::canonical(wurzel).string() + "/FELMOR 3.7, " + fs::canonical(wurzel).string() + "/zweites)"),
               std::string::npos)
         << l.fehler;
 }
@@ -311,12 +311,13 @@ TEST_F(Ende2Ende, FindsTheMediumBelowAMediaRootFromTheHomeFolder) {
 TEST_F(Ende2Ende, WithoutAMediumTheUnattendedRunStops) {
     Lauf l = starte({"--unattended"}, {heim(), {}});
     EXPECT_EQ(l.code, 1);
-    EXPECT_NE(l.fehler.find("no installation medium found"), std::string::npos) << l.fehler;
-    EXPECT_NE(l.fehler.find("--medium DIR"), std::string::npos) << l.fehler;
+    EXPECT_NE(l.fehler.find("Kein Installationsmedium gefunden"), std::string::npos) << l.fehler;
+    EXPECT_NE(l.fehler.find("--medium ORDNER"), std::string::npos) << l.fehler;
 
     l = starte({"--unattended", "--medium", heim()}, {heim(), {}});
     EXPECT_EQ(l.code, 1);
-    EXPECT_NE(l.fehler.find(heim() + " holds no installation package (f_elmoD.000)"), std::string::npos)
+    EXPECT_NE(l.fehler.find("Im Ordner " + heim() + " liegt kein Installationspaket (f_elmoD.000)."),
+              std::string::npos)
         << l.fehler;
     EXPECT_TRUE(baum(c("")).empty());
 }
@@ -345,7 +346,7 @@ TEST_F(Ende2Ende, WithoutADisplayTheUnattendedRunUsesTheOffscreenPlatform) {
     // Without --unattended the windows need a display: a message, not a crash.
     l = starte({}, {"", ohne});
     EXPECT_EQ(l.code, 1);
-    EXPECT_NE(l.fehler.find("no display"), std::string::npos) << l.fehler;
+    EXPECT_NE(l.fehler.find("Keine Anzeige"), std::string::npos) << l.fehler;
 }
 
 // A file error that leaves no way on ends the unattended run with exit code 1: here the

@@ -1,12 +1,17 @@
-// The manual pages in man/ against the programs' --help: the same options and the same
-// commands, so that neither can change without the other.
+// The manual pages in man/ (English) and man/de/ (German) against the programs' --help: the
+// same options and the same commands in both languages, so that none can change without the
+// others.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <regex>
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 #include "support/prozess.h"
 
@@ -59,45 +64,64 @@ Woerter optionen(const std::string& text) {
     return w;
 }
 
-// The commands of a --help text: the word after the program's name, and a lower-case word
-// that opens a line (indented by at most two blanks) and is followed by an upper-case
-// placeholder, a bracket, two blanks or the line's end.
+// The commands of a --help text: the word after the program's name at the start of a line
+// of the synopsis ("Aufruf: felmor-text compile ...", "  felmor-backup list ...").
 Woerter befehle_der_hilfe(const std::string& text, const std::string& name) {
     Woerter w;
-    const std::regex nach_name(name + R"( ([a-z][a-z-]*)\b)");
-    for (std::sregex_iterator i(text.begin(), text.end(), nach_name), ende; i != ende; ++i)
+    const std::regex muster("^(?:Aufruf:)? *" + name + R"( ([a-z][a-z-]*)\b)",
+                            std::regex::multiline);
+    for (std::sregex_iterator i(text.begin(), text.end(), muster), ende; i != ende; ++i)
         w.insert((*i)[1]);
-    const std::regex zeilenanfang(R"(^ {0,2}([a-z][a-z-]*)(?: {2,}| [A-Z\[]| *$))",
-                                  std::regex::multiline);
-    for (std::sregex_iterator i(text.begin(), text.end(), zeilenanfang), ende; i != ende; ++i)
-        if ((*i)[1] != name) w.insert((*i)[1]);
     return w;
 }
 
-// The commands of a manual page: the first word of each item of its COMMANDS section that
-// is not an option.
-Woerter befehle_der_seite(const std::string& roff) {
-    Woerter w;
+// The sections of a manual page in order, and the lines of each.
+std::vector<std::pair<std::string, std::vector<std::string>>> abschnitte(const std::string& roff) {
+    std::vector<std::pair<std::string, std::vector<std::string>>> a;
     std::istringstream ein(roff);
     std::string zeile;
-    bool im_abschnitt = false, nach_tp = false;
     while (std::getline(ein, zeile)) {
-        if (zeile.starts_with(".SH ")) {
-            im_abschnitt = zeile == ".SH COMMANDS";
-            continue;
-        }
-        if (!im_abschnitt) continue;
-        if (zeile == ".TP") {
-            nach_tp = true;
-            continue;
-        }
-        if (!nach_tp) continue;
-        nach_tp = false;
-        std::istringstream woerter(klartext(zeile));
-        std::string erstes;
-        woerter >> erstes;
-        if (!erstes.empty() && erstes[0] != '-') w.insert(erstes);
+        if (zeile.starts_with(".SH "))
+            a.emplace_back(zeile.substr(4), std::vector<std::string>{});
+        else if (!a.empty())
+            a.back().second.push_back(zeile);
     }
+    return a;
+}
+
+// The commands of a manual page: the first word of each item of its commands section that
+// is not an option.
+Woerter befehle_der_seite(const std::string& roff, const std::string& abschnitt) {
+    Woerter w;
+    for (const auto& [titel, zeilen] : abschnitte(roff)) {
+        if (titel != abschnitt) continue;
+        bool nach_tp = false;
+        for (const std::string& zeile : zeilen) {
+            if (zeile == ".TP") {
+                nach_tp = true;
+                continue;
+            }
+            if (!nach_tp) continue;
+            nach_tp = false;
+            std::istringstream woerter(klartext(zeile));
+            std::string erstes;
+            woerter >> erstes;
+            if (!erstes.empty() && erstes[0] != '-') w.insert(erstes);
+        }
+    }
+    return w;
+}
+
+// The pages a page refers to in its last section: "name(1)" in any font.
+Woerter verweise(const std::string& roff) {
+    Woerter w;
+    const auto a = abschnitte(roff);
+    if (a.empty()) return w;
+    std::string text;
+    for (const std::string& zeile : a.back().second) text += klartext(zeile);
+    const std::regex muster(R"(([a-z][a-z-]*) *\(1\))");
+    for (std::sregex_iterator i(text.begin(), text.end(), muster), ende; i != ende; ++i)
+        w.insert((*i)[1]);
     return w;
 }
 
@@ -112,40 +136,81 @@ struct Programm {
     const char* pfad;
 };
 
-class Handbuch : public ::testing::TestWithParam<Programm> {};
+const Programm kProgramme[] = {
+#ifdef FELMOR_SETUP
+    {"felmor-setup", FELMOR_SETUP},
+#endif
+    {"felmor-pack", FELMOR_PACK},
+    {"felmor-text", FELMOR_TEXT},
+    {"felmor-backup", FELMOR_BACKUP},
+    {"felmor-pdf", FELMOR_PDF},
+};
+
+// A language of the manual pages: its folder below man/ and the titles of its sections.
+struct Sprache {
+    const char* name;
+    const char* ordner;
+    const char* befehle;
+    const char* siehe_auch;
+    std::vector<std::string> titel;  // every section title a page may have
+};
+
+const Sprache kEnglisch{"englisch", "", "COMMANDS", "SEE ALSO",
+                        {"NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "COMMANDS",
+                         "EXIT STATUS", "ENVIRONMENT", "FILES", "SEE ALSO"}};
+const Sprache kDeutsch{"deutsch", "/de", "BEFEHLE", "SIEHE AUCH",
+                       {"NAME", "ÜBERSICHT", "BESCHREIBUNG", "OPTIONEN", "BEFEHLE",
+                        "EXIT-STATUS", "UMGEBUNGSVARIABLEN", "DATEIEN", "SIEHE AUCH"}};
+
+void PrintTo(const Programm& p, std::ostream* os) { *os << p.name; }
+void PrintTo(const Sprache& s, std::ostream* os) { *os << s.name; }
+
+class Handbuch : public ::testing::TestWithParam<std::tuple<Programm, Sprache>> {};
 
 TEST_P(Handbuch, NamesTheOptionsAndCommandsOfHelp) {
-    const Programm& p = GetParam();
+    const auto& [p, sprache] = GetParam();
     const std::string hilfe = hilfe_von(p.pfad);
     ASSERT_FALSE(hilfe.empty()) << p.name;
-    const std::string roff = lies(std::string(FELMOR_MAN) + "/" + p.name + ".1");
-    ASSERT_FALSE(roff.empty()) << p.name;
+    const std::string seite_pfad =
+        std::string(FELMOR_MAN) + sprache.ordner + "/" + p.name + ".1";
+    const std::string roff = lies(seite_pfad);
+    ASSERT_FALSE(roff.empty()) << seite_pfad;
     const std::string seite = klartext(roff);
 
     std::string titel = p.name;
     for (char& c : titel) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    EXPECT_TRUE(roff.starts_with(".TH " + titel + " 1 ")) << p.name << ": section 1";
+    EXPECT_TRUE(roff.starts_with(".TH " + titel + " 1 ")) << seite_pfad << ": section 1";
 
     const Woerter in_hilfe = optionen(hilfe), auf_seite = optionen(seite);
-    EXPECT_EQ(liste(auf_seite), liste(in_hilfe)) << p.name << ": options of the page, of --help";
+    EXPECT_EQ(liste(auf_seite), liste(in_hilfe))
+        << seite_pfad << ": options of the page, of --help";
     EXPECT_TRUE(in_hilfe.contains("--help")) << p.name;
 
-    EXPECT_EQ(liste(befehle_der_seite(roff)), liste(befehle_der_hilfe(hilfe, p.name)))
-        << p.name << ": commands of the page, of --help";
+    EXPECT_EQ(liste(befehle_der_seite(roff, sprache.befehle)),
+              liste(befehle_der_hilfe(hilfe, p.name)))
+        << seite_pfad << ": commands of the page, of --help";
+
+    // The page speaks its language throughout, and ends with a reference to every other
+    // program of the package.
+    const auto teile = abschnitte(roff);
+    for (const auto& [ueberschrift, zeilen] : teile)
+        EXPECT_NE(std::find(sprache.titel.begin(), sprache.titel.end(), ueberschrift),
+                  sprache.titel.end())
+            << seite_pfad << ": section " << ueberschrift;
+    ASSERT_FALSE(teile.empty());
+    EXPECT_EQ(teile.back().first, sprache.siehe_auch) << seite_pfad;
+    Woerter andere = {"felmor-setup", "felmor-pack", "felmor-text", "felmor-backup", "felmor-pdf"};
+    andere.erase(p.name);
+    EXPECT_EQ(liste(verweise(roff)), liste(andere)) << seite_pfad << ": " << sprache.siehe_auch;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Werkzeuge, Handbuch,
-    ::testing::Values(
-#ifdef FELMOR_SETUP
-        Programm{"felmor-setup", FELMOR_SETUP},
-#endif
-        Programm{"felmor-pack", FELMOR_PACK}, Programm{"felmor-text", FELMOR_TEXT},
-        Programm{"felmor-backup", FELMOR_BACKUP}, Programm{"felmor-pdf", FELMOR_PDF}),
-    [](const ::testing::TestParamInfo<Programm>& i) {
-        std::string n = i.param.name;
+    ::testing::Combine(::testing::ValuesIn(kProgramme), ::testing::Values(kEnglisch, kDeutsch)),
+    [](const ::testing::TestParamInfo<std::tuple<Programm, Sprache>>& i) {
+        std::string n = std::get<0>(i.param).name;
         std::erase(n, '-');
-        return n;
+        return n + "_" + std::get<1>(i.param).name;
     });
 
 }  // namespace

@@ -76,21 +76,22 @@ TEST(TextQuelle, RefusalsNameTheLine) {
         const char* meldung;
     };
     const Fall faelle[] = {
-        {"T\t2\t" + std::string(91, 'x'), "91 characters"},
-        {"T\t2\t" + std::string(89, 'x') + "ü€", "91 characters"},
-        {"T\t2\tSchnee \xE2\x98\x83", "character 8 \"\xE2\x98\x83\" (U+2603) has no Windows-1252"},
-        {"T\t2\tkaputt \xC3", "not valid UTF-8 (character 8)"},
-        {"X\t2\tx", "unknown kind \"X\""},
-        {"t\t2\tx", "unknown kind \"t\""},
-        {"TT\t2\tx", "unknown kind \"TT\""},
-        {"T\t1\tnoch einmal", "T 1 is already defined on line 6"},
-        {"T\t65536\tx", "bad number \"65536\""},
-        {"T\t-1\tx", "bad number \"-1\""},
-        {"T\t12a\tx", "bad number \"12a\""},
-        {"T\t\tx", "bad number \"\""},
-        {"T\t2", "expected three columns"},
-        {"T\t2\tmit\tTab", "the text contains a tab"},
-        {"T\t2\tmit\rWagenrücklauf", "control character"},
+        {"T\t2\t" + std::string(91, 'x'), "91 Zeichen"},
+        {"T\t2\t" + std::string(89, 'x') + "ü€", "91 Zeichen"},
+        {"T\t2\tSchnee \xE2\x98\x83",
+         "Zeichen 8 \"\xE2\x98\x83\" (U+2603) gibt es in Windows-1252 nicht"},
+        {"T\t2\tkaputt \xC3", "kein gültiges UTF-8 (Zeichen 8)"},
+        {"X\t2\tx", "unbekannte Art \"X\""},
+        {"t\t2\tx", "unbekannte Art \"t\""},
+        {"TT\t2\tx", "unbekannte Art \"TT\""},
+        {"T\t1\tnoch einmal", "T 1 steht schon in Zeile 6"},
+        {"T\t65536\tx", "ungültige Nummer \"65536\""},
+        {"T\t-1\tx", "ungültige Nummer \"-1\""},
+        {"T\t12a\tx", "ungültige Nummer \"12a\""},
+        {"T\t\tx", "ungültige Nummer \"\""},
+        {"T\t2", "drei durch Tabulatoren getrennte Spalten"},
+        {"T\t2\tmit\tTab", "der Text enthält einen Tabulator"},
+        {"T\t2\tmit\rWagenrücklauf", "Steuerzeichen"},
     };
     for (const Fall& f : faelle) {
         felmor::Uebersetzung u = felmor::uebersetze_textquelle(kSieben + "# Kommentar\n" + f.zeile);
@@ -108,14 +109,14 @@ TEST(TextQuelle, EveryFaultIsListedAndTheWholeSourceIsChecked) {
     EXPECT_EQ(u.fehler[0].zeile, 2);
     EXPECT_EQ(u.fehler[1].zeile, 8);
     EXPECT_EQ(u.fehler[2].zeile, 0);
-    EXPECT_NE(u.fehler[2].meldung.find("no text of kind K"), std::string::npos);
+    EXPECT_NE(u.fehler[2].meldung.find("kein Text der Art K"), std::string::npos);
 
     std::string zu_viele = kSieben;
     for (int n = 2; n <= 4995; ++n) zu_viele += "U\t" + std::to_string(n) + "\tu\n";  // 5001
     u = felmor::uebersetze_textquelle(zu_viele);
     ASSERT_EQ(u.fehler.size(), 1u);
     EXPECT_EQ(u.fehler[0].zeile, 0);
-    EXPECT_NE(u.fehler[0].meldung.find("at most 5000"), std::string::npos);
+    EXPECT_NE(u.fehler[0].meldung.find("höchstens 5000"), std::string::npos);
 }
 
 TEST(TextQuelle, DumpListsWhatTheProgramWouldRead) {
@@ -125,12 +126,12 @@ TEST(TextQuelle, DumpListsWhatTheProgramWouldRead) {
     datei += "abc";   // no whole record
     felmor::Auflistung a = felmor::liste_textdatei(datei);
     ASSERT_EQ(a.maengel.size(), 4u);
-    EXPECT_EQ(a.maengel[0], "record 0: length 100 is taken as 90");
+    EXPECT_EQ(a.maengel[0], "Satz 0: Länge 100 wird als 90 gelesen");
     EXPECT_EQ(a.maengel[1],
-              "record 0: the text holds a control character (byte 0 at character 2), listed as "
+              "Satz 0: der Text enthält ein Steuerzeichen (Byte 0 an Zeichen 2), aufgelistet als "
               "\u2400");
-    EXPECT_NE(a.maengel[2].find("record 1: kind letter Q"), std::string::npos);
-    EXPECT_NE(a.maengel[3].find("last 3 bytes"), std::string::npos);
+    EXPECT_NE(a.maengel[2].find("Satz 1: Kennbuchstabe Q"), std::string::npos);
+    EXPECT_NE(a.maengel[3].find("letzten 3 Bytes"), std::string::npos);
     // Listed as read: 90 characters, the bytes after the text included.
     std::string nullen;
     for (int i = 0; i < 89; ++i) nullen += "\u2400";
@@ -151,9 +152,9 @@ TEST(TextQuelle, DumpKeepsEachRecordOnOneLine) {
     EXPECT_EQ(std::count(a.tsv.begin(), a.tsv.end(), '\t'), 14);
     EXPECT_NE(a.tsv.find("\u240A\t1\ta\u240AE\u24099\u2409falsch\u241B[2J\n"), std::string::npos);
     ASSERT_EQ(a.maengel.size(), 2u);
-    EXPECT_EQ(a.maengel[0], "record 5: kind letter \u240A (byte 10) is none of E F H I K T U");
+    EXPECT_EQ(a.maengel[0], "Satz 5: Kennbuchstabe \u240A (Byte 10) ist keiner von E F H I K T U");
     EXPECT_EQ(a.maengel[1],
-              "record 5: the text holds a control character (byte 10 at character 2), listed as "
+              "Satz 5: der Text enthält ein Steuerzeichen (Byte 10 an Zeichen 2), aufgelistet als "
               "\u240A");
 }
 
@@ -196,23 +197,23 @@ TEST_F(TextTool, ExitCodesAndFiles) {
     EXPECT_EQ(lauf({"compile", pfad("gut.tsv")}), 64);
     EXPECT_EQ(lauf({"merge", "a", "b"}), 64);
     EXPECT_EQ(lauf({"--help"}, &ausgabe), 0);
-    EXPECT_NE(ausgabe.find("usage"), std::string::npos);
+    EXPECT_NE(ausgabe.find("Aufruf:"), std::string::npos);
 
     EXPECT_EQ(lauf({"compile", pfad("gut.tsv"), pfad("text.txt")}), 0);
     const std::string gebaut = testing_felmor::read_file(pfad("text.txt"));
     EXPECT_EQ(gebaut, felmor::uebersetze_textquelle(kSieben).datei);
 
     EXPECT_EQ(lauf({"compile", pfad("schlecht.tsv"), pfad("text.txt")}), 1);
-    EXPECT_NE(fehler.find(pfad("schlecht.tsv") + ":8: T 1 is already defined on line 6"),
+    EXPECT_NE(fehler.find(pfad("schlecht.tsv") + ":8: T 1 steht schon in Zeile 6"),
               std::string::npos)
         << fehler;
     EXPECT_EQ(testing_felmor::read_file(pfad("text.txt")), gebaut);
     EXPECT_FALSE(testing_felmor::exists(pfad("text.txt.neu")));
 
     EXPECT_EQ(lauf({"compile", pfad("fehlt.tsv"), pfad("x.txt")}), 1);
-    EXPECT_NE(fehler.find("cannot read"), std::string::npos);
+    EXPECT_NE(fehler.find("konnte nicht gelesen werden"), std::string::npos);
     EXPECT_EQ(lauf({"compile", pfad("gut.tsv"), pfad("kein/ordner/text.txt")}), 1);
-    EXPECT_NE(fehler.find("cannot write"), std::string::npos);
+    EXPECT_NE(fehler.find("konnte nicht geschrieben werden"), std::string::npos);
 
     EXPECT_EQ(lauf({"dump", pfad("text.txt")}, &ausgabe), 0);
     EXPECT_EQ(ausgabe, als_ausgabe(kSieben));

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "backup/format.h"
+#include "platform/codes.h"
 #include "runtime/bytes.h"
 #include "runtime/stamm.h"
 #include "tools/backup/werkzeug.h"
@@ -241,12 +242,14 @@ int demo_daten(const std::string& ziel_dir, std::ostream& out, std::ostream& err
     std::error_code ec;
     if (fs::exists(ziel_dir, ec) && !fs::is_empty(ziel_dir, ec)) {
         err << "felmor-backup: " << ziel_dir
-            << " is not empty; the demo data set goes only into a new or empty folder\n";
+            << " ist nicht leer; der Demo-Datenbestand kommt nur in einen neuen oder leeren "
+               "Ordner\n";
         return kAbgelehnt;
     }
     fs::create_directories(ziel_dir, ec);
     if (ec) {
-        err << "felmor-backup: cannot make the folder " << ziel_dir << ": " << ec.message() << "\n";
+        err << "felmor-backup: Der Ordner " << ziel_dir << " konnte nicht angelegt werden: "
+            << platform::error_text(ec) << "\n";
         return kAbgelehnt;
     }
 
@@ -270,13 +273,13 @@ int demo_daten(const std::string& ziel_dir, std::ostream& out, std::ostream& err
         NeueDatei f;
         if (!f.oeffne((fs::path(ziel_dir) / name).string()) ||
             !f.schreibe(inhalt.data(), inhalt.size()) || !f.fertig()) {
-            err << "felmor-backup: cannot write " << name << " in " << ziel_dir << ": "
-                << f.fehler() << "\n";
+            err << "felmor-backup: Die Datei " << name << " in " << ziel_dir
+                << " konnte nicht geschrieben werden: " << f.fehler() << "\n";
             return kAbgelehnt;
         }
         ++dateien;
     }
-    out << "demo data set written to " << ziel_dir << ": " << dateien << " files\n";
+    out << "Demo-Datenbestand in " << ziel_dir << " geschrieben: " << dateien << " Dateien\n";
     return kFertig;
 }
 

@@ -13,23 +13,23 @@ using namespace felmor;
 using namespace felmor::werkzeug;
 
 const char* const kHilfe =
-    "usage: felmor-backup COMMAND ...\n"
-    "       felmor-backup -h | --help\n"
+    "Aufruf: felmor-backup BEFEHL ...\n"
+    "        felmor-backup -h | --help\n"
     "\n"
-    "  create DATA_DIR BACKUP_DIR [--number N]\n"
-    "      back up the data files in DATA_DIR as backup N (0 to 9999) in BACKUP_DIR;\n"
-    "      without --number one more than the highest backup in BACKUP_DIR\n"
-    "  list BACKUP_DIR\n"
-    "      the backups in BACKUP_DIR: number, date, files, records, sizes\n"
-    "  verify BACKUP_DIR NUMBER\n"
-    "      decode every block of a backup and report damage by file and block\n"
-    "  extract BACKUP_DIR NUMBER OUT_DIR\n"
-    "      restore the files of a backup into OUT_DIR\n"
-    "  demo-data DIR\n"
-    "      write the demo data set into DIR (a new or empty folder)\n"
+    "  felmor-backup create DATENORDNER SICHERUNGSORDNER [--number N]\n"
+    "      sichert die Datendateien aus DATENORDNER als Datensicherung Nr. N (0 bis 9999)\n"
+    "      in SICHERUNGSORDNER; ohne --number mit der Nummer nach der höchsten dort\n"
+    "  felmor-backup list SICHERUNGSORDNER\n"
+    "      die Datensicherungen in SICHERUNGSORDNER: Nummer, Datum, Dateien, Sätze, Größen\n"
+    "  felmor-backup verify SICHERUNGSORDNER NUMMER\n"
+    "      liest jeden Block einer Datensicherung und meldet Schäden nach Datei und Block\n"
+    "  felmor-backup extract SICHERUNGSORDNER NUMMER ZIELORDNER\n"
+    "      packt die Dateien einer Datensicherung in ZIELORDNER aus\n"
+    "  felmor-backup demo-data ORDNER\n"
+    "      schreibt den Demo-Datenbestand in ORDNER (einen neuen oder leeren Ordner)\n"
     "\n"
-    "NUMBER is a backup number such as 7 or a backup name such as MOR00007.\n"
-    "Exit codes: 0 done, 1 damage or refusal, 64 wrong use.\n";
+    "NUMMER ist eine Sicherungsnummer wie 7 oder ein Sicherungsname wie MOR00007.\n"
+    "Exit-Codes: 0 fertig, 1 Schaden oder abgelehnt, 64 falscher Aufruf.\n";
 
 int falsch(const std::string& text) {
     std::cerr << "felmor-backup: " << text << "\n\n" << kHilfe;
@@ -53,12 +53,19 @@ std::optional<std::int32_t> nummer_aus(const std::string& text, std::int32_t hoe
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.empty()) return falsch("no command given");
+    if (args.empty()) return falsch("Befehl fehlt");
     const std::string befehl = args[0];
     args.erase(args.begin());
     if (befehl == "-h" || befehl == "--help" || befehl == "help") {
         std::cout << kHilfe;
         return kFertig;
+    }
+
+    // Options begin with "--"; only create has one.
+    if (befehl.size() > 1 && befehl[0] == '-') return falsch("unbekannte Option " + befehl);
+    if (befehl != "create") {
+        for (const std::string& a : args)
+            if (a.starts_with("--")) return falsch("unbekannte Option " + a);
     }
 
     if (befehl == "create") {
@@ -67,39 +74,39 @@ int main(int argc, char** argv) {
         for (std::size_t i = 0; i < args.size(); ++i) {
             std::string wert;
             if (args[i] == "--number") {
-                if (i + 1 == args.size()) return falsch("--number needs a value");
+                if (i + 1 == args.size()) return falsch("--number ohne Wert");
                 wert = args[++i];
             } else if (args[i].rfind("--number=", 0) == 0) {
                 wert = args[i].substr(9);
             } else if (args[i].rfind("--", 0) == 0) {
-                return falsch("unknown option " + args[i]);
+                return falsch("unbekannte Option " + args[i]);
             } else {
                 pfade.push_back(args[i]);
                 continue;
             }
             nummer = nummer_aus(wert, kHoechsteNummer);
-            if (!nummer) return falsch("the backup number must be 0 to 9999, not " + wert);
+            if (!nummer) return falsch("die Sicherungsnummer muss 0 bis 9999 sein, nicht " + wert);
         }
-        if (pfade.size() != 2) return falsch("create needs DATA_DIR and BACKUP_DIR");
+        if (pfade.size() != 2) return falsch("create braucht DATENORDNER und SICHERUNGSORDNER");
         return anlegen(pfade[0], pfade[1], nummer, std::cout, std::cerr);
     }
     if (befehl == "list") {
-        if (args.size() != 1) return falsch("list needs BACKUP_DIR");
+        if (args.size() != 1) return falsch("list braucht SICHERUNGSORDNER");
         return auflisten(args[0], std::cout, std::cerr);
     }
     if (befehl == "verify" || befehl == "extract") {
         const std::size_t soll = befehl == "verify" ? 2 : 3;
         if (args.size() != soll)
-            return falsch(befehl + (soll == 2 ? " needs BACKUP_DIR and NUMBER"
-                                              : " needs BACKUP_DIR, NUMBER and OUT_DIR"));
+            return falsch(befehl + " braucht SICHERUNGSORDNER" +
+                          (soll == 2 ? " und NUMMER" : ", NUMMER und ZIELORDNER"));
         auto nummer = nummer_aus(args[1], 65535);
-        if (!nummer) return falsch("not a backup number: " + args[1]);
+        if (!nummer) return falsch("keine Sicherungsnummer: " + args[1]);
         if (soll == 2) return pruefen(args[0], *nummer, std::cout, std::cerr);
         return auspacken(args[0], *nummer, args[2], std::cout, std::cerr);
     }
     if (befehl == "demo-data") {
-        if (args.size() != 1) return falsch("demo-data needs DIR");
+        if (args.size() != 1) return falsch("demo-data braucht ORDNER");
         return demo_daten(args[0], std::cout, std::cerr);
     }
-    return falsch("unknown command " + befehl);
+    return falsch("unbekannter Befehl " + befehl);
 }

@@ -6,6 +6,7 @@
 
 #include "backup/format.h"
 #include "platform/codepage.h"
+#include "platform/codes.h"
 #include "platform/hostfile.h"
 #include "platform/system.h"
 #include "tools/hostdatei.h"
@@ -30,7 +31,7 @@ class Ordner {
             auto [pos, neu] = gross_.emplace(platform::cp1252_upper(name), name);
             if (!neu && name < pos->second) pos->second = name;
         }
-        if (ec) fehler = ec.message();
+        if (ec) fehler = platform::error_text(ec);
         return !ec;
     }
     std::optional<fs::path> finde(const std::string& name) const {
@@ -51,27 +52,27 @@ class Ordner {
 std::string text_von(KopfFehler f) {
     switch (f) {
         case KopfFehler::kZuVieleDateien:
-            return "more than 50 files";
+            return "mehr als 50 Dateien";
         case KopfFehler::kSatzlaenge:
-            return "record size 0 or above 63488";
+            return "Satzlänge 0 oder über 63488";
         case KopfFehler::kName:
-            return "the path is not \\ZARUZORI\\BUCH\\ and a plain file name";
+            return "der Pfad ist nicht \\ZARUZORI\\BUCH\\ mit einem einfachen Dateinamen";
         case KopfFehler::kKeiner:
             break;
     }
-    return "no fault";
+    return "kein Fehler";
 }
 
 std::string befund_text(const SicherKopf& kopf, const KopfBefund& b) {
     if (b.eintrag == 0)
         return text_von(b.fehler) + " (" + std::to_string(kopf.datei_anzahl()) + ")";
-    return "entry " + std::to_string(b.eintrag) + ": " + text_von(b.fehler);
+    return "Eintrag " + std::to_string(b.eintrag) + ": " + text_von(b.fehler);
 }
 
 std::string schaden_text(const BlockLeser& l) {
-    if (l.schaden_satz() == 0) return "the record count is missing";
-    return "record " + std::to_string(l.schaden_satz()) + " of " + std::to_string(l.anzahl()) +
-           " runs past the end of the block";
+    if (l.schaden_satz() == 0) return "die Zahl der Sätze fehlt";
+    return "Satz " + std::to_string(l.schaden_satz()) + " von " + std::to_string(l.anzahl()) +
+           " reicht über das Ende des Blocks hinaus";
 }
 
 // The two files of a backup in a folder, found without regard to case.
@@ -113,8 +114,8 @@ std::int64_t lies_kopf(const fs::path& pfad, SicherKopf& kopf, std::string& fehl
         return -1;
     }
     if (got < static_cast<std::int64_t>(kSicherKopfGroesse)) {
-        fehler = "the header file is incomplete (" + std::to_string(got) + " of " +
-                 std::to_string(kSicherKopfGroesse) + " bytes)";
+        fehler = "die Kopfdatei ist unvollständig (" + std::to_string(got) + " von " +
+                 std::to_string(kSicherKopfGroesse) + " Bytes)";
         return -1;
     }
     return e.groesse();
@@ -134,16 +135,17 @@ bool oeffne_sicherung(const std::string& sicher_dir, std::int32_t nummer, Paar& 
     Ordner ordner;
     std::string fehler;
     if (!ordner.lies(sicher_dir, fehler)) {
-        err << "felmor-backup: cannot read the folder " << sicher_dir << ": " << fehler << "\n";
+        err << "felmor-backup: Der Ordner " << sicher_dir << " konnte nicht gelesen werden: "
+            << fehler << "\n";
         return false;
     }
     paar = finde_paar(ordner, nummer);
     if (!paar.kopf) {
-        err << "felmor-backup: " << name << kopf_endung << " is missing in " << sicher_dir << "\n";
+        err << "felmor-backup: " << name << kopf_endung << " fehlt in " << sicher_dir << "\n";
         return false;
     }
     if (!paar.band) {
-        err << "felmor-backup: " << name << band_endung << " is missing in " << sicher_dir << "\n";
+        err << "felmor-backup: " << name << band_endung << " fehlt in " << sicher_dir << "\n";
         return false;
     }
     kopf_groesse = lies_kopf(*paar.kopf, kopf, fehler);
@@ -154,7 +156,8 @@ bool oeffne_sicherung(const std::string& sicher_dir, std::int32_t nummer, Paar& 
     KopfBefund b = pruefe_kopf(kopf);
     if (!b.ok()) {
         err << "felmor-backup: " << name
-            << ": the header is damaged, the backup cannot be read: " << befund_text(kopf, b)
+            << ": Die Kopfdatei ist beschädigt, die Datensicherung ist nicht lesbar: "
+            << befund_text(kopf, b)
             << "\n";
         return false;
     }
@@ -167,19 +170,19 @@ int anlegen(const std::string& daten_dir, const std::string& sicher_dir,
             std::optional<std::int32_t> nummer, std::ostream& out, std::ostream& err) {
     std::error_code ec;
     if (!fs::is_directory(daten_dir, ec)) {
-        err << "felmor-backup: the data folder " << daten_dir << " does not exist\n";
+        err << "felmor-backup: Den Datenordner " << daten_dir << " gibt es nicht\n";
         return kAbgelehnt;
     }
     fs::create_directories(sicher_dir, ec);
     if (ec) {
-        err << "felmor-backup: cannot make the backup folder " << sicher_dir << ": " << ec.message()
-            << "\n";
+        err << "felmor-backup: Der Sicherungsordner " << sicher_dir
+            << " konnte nicht angelegt werden: " << platform::error_text(ec) << "\n";
         return kAbgelehnt;
     }
     Ordner daten, sicher;
     std::string fehler;
     if (!daten.lies(daten_dir, fehler) || !sicher.lies(sicher_dir, fehler)) {
-        err << "felmor-backup: cannot read a folder: " << fehler << "\n";
+        err << "felmor-backup: Ein Ordner konnte nicht gelesen werden: " << fehler << "\n";
         return kAbgelehnt;
     }
 
@@ -187,20 +190,20 @@ int anlegen(const std::string& daten_dir, const std::string& sicher_dir,
         auto paare = alle_paare(sicher);
         nummer = paare.empty() ? 1 : paare.rbegin()->first + 1;
         if (*nummer > kHoechsteNummer) {
-            err << "felmor-backup: backup " << kHoechsteNummer << " exists in " << sicher_dir
-                << "; choose a number with --number\n";
+            err << "felmor-backup: Die Datensicherung Nr. " << kHoechsteNummer << " gibt es in "
+                << sicher_dir << " schon; wählen Sie eine Nummer mit --number\n";
             return kAbgelehnt;
         }
     }
     if (*nummer < 0 || *nummer > kHoechsteNummer) {
-        err << "felmor-backup: backup numbers run from 0 to " << kHoechsteNummer << "\n";
+        err << "felmor-backup: Die Sicherungsnummern reichen von 0 bis " << kHoechsteNummer << "\n";
         return kAbgelehnt;
     }
     const std::string name = sicherungsname(*nummer);
     Paar vorhanden = finde_paar(sicher, *nummer);
     if (vorhanden.kopf || vorhanden.band) {
-        err << "felmor-backup: backup " << name << " already exists in " << sicher_dir
-            << "; remove it first or choose another number\n";
+        err << "felmor-backup: Die Datensicherung " << name << " gibt es in " << sicher_dir
+            << " schon; entfernen Sie sie zuerst oder wählen Sie eine andere Nummer\n";
         return kAbgelehnt;
     }
 
@@ -214,8 +217,8 @@ int anlegen(const std::string& daten_dir, const std::string& sicher_dir,
             fehlend += (fehlend.empty() ? "" : ", ") + std::string(k.name);
     }
     if (!fehlend.empty()) {
-        err << "felmor-backup: no backup made: mandatory data file missing in " << daten_dir << ": "
-            << fehlend << "\n";
+        err << "felmor-backup: Keine Datensicherung angelegt: In " << daten_dir
+            << " fehlt eine Pflichtdatei: " << fehlend << "\n";
         return kAbgelehnt;
     }
 
@@ -223,7 +226,8 @@ int anlegen(const std::string& daten_dir, const std::string& sicher_dir,
     const fs::path kopf_pfad = fs::path(sicher_dir) / (name + kopf_endung);
     NeueDatei band, kopf_datei;
     if (!band.oeffne(band_pfad.string())) {
-        err << "felmor-backup: cannot write in " << sicher_dir << ": " << band.fehler() << "\n";
+        err << "felmor-backup: In " << sicher_dir << " kann nicht geschrieben werden: "
+            << band.fehler() << "\n";
         return kAbgelehnt;
     }
 
@@ -239,8 +243,8 @@ int anlegen(const std::string& daten_dir, const std::string& sicher_dir,
         BlockPacker packer(k.satzlaenge, k.kopfsatz == 1);
         auto schreib_block = [&]() {
             if (!band.schreibe(packer.block(), blockgroesse)) {
-                err << "felmor-backup: cannot write " << band_pfad.string() << ": " << band.fehler()
-                    << "\n";
+                err << "felmor-backup: Die Datei " << band_pfad.string()
+                    << " konnte nicht geschrieben werden: " << band.fehler() << "\n";
                 return false;
             }
             packer.block_geschrieben();
@@ -249,35 +253,35 @@ int anlegen(const std::string& daten_dir, const std::string& sicher_dir,
         if (quelle) {
             Eingabe e;
             if (!e.oeffne(quelle->string())) {
-                err << "felmor-backup: cannot read " << quelle->string() << ": " << e.fehler()
-                    << "\n";
+                err << "felmor-backup: Die Datei " << quelle->string()
+                    << " konnte nicht gelesen werden: " << e.fehler() << "\n";
                 return kAbgelehnt;
             }
             std::vector<std::uint8_t> satz(k.satzlaenge);
             for (;;) {
                 std::int64_t got = e.lies(satz.data(), satz.size());
                 if (got < 0) {
-                    err << "felmor-backup: cannot read " << quelle->string() << ": " << e.fehler()
-                        << "\n";
+                    err << "felmor-backup: Die Datei " << quelle->string()
+                        << " konnte nicht gelesen werden: " << e.fehler() << "\n";
                     return kAbgelehnt;
                 }
                 if (got < k.satzlaenge) {
                     if (got > 0)
-                        out << "note: " << k.name << ": the last " << got
-                            << " bytes are no whole record of " << k.satzlaenge
-                            << " bytes and are not saved\n";
+                        out << "Hinweis: " << k.name << ": Die letzten " << got
+                            << " Bytes sind kein ganzer Satz zu " << k.satzlaenge
+                            << " Bytes und werden nicht gesichert\n";
                     break;
                 }
                 if (packer.block_voll() && !schreib_block()) return kAbgelehnt;
                 packer.fuege_an(satz.data());
             }
         } else {
-            out << "note: " << k.name << " is missing and is saved empty\n";
+            out << "Hinweis: " << k.name << " fehlt und wird leer gesichert\n";
         }
         if (!packer.leer() && !schreib_block()) return kAbgelehnt;
         if (packer.bloecke() > 65535) {
-            err << "felmor-backup: no backup made: " << k.name
-                << " is too large for a backup (more than 65535 blocks)\n";
+            err << "felmor-backup: Keine Datensicherung angelegt: " << k.name
+                << " ist zu groß für eine Datensicherung (mehr als 65535 Blöcke)\n";
             return kAbgelehnt;
         }
         kopf.set_eintrag(n, static_cast<std::uint16_t>(packer.bloecke()), k.satzlaenge, k.kopfsatz,
@@ -293,19 +297,19 @@ int anlegen(const std::string& daten_dir, const std::string& sicher_dir,
     // The data volume goes into place first, the header last: a volume without its header
     // is never taken for a backup.
     if (!band.fertig()) {
-        err << "felmor-backup: cannot write " << band_pfad.string() << ": " << band.fehler()
-            << "\n";
+        err << "felmor-backup: Die Datei " << band_pfad.string()
+            << " konnte nicht geschrieben werden: " << band.fehler() << "\n";
         return kAbgelehnt;
     }
     if (!kopf_datei.oeffne(kopf_pfad.string()) ||
         !kopf_datei.schreibe(kopf.bytes.data(), kopf.bytes.size()) || !kopf_datei.fertig()) {
-        err << "felmor-backup: cannot write " << kopf_pfad.string() << ": " << kopf_datei.fehler()
-            << "\n";
+        err << "felmor-backup: Die Datei " << kopf_pfad.string()
+            << " konnte nicht geschrieben werden: " << kopf_datei.fehler() << "\n";
         fs::remove(band_pfad, ec);
         return kAbgelehnt;
     }
-    out << "created " << name << " in " << sicher_dir << ": " << n << " files, " << saetze
-        << " records, " << bloecke << " blocks\n";
+    out << "Datensicherung " << name << " in " << sicher_dir << " angelegt: " << n
+        << " Dateien, " << saetze << " Sätze, " << bloecke << " Blöcke\n";
     return kFertig;
 }
 
@@ -313,12 +317,13 @@ int auflisten(const std::string& sicher_dir, std::ostream& out, std::ostream& er
     Ordner ordner;
     std::string fehler;
     if (!ordner.lies(sicher_dir, fehler)) {
-        err << "felmor-backup: cannot read the folder " << sicher_dir << ": " << fehler << "\n";
+        err << "felmor-backup: Der Ordner " << sicher_dir << " konnte nicht gelesen werden: "
+            << fehler << "\n";
         return kAbgelehnt;
     }
     auto paare = alle_paare(ordner);
     if (paare.empty()) {
-        out << "no backups in " << sicher_dir << "\n";
+        out << "Keine Datensicherungen in " << sicher_dir << "\n";
         return kFertig;
     }
     for (const auto& [nummer, paar] : paare) {
@@ -326,28 +331,28 @@ int auflisten(const std::string& sicher_dir, std::ostream& out, std::ostream& er
         out << (paar.band ? datum_von(*paar.band) : std::string("-"));
         SicherKopf kopf;
         if (!paar.kopf) {
-            out << "  header file missing\n";
+            out << "  Kopfdatei fehlt\n";
             continue;
         }
         if (lies_kopf(*paar.kopf, kopf, fehler) < 0) {
-            out << "  header unreadable: " << fehler << "\n";
+            out << "  Kopfdatei nicht lesbar: " << fehler << "\n";
             continue;
         }
         KopfBefund b = pruefe_kopf(kopf);
         if (!b.ok()) {
-            out << "  header damaged: " << befund_text(kopf, b) << "\n";
+            out << "  Kopfdatei beschädigt: " << befund_text(kopf, b) << "\n";
             continue;
         }
-        out << "  " << static_cast<int>(kopf.datei_anzahl()) << " files";
+        out << "  " << static_cast<int>(kopf.datei_anzahl()) << " Dateien";
         const std::int64_t erwartet =
             static_cast<std::int64_t>(kopf.summe_bloecke()) * blockgroesse;
         if (!paar.band) {
-            out << ", data volume missing\n";
+            out << ", Datenband fehlt\n";
             continue;
         }
         Eingabe band;
         if (!band.oeffne(paar.band->string())) {
-            out << ", data volume unreadable: " << band.fehler() << "\n";
+            out << ", Datenband nicht lesbar: " << band.fehler() << "\n";
             continue;
         }
         // Records: the counts at the start of the blocks present.
@@ -358,9 +363,9 @@ int auflisten(const std::string& sicher_dir, std::ostream& out, std::ostream& er
             saetze += static_cast<std::uint64_t>(zahl[0] << 8 | zahl[1]);
         }
         const std::int64_t groesse = band.groesse();
-        out << ", " << saetze << " records, header " << kSicherKopfGroesse << " bytes, volume "
-            << groesse << " bytes (" << kopf.summe_bloecke() << " blocks)";
-        if (groesse != erwartet) out << ", volume size should be " << erwartet << " bytes";
+        out << ", " << saetze << " Sätze, Kopfdatei " << kSicherKopfGroesse
+            << " Bytes, Datenband " << groesse << " Bytes (" << kopf.summe_bloecke() << " Blöcke)";
+        if (groesse != erwartet) out << ", das Datenband sollte " << erwartet << " Bytes haben";
         out << "\n";
     }
     return kFertig;
@@ -380,51 +385,51 @@ int pruefen(const std::string& sicher_dir, std::int32_t nummer, std::ostream& ou
         err << name << ": " << text << "\n";
     };
     if (kopf_groesse != kSicherKopfGroesse)
-        schaden("the header file has " + std::to_string(kopf_groesse) + " bytes instead of " +
+        schaden("die Kopfdatei hat " + std::to_string(kopf_groesse) + " Bytes statt " +
                 std::to_string(kSicherKopfGroesse));
-    if (kopf.teiler() == 0) out << name << ": note: the progress divisor is 0\n";
+    if (kopf.teiler() == 0) out << name << ": Hinweis: Der Fortschrittsteiler ist 0\n";
 
     Eingabe band;
     if (!band.oeffne(paar.band->string())) {
-        err << "felmor-backup: cannot read " << paar.band->string() << ": " << band.fehler()
-            << "\n";
+        err << "felmor-backup: Die Datei " << paar.band->string()
+            << " konnte nicht gelesen werden: " << band.fehler() << "\n";
         return kAbgelehnt;
     }
     const std::int64_t erwartet = static_cast<std::int64_t>(kopf.summe_bloecke()) * blockgroesse;
     const std::int64_t groesse = band.groesse();
     if (groesse > erwartet)
-        schaden("the data volume has " + std::to_string(groesse - erwartet) +
-                " bytes beyond its last block");
+        schaden("das Datenband hat " + std::to_string(groesse - erwartet) +
+                " Bytes nach seinem letzten Block");
 
     std::vector<std::uint8_t> block(blockgroesse);
     std::uint64_t saetze = 0;
     std::uint32_t fehlende = 0;  // blocks after the end of the data volume
     for (int i = 1; i <= kopf.datei_anzahl(); ++i) {
         const std::string datei =
-            "file " + std::to_string(i) + " " +
+            "Datei " + std::to_string(i) + " " +
             platform::cp1252_to_printable_utf8(*datei_in_datenordner(kopf.name(i)));
         const int anzahl = kopf.bloecke(i);
         for (int b = 1; b <= anzahl; ++b) {
             const std::string ort =
-                datei + ", block " + std::to_string(b) + " of " + std::to_string(anzahl) + ": ";
+                datei + ", Block " + std::to_string(b) + " von " + std::to_string(anzahl) + ": ";
             if (fehlende > 0) {
                 ++fehlende;
                 continue;
             }
             std::int64_t got = band.lies(block.data(), block.size());
             if (got < 0) {
-                err << "felmor-backup: cannot read " << paar.band->string() << ": " << band.fehler()
-                    << "\n";
+                err << "felmor-backup: Die Datei " << paar.band->string()
+                    << " konnte nicht gelesen werden: " << band.fehler() << "\n";
                 return kAbgelehnt;
             }
             if (got == 0) {
-                schaden(ort + "missing, the data volume has ended");
+                schaden(ort + "fehlt, das Datenband ist zu Ende");
                 fehlende = 1;
                 continue;
             }
             if (got < static_cast<std::int64_t>(blockgroesse)) {
-                schaden(ort + "incomplete, the data volume ends after " + std::to_string(got) +
-                        " bytes of it");
+                schaden(ort + "unvollständig, das Datenband endet nach " + std::to_string(got) +
+                        " Bytes davon");
                 fehlende = 1;
             }
             BlockLeser leser(block.data(), static_cast<std::size_t>(got), kopf.satzlaenge(i));
@@ -435,13 +440,14 @@ int pruefen(const std::string& sicher_dir, std::int32_t nummer, std::ostream& ou
         }
     }
     if (fehlende > 1)
-        schaden(std::to_string(fehlende - 1) + " further blocks are missing after the end");
+        schaden("nach dem Ende fehlen " + std::to_string(fehlende - 1) + " weitere Blöcke");
     if (schaeden > 0) {
-        err << name << ": damaged (" << schaeden << (schaeden == 1 ? " fault" : " faults") << ")\n";
+        err << name << ": beschädigt (" << schaeden << " Fehler"
+            << ")\n";
         return kAbgelehnt;
     }
-    out << name << ": " << static_cast<int>(kopf.datei_anzahl()) << " files, " << saetze
-        << " records in " << kopf.summe_bloecke() << " blocks: no damage found\n";
+    out << name << ": " << static_cast<int>(kopf.datei_anzahl()) << " Dateien, " << saetze
+        << " Sätze in " << kopf.summe_bloecke() << " Blöcken: keine Schäden gefunden\n";
     return kFertig;
 }
 
@@ -455,15 +461,15 @@ int auspacken(const std::string& sicher_dir, std::int32_t nummer, const std::str
 
     Eingabe band;
     if (!band.oeffne(paar.band->string())) {
-        err << "felmor-backup: cannot read " << paar.band->string() << ": " << band.fehler()
-            << "\n";
+        err << "felmor-backup: Die Datei " << paar.band->string()
+            << " konnte nicht gelesen werden: " << band.fehler() << "\n";
         return kAbgelehnt;
     }
     std::error_code ec;
     fs::create_directories(ziel_dir, ec);
     if (ec || !fs::is_directory(ziel_dir, ec)) {
-        err << "felmor-backup: " << ziel_dir << " is no folder and cannot be made one"
-            << (ec ? ": " + ec.message() : std::string()) << "\n";
+        err << "felmor-backup: " << ziel_dir << " ist kein Ordner und kann keiner werden"
+            << (ec ? ": " + platform::error_text(ec) : std::string()) << "\n";
         return kAbgelehnt;
     }
 
@@ -476,35 +482,35 @@ int auspacken(const std::string& sicher_dir, std::int32_t nummer, const std::str
         const fs::path ziel = fs::path(ziel_dir) / platform::cp1252_to_utf8(cp_name);
         const std::string datei = platform::cp1252_to_printable_utf8(cp_name);
         auto abbruch = [&](const std::string& text) {
-            err << "felmor-backup: " << name << ": " << datei << ": " << text << "; stopped after "
-                << i - 1 << " of " << n << " files\n";
+            err << "felmor-backup: " << name << ": " << datei << ": " << text
+                << "; abgebrochen nach " << i - 1 << " von " << n << " Dateien\n";
             return kAbgelehnt;
         };
         NeueDatei d;
-        if (!d.oeffne(ziel.string())) return abbruch("cannot write: " + d.fehler());
+        if (!d.oeffne(ziel.string())) return abbruch("nicht schreibbar: " + d.fehler());
         std::vector<std::uint8_t> satz(kopf.satzlaenge(i));
         const int anzahl = kopf.bloecke(i);
         for (int b = 1; b <= anzahl; ++b) {
             const std::string ort =
-                "block " + std::to_string(b) + " of " + std::to_string(anzahl) + ": ";
+                "Block " + std::to_string(b) + " von " + std::to_string(anzahl) + ": ";
             std::int64_t got = band.lies(block.data(), block.size());
-            if (got < 0) return abbruch("cannot read the data volume: " + band.fehler());
-            if (got == 0) return abbruch(ort + "missing, the data volume has ended");
+            if (got < 0) return abbruch("das Datenband ist nicht lesbar: " + band.fehler());
+            if (got == 0) return abbruch(ort + "fehlt, das Datenband ist zu Ende");
             BlockLeser leser(block.data(), static_cast<std::size_t>(got), kopf.satzlaenge(i));
             if (leser.beschaedigt()) return abbruch(ort + schaden_text(leser));
             if (got < static_cast<std::int64_t>(blockgroesse))
-                out << "note: " << datei << ": " << ort << "the data volume ends inside it; its "
-                    << leser.anzahl() << " records were read whole\n";
+                out << "Hinweis: " << datei << ": " << ort << "Das Datenband endet darin; seine "
+                    << leser.anzahl() << " Sätze wurden ganz gelesen\n";
             while (leser.naechster(satz.data())) {
                 if (!d.schreibe(satz.data(), satz.size()))
-                    return abbruch("cannot write: " + d.fehler());
+                    return abbruch("nicht schreibbar: " + d.fehler());
                 ++saetze;
             }
         }
-        if (!d.fertig()) return abbruch("cannot write: " + d.fehler());
+        if (!d.fertig()) return abbruch("nicht schreibbar: " + d.fehler());
     }
-    out << "extracted " << name << " into " << ziel_dir << ": " << n << " files, " << saetze
-        << " records\n";
+    out << "Datensicherung " << name << " nach " << ziel_dir << " ausgepackt: " << n
+        << " Dateien, " << saetze << " Sätze\n";
     return kFertig;
 }
 

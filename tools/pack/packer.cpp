@@ -177,7 +177,8 @@ bool lies_manifest(const std::string& manifest, const std::vector<std::string>& 
                    std::vector<ManifestEintrag>& eintraege, std::ostream& fehler) {
     std::ifstream f(manifest, std::ios::binary);
     if (!f) {
-        fehler << "felmor-pack: " << manifest << ": " << std::strerror(errno) << "\n";
+        fehler << "felmor-pack: Die Datei " << manifest << " konnte nicht gelesen werden: "
+               << platform::errno_text(errno) << "\n";
         return false;
     }
     fs::path basis = fs::path(manifest).parent_path();
@@ -258,7 +259,8 @@ bool lies_manifest(const std::string& manifest, const std::vector<std::string>& 
         eintraege.push_back(e);
     }
     if (f.bad()) {
-        fehler << "felmor-pack: " << manifest << ": Lesefehler: " << std::strerror(errno) << "\n";
+        fehler << "felmor-pack: " << manifest << ": Lesefehler: " << platform::errno_text(errno)
+               << "\n";
         ok = false;
     }
     if (erste_zu_viel != 0) {
@@ -286,7 +288,7 @@ int packe(const std::string& manifest, const std::string& ausgabe,
     std::error_code ec;
     fs::create_directories(ordner, ec);
     if (ec) {
-        fehler << "felmor-pack: " << ausgabe << ": " << ec.message() << "\n";
+        fehler << "felmor-pack: " << ausgabe << ": " << platform::error_text(ec) << "\n";
         return kExitAbgelehnt;
     }
     const std::string daten_pfad = (ordner / kPaketDaten).string();
@@ -331,7 +333,7 @@ int packe(const std::string& manifest, const std::string& ausgabe,
     // here on leaves no index beside data it does not describe.
     std::error_code weg;
     if (!fs::remove(index_pfad, weg) && weg) {
-        fehler << "felmor-pack: " << index_pfad << ": " << weg.message()
+        fehler << "felmor-pack: " << index_pfad << ": " << platform::error_text(weg)
                << "\nfelmor-pack: kein Paket geschrieben\n";
         return kExitAbgelehnt;
     }
@@ -400,6 +402,7 @@ int felmor_pack(const std::vector<std::string>& argumente, std::ostream& aus,
         aus << kAufruf;
         return kExitOk;
     }
+    if (befehl.size() > 1 && befehl[0] == '-') return aufruf_fehler("unbekannte Option " + befehl);
     std::vector<std::string> suchordner;
     std::string depfile;
     std::vector<std::string> namen;

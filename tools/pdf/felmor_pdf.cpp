@@ -1,12 +1,14 @@
 // felmor-pdf QUELLE ZIEL: sets a text file (see pdfsatz.h) as a PDF document.
 // Exit codes: 0 written, 1 source refused or a file could not be read or written, 64 usage.
 #include <cerrno>
-#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "platform/codes.h"
+#include "tools/aufruf.h"
 #include "tools/hostdatei.h"
 #include "tools/pdf/pdfsatz.h"
 
@@ -16,9 +18,11 @@ constexpr int kOk = 0;
 constexpr int kAbgelehnt = 1;  // refused source, failed I/O
 constexpr int kAufruf = 64;
 
-const char* const kHilfe =
+const char* const kAufrufText =
     "Aufruf: felmor-pdf QUELLE ZIEL\n"
-    "        felmor-pdf -h | --help\n"
+    "        felmor-pdf -h | --help\n";
+
+const char* const kHilfe =
     "\n"
     "Setzt die Textdatei QUELLE (UTF-8) als PDF-Dokument ZIEL auf A4-Seiten. Ein Absatz\n"
     "endet an einer Leerzeile; Zeilen, die so beginnen, sind besonders:\n"
@@ -29,23 +33,32 @@ const char* const kHilfe =
     "Exit-Codes: 0 geschrieben, 1 Quelle abgelehnt oder Datei nicht les- oder schreibbar,\n"
     "64 falscher Aufruf.\n";
 
+int falsch(const std::string& grund) {
+    std::cerr << "felmor-pdf: " << grund << "\n" << kAufrufText;
+    return kAufruf;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
-        std::cout << kHilfe;
+    const std::vector<std::string> argumente(argv + 1, argv + argc);
+    if (!argumente.empty() && (argumente[0] == "--help" || argumente[0] == "-h")) {
+        std::cout << kAufrufText << kHilfe;
         return kOk;
     }
-    if (argc != 3) {
-        std::cerr << kHilfe;
-        return kAufruf;
-    }
-    std::string quelle = argv[1];
-    std::string ziel = argv[2];
+    std::vector<std::string> namen;
+    std::string option;
+    if (!felmor::werkzeug::nur_namen(argumente, namen, option))
+        return falsch("unbekannte Option " + option);
+    if (namen.size() < 2) return falsch(namen.empty() ? "QUELLE und ZIEL fehlen" : "ZIEL fehlt");
+    if (namen.size() > 2) return falsch("mehr als QUELLE und ZIEL angegeben");
+    const std::string& quelle = namen[0];
+    const std::string& ziel = namen[1];
     std::ifstream ein(quelle, std::ios::binary);
     std::ostringstream text;
     if (!ein || !(text << ein.rdbuf())) {
-        std::cerr << "felmor-pdf: " << quelle << ": " << std::strerror(errno) << "\n";
+        std::cerr << "felmor-pdf: Die Datei " << quelle << " konnte nicht gelesen werden: "
+                  << platform::errno_text(errno) << "\n";
         return kAbgelehnt;
     }
     felmor::PdfErgebnis pdf = felmor::setze_pdf(text.str());
@@ -55,7 +68,8 @@ int main(int argc, char** argv) {
     }
     felmor::werkzeug::NeueDatei aus;
     if (!aus.oeffne(ziel) || !aus.schreibe(pdf.pdf.data(), pdf.pdf.size()) || !aus.fertig()) {
-        std::cerr << "felmor-pdf: " << ziel << ": " << aus.fehler() << "\n";
+        std::cerr << "felmor-pdf: Die Datei " << ziel << " konnte nicht geschrieben werden: "
+                  << aus.fehler() << "\n";
         return kAbgelehnt;
     }
     return kOk;

@@ -1,14 +1,13 @@
 // felmor-text: builds the text database of an installation from its UTF-8 source and lists
 // a text database as source lines.
 //
-//   felmor-text compile SOURCE.tsv OUT/text.txt
+//   felmor-text compile QUELLE.tsv ZIEL/text.txt
 //   felmor-text dump text.txt
 //
 // Exit codes: 0 done, 1 input refused or a file could not be read or written, 64 usage.
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -16,7 +15,10 @@
 #include <sstream>
 #include <string>
 #include <system_error>
+#include <vector>
 
+#include "platform/codes.h"
+#include "tools/aufruf.h"
 #include "tools/text/textquelle.h"
 
 namespace {
@@ -25,16 +27,27 @@ constexpr int kOk = 0;
 constexpr int kAbgelehnt = 1;
 constexpr int kAufruf = 64;
 
+const char* const kAufrufText =
+    "Aufruf: felmor-text compile QUELLE.tsv ZIEL/text.txt\n"
+    "        felmor-text dump text.txt\n"
+    "        felmor-text -h | --help\n";
+
 const char* const kHilfe =
-    "usage: felmor-text compile SOURCE.tsv OUT/text.txt\n"
-    "       felmor-text dump text.txt\n"
-    "       felmor-text -h | --help\n"
     "\n"
-    "compile  builds the text database from a UTF-8 source: one text per line, the kind\n"
-    "         letter (E F H I K T U), a tab, the number (0 to 65535), a tab, the text (at\n"
-    "         most 90 characters of Windows-1252). Blank lines and lines that begin with\n"
-    "         '#' are skipped. Nothing is written when the source is refused.\n"
-    "dump     prints the records of a text database as source lines (UTF-8).\n";
+    "compile  übersetzt die Textdatenbank aus ihrer UTF-8-Quelle: ein Text je Zeile, der\n"
+    "         Kennbuchstabe seiner Art (E F H I K T U), ein Tabulator, die Nummer (0 bis\n"
+    "         65535), ein Tabulator, der Text (höchstens 90 Zeichen aus Windows-1252).\n"
+    "         Leerzeilen und Zeilen, die mit '#' beginnen, werden übersprungen. Wird die\n"
+    "         Quelle abgelehnt, wird nichts geschrieben.\n"
+    "dump     gibt die Sätze einer Textdatenbank als Quellzeilen aus (UTF-8).\n"
+    "\n"
+    "Exit-Codes: 0 fertig, 1 Quelle abgelehnt oder Datei nicht les- oder schreibbar,\n"
+    "64 falscher Aufruf.\n";
+
+int falsch(const std::string& grund) {
+    std::cerr << "felmor-text: " << grund << "\n" << kAufrufText;
+    return kAufruf;
+}
 
 std::optional<std::string> lies(const std::string& pfad) {
     std::ifstream f(pfad, std::ios::binary);
@@ -51,13 +64,13 @@ bool schreibe(const std::string& pfad, const std::string& daten, std::string& fe
     {
         std::ofstream f(neu, std::ios::binary | std::ios::trunc);
         if (!f) {
-            fehler = std::strerror(errno);
+            fehler = platform::errno_text(errno);
             return false;
         }
         f.write(daten.data(), static_cast<std::streamsize>(daten.size()));
         f.close();
         if (!f) {
-            fehler = "write failed";
+            fehler = "Schreibfehler";
             std::error_code ec;
             std::filesystem::remove(neu, ec);
             return false;
@@ -66,7 +79,7 @@ bool schreibe(const std::string& pfad, const std::string& daten, std::string& fe
     std::error_code ec;
     std::filesystem::rename(neu, pfad, ec);
     if (ec) {
-        fehler = ec.message();
+        fehler = platform::error_text(ec);
         std::filesystem::remove(neu, ec);
         return false;
     }
@@ -76,8 +89,8 @@ bool schreibe(const std::string& pfad, const std::string& daten, std::string& fe
 int compile(const std::string& quelle_pfad, const std::string& ziel_pfad) {
     std::optional<std::string> quelle = lies(quelle_pfad);
     if (!quelle) {
-        std::cerr << "felmor-text: cannot read " << quelle_pfad << ": " << std::strerror(errno)
-                  << "\n";
+        std::cerr << "felmor-text: Die Datei " << quelle_pfad
+                  << " konnte nicht gelesen werden: " << platform::errno_text(errno) << "\n";
         return kAbgelehnt;
     }
     felmor::Uebersetzung u = felmor::uebersetze_textquelle(*quelle);
@@ -87,13 +100,14 @@ int compile(const std::string& quelle_pfad, const std::string& ziel_pfad) {
             if (f.zeile > 0) std::cerr << ":" << f.zeile;
             std::cerr << ": " << f.meldung << "\n";
         }
-        std::cerr << "felmor-text: " << quelle_pfad << " refused; " << ziel_pfad
-                  << " not written\n";
+        std::cerr << "felmor-text: " << quelle_pfad << " abgelehnt; " << ziel_pfad
+                  << " nicht geschrieben\n";
         return kAbgelehnt;
     }
     std::string fehler;
     if (!schreibe(ziel_pfad, u.datei, fehler)) {
-        std::cerr << "felmor-text: cannot write " << ziel_pfad << ": " << fehler << "\n";
+        std::cerr << "felmor-text: Die Datei " << ziel_pfad
+                  << " konnte nicht geschrieben werden: " << fehler << "\n";
         return kAbgelehnt;
     }
     return kOk;
@@ -102,7 +116,8 @@ int compile(const std::string& quelle_pfad, const std::string& ziel_pfad) {
 int dump(const std::string& pfad) {
     std::optional<std::string> datei = lies(pfad);
     if (!datei) {
-        std::cerr << "felmor-text: cannot read " << pfad << ": " << std::strerror(errno) << "\n";
+        std::cerr << "felmor-text: Die Datei " << pfad << " konnte nicht gelesen werden: "
+                  << platform::errno_text(errno) << "\n";
         return kAbgelehnt;
     }
     felmor::Auflistung a = felmor::liste_textdatei(*datei);
@@ -114,13 +129,24 @@ int dump(const std::string& pfad) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string befehl = argc > 1 ? argv[1] : "";
-    if (argc == 2 && (befehl == "--help" || befehl == "-h")) {
-        std::cout << kHilfe;
+    std::vector<std::string> argumente(argv + 1, argv + argc);
+    if (!argumente.empty() && (argumente[0] == "--help" || argumente[0] == "-h")) {
+        std::cout << kAufrufText << kHilfe;
         return kOk;
     }
-    if (befehl == "compile" && argc == 4) return compile(argv[2], argv[3]);
-    if (befehl == "dump" && argc == 3) return dump(argv[2]);
-    std::cerr << kHilfe;
-    return kAufruf;
+    std::vector<std::string> namen;
+    std::string option;
+    if (!felmor::werkzeug::nur_namen(argumente, namen, option))
+        return falsch("unbekannte Option " + option);
+    if (namen.empty()) return falsch("Befehl fehlt");
+    const std::string& befehl = namen[0];
+    if (befehl == "compile") {
+        if (namen.size() != 3) return falsch("compile braucht QUELLE.tsv und ZIEL/text.txt");
+        return compile(namen[1], namen[2]);
+    }
+    if (befehl == "dump") {
+        if (namen.size() != 2) return falsch("dump braucht eine Textdatenbank (text.txt)");
+        return dump(namen[1]);
+    }
+    return falsch("unbekannter Befehl " + befehl);
 }

@@ -65,38 +65,38 @@ std::string warum_nicht_1252(const std::string& utf8) {
     for (std::size_t i = 0; i < utf8.size(); ++spalte) {
         std::size_t vorher = i;
         std::optional<char32_t> cp = platform::next_utf8(utf8, i);
-        if (!cp) return "the text is not valid UTF-8 (character " + std::to_string(spalte) + ")";
+        if (!cp) return "der Text ist kein gültiges UTF-8 (Zeichen " + std::to_string(spalte) + ")";
         std::string zeichen = utf8.substr(vorher, i - vorher);
         if (!platform::utf8_to_cp1252(zeichen)) {
             char hex[16];
             std::snprintf(hex, sizeof hex, "U+%04X", static_cast<unsigned>(*cp));
-            return "character " + std::to_string(spalte) + " \"" + zeichen + "\" (" + hex +
-                   ") has no Windows-1252 form";
+            return "Zeichen " + std::to_string(spalte) + " \"" + zeichen + "\" (" + hex +
+                   ") gibt es in Windows-1252 nicht";
         }
     }
-    return "the text is not valid UTF-8";
+    return "der Text ist kein gültiges UTF-8";
 }
 
 // One line of the source; an empty result with a message when it is refused.
 std::optional<Text> lies_zeile(const std::string& zeile, std::string& meldung) {
     std::vector<std::string> teile = spalten(zeile);
     if (teile.size() < 3) {
-        meldung = "expected three columns separated by tabs: kind, number, text";
+        meldung = "erwartet werden drei durch Tabulatoren getrennte Spalten: Art, Nummer, Text";
         return std::nullopt;
     }
     if (teile.size() > 3) {
-        meldung = "the text contains a tab";
+        meldung = "der Text enthält einen Tabulator";
         return std::nullopt;
     }
     std::string art = ohne_rand(teile[0]);
     if (art.size() != 1 || text_gruppe(art[0]) == 0) {
-        meldung = "unknown kind \"" + art + "\" (kinds: " + arten_liste() + ")";
+        meldung = "unbekannte Art \"" + art + "\" (Arten: " + arten_liste() + ")";
         return std::nullopt;
     }
     std::string nummer_text = ohne_rand(teile[1]);
     std::optional<std::uint16_t> nummer = als_nummer(nummer_text);
     if (!nummer) {
-        meldung = "bad number \"" + nummer_text + "\" (a whole number from 0 to 65535)";
+        meldung = "ungültige Nummer \"" + nummer_text + "\" (eine ganze Zahl von 0 bis 65535)";
         return std::nullopt;
     }
     std::optional<std::string> text = platform::utf8_to_cp1252(teile[2]);
@@ -106,12 +106,12 @@ std::optional<Text> lies_zeile(const std::string& zeile, std::string& meldung) {
     }
     for (unsigned char c : *text) {
         if (c < 0x20 || c == 0x7F) {
-            meldung = "the text contains a control character";
+            meldung = "der Text enthält ein Steuerzeichen";
             return std::nullopt;
         }
     }
     if (text->size() > kTextLaenge) {
-        meldung = "the text has " + std::to_string(text->size()) + " characters; a record holds " +
+        meldung = "der Text hat " + std::to_string(text->size()) + " Zeichen; ein Satz fasst " +
                   std::to_string(kTextLaenge);
         return std::nullopt;
     }
@@ -145,7 +145,7 @@ Uebersetzung uebersetze_textquelle(const std::string& quelle) {
         auto [stelle, neu] = erste_zeile.try_emplace({t->art, t->nummer}, nr);
         if (!neu) {
             u.fehler.push_back({nr, std::string(1, t->art) + " " + std::to_string(t->nummer) +
-                                        " is already defined on line " +
+                                        " steht schon in Zeile " +
                                         std::to_string(stelle->second)});
             continue;
         }
@@ -155,11 +155,13 @@ Uebersetzung uebersetze_textquelle(const std::string& quelle) {
     for (int g = 0; g < kTextGruppen; ++g) {
         anzahl += gruppen[g].size();
         if (gruppen[g].empty())
-            u.fehler.push_back({0, std::string("no text of kind ") + kTextArten[g] +
-                                       "; the database needs each of the kinds " + arten_liste()});
+            u.fehler.push_back({0, std::string("kein Text der Art ") + kTextArten[g] +
+                                       "; die Textdatenbank braucht jede der Arten " +
+                                       arten_liste()});
     }
     if (anzahl > static_cast<std::size_t>(kTextIndexGroesse))
-        u.fehler.push_back({0, std::to_string(anzahl) + " texts; the database holds at most " +
+        u.fehler.push_back({0, std::to_string(anzahl) +
+                                   " Texte; die Textdatenbank fasst höchstens " +
                                    std::to_string(kTextIndexGroesse)});
     if (!u.fehler.empty()) return u;
     u.datei.reserve(anzahl * kTextSatzGroesse);
@@ -182,23 +184,24 @@ Auflistung liste_textdatei(const std::string& datei) {
         TextSatz satz;
         for (std::size_t k = 0; k < kTextSatzGroesse; ++k)
             satz.bytes[k] = static_cast<std::uint8_t>(datei[i * kTextSatzGroesse + k]);
-        std::string wo = "record " + std::to_string(i) + ": ";
+        std::string wo = "Satz " + std::to_string(i) + ": ";
         // Control characters of a damaged record are shown as pictures: each record stays
         // one line of three columns.
         const std::string art = platform::cp1252_to_printable_utf8(std::string(1, satz.art()));
         if (text_gruppe(satz.art()) == 0)
-            a.maengel.push_back(wo + "kind letter " + art + " (byte " +
-                                std::to_string(satz.bytes[0]) + ") is none of " + arten_liste());
+            a.maengel.push_back(wo + "Kennbuchstabe " + art + " (Byte " +
+                                std::to_string(satz.bytes[0]) + ") ist keiner von " +
+                                arten_liste());
         if (satz.bytes[3] > kTextLaenge)
-            a.maengel.push_back(wo + "length " + std::to_string(satz.bytes[3]) + " is taken as " +
-                                std::to_string(kTextLaenge));
+            a.maengel.push_back(wo + "Länge " + std::to_string(satz.bytes[3]) + " wird als " +
+                                std::to_string(kTextLaenge) + " gelesen");
         const std::string text = satz.text();
         for (std::size_t k = 0; k < text.size(); ++k) {
             const unsigned char z = static_cast<unsigned char>(text[k]);
             if (z < 0x20 || z == 0x7F) {
-                a.maengel.push_back(wo + "the text holds a control character (byte " +
-                                    std::to_string(z) + " at character " + std::to_string(k + 1) +
-                                    "), listed as " +
+                a.maengel.push_back(wo + "der Text enthält ein Steuerzeichen (Byte " +
+                                    std::to_string(z) + " an Zeichen " + std::to_string(k + 1) +
+                                    "), aufgelistet als " +
                                     platform::cp1252_to_printable_utf8(std::string(1, text[k])));
                 break;
             }
@@ -207,8 +210,9 @@ Auflistung liste_textdatei(const std::string& datei) {
                  platform::cp1252_to_printable_utf8(text) + "\n";
     }
     if (std::size_t rest = datei.size() % kTextSatzGroesse; rest != 0)
-        a.maengel.push_back("the last " + std::to_string(rest) + " bytes are no whole record of " +
-                            std::to_string(kTextSatzGroesse) + " bytes");
+        a.maengel.push_back("die letzten " + std::to_string(rest) +
+                            " Bytes sind kein ganzer Satz zu " + std::to_string(kTextSatzGroesse) +
+                            " Bytes");
     return a;
 }
 
