@@ -7,14 +7,19 @@
 #   scripts/haertung-pruefen.sh build/package/felmor-setup_*.deb
 #
 # hardening-check finds PIE, the stack protector, fortified functions, RELRO and immediate
-# binding in the program itself. Control-flow protection it finds only in the IBT/SHSTK
-# property note, which the linker gives a program only when every object in it has one; the
-# start files of Debian 12's C library (crt1.o, crti.o, crtn.o) have none, so no program
-# linked on Debian 12 carries the note, not even the system's own. So the code is checked
-# instead: compiled with -fcf-protection, every function that may be called indirectly
-# begins with endbr64, which without it only the few functions of the compiler's own start
-# files do. Stack clash protection leaves probes only in functions with large frames, which
-# hardening-check reports when it finds them; it checks nothing else there.
+# binding in the program itself. Two protections it cannot see in programs linked on
+# Debian 12, so they are checked on the code:
+# - Control-flow protection: hardening-check looks for the IBT/SHSTK property note, which
+#   the linker gives a program only when every object in it has one; the start files of
+#   Debian 12's C library (crt1.o, crti.o, crtn.o) have none, so no program linked there
+#   carries the note, not even the system's own. Compiled with -fcf-protection, every
+#   function that may be called indirectly begins with endbr64: of the functions in the
+#   unwind tables about two thirds do (the rest are cold parts and local functions); without
+#   the flag none.
+# - Stack clash protection: hardening-check knows only an older form of the probes and
+#   reports "unknown" for GCC 12's. Compiled with -fstack-clash-protection, a function
+#   moves the stack pointer down by at most a page at a time and touches each page; without
+#   the flag a large frame is taken in one step (sub rsp with 0x1001 or more).
 set -euo pipefail
 deb=${1:?usage: scripts/haertung-pruefen.sh PACKAGE.deb}
 
@@ -27,19 +32,28 @@ programme=0
 while IFS= read -r -d '' datei; do
   [ "$(head -c 4 "$datei" | od -An -c | tr -d ' ')" = '177ELF' ] || continue
   programme=$((programme + 1))
-  name=${datei#"$arbeit"/}
-  if ! bericht=$(hardening-check --nocfprotection "$datei" 2>&1); then
+  if ! bericht=$(hardening-check --nocfprotection "$datei" 2>&1 | grep -v 'Stack clash\|Control flow integrity'); then
     fehler=1
   fi
   echo "${bericht//$arbeit\//}"
-  # Control-flow protection: endbr64 at the start of most functions (their entries from the
-  # unwind tables).
-  funktionen=$(readelf --debug-dump=frames "$datei" 2>/dev/null | grep -c ' FDE ' || true)
-  endbr=$(objdump -d --no-show-raw-insn "$datei" | grep -c $'\tendbr64' || true)
-  if [ "$funktionen" -gt 0 ] && [ $((endbr * 2)) -ge "$funktionen" ]; then
-    echo " Control flow protection (endbr64): yes ($endbr of $funktionen functions)"
+  code=$(objdump -d -M intel --no-show-raw-insn "$datei")
+  anfaenge=$(readelf --debug-dump=frames "$datei" 2>/dev/null |
+    sed -n 's/.* FDE .*pc=0*\([0-9a-f]*\)\.\..*/\1/p' | sort -u)
+  endbr=$(printf '%s\n' "$code" | sed -n 's/^ *\([0-9a-f]*\):\tendbr64.*/\1/p' | sort -u)
+  funktionen=$(printf '%s\n' "$anfaenge" | grep -c . || true)
+  geschuetzt=$(comm -12 <(printf '%s\n' "$anfaenge") <(printf '%s\n' "$endbr") | grep -c . || true)
+  if [ "$funktionen" -gt 0 ] && [ $((geschuetzt * 3)) -ge "$funktionen" ]; then
+    echo " Control flow protection: yes ($geschuetzt of $funktionen functions begin with endbr64)"
   else
-    echo " Control flow protection (endbr64): no, only $endbr of $funktionen functions!"
+    echo " Control flow protection: no, $geschuetzt of $funktionen functions begin with endbr64!"
+    fehler=1
+  fi
+  grosse=$(printf '%s\n' "$code" | grep -E $'\tsub +rsp,0x[0-9a-f]{4,8}$' | grep -vc 'rsp,0x1000$' || true)
+  proben=$(printf '%s\n' "$code" | grep -Ec $'\tor +QWORD PTR \\[rsp\\],0x0$' || true)
+  if [ "$grosse" -eq 0 ]; then
+    echo " Stack clash protection: yes (no frame of more than a page at once, $proben probes)"
+  else
+    echo " Stack clash protection: no, $grosse frames of more than a page taken at once!"
     fehler=1
   fi
 done < <(find "$arbeit" -type f -perm -u+x -print0 | sort -z)
