@@ -159,7 +159,7 @@ const Sprache kEnglisch{"englisch", "", "COMMANDS", "SEE ALSO",
                         {"NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "COMMANDS",
                          "EXIT STATUS", "ENVIRONMENT", "FILES", "SEE ALSO"}};
 const Sprache kDeutsch{"deutsch", "/de", "BEFEHLE", "SIEHE AUCH",
-                       {"NAME", "ÜBERSICHT", "BESCHREIBUNG", "OPTIONEN", "BEFEHLE",
+                       {"BEZEICHNUNG", "ÜBERSICHT", "BESCHREIBUNG", "OPTIONEN", "BEFEHLE",
                         "EXIT-STATUS", "UMGEBUNGSVARIABLEN", "DATEIEN", "SIEHE AUCH"}};
 
 void PrintTo(const Programm& p, std::ostream* os) { *os << p.name; }

@@ -24,14 +24,14 @@ const char* const kAufrufText =
 
 const char* const kHilfe =
     "\n"
-    "Setzt die Textdatei QUELLE (UTF-8) als PDF-Dokument ZIEL auf A4-Seiten. Ein Absatz\n"
-    "endet an einer Leerzeile; Zeilen, die so beginnen, sind besonders:\n"
+    "Setzt die Textdatei QUELLE (UTF-8) als PDF-Dokument ZIEL auf A4-Seiten. Ein\n"
+    "Absatz endet an einer Leerzeile; Zeilen, die so beginnen, sind besonders:\n"
     "  # Titel        die Überschrift des Dokuments\n"
     "  ## Abschnitt   die Überschrift eines Abschnitts\n"
     "  - Punkt        ein Punkt einer Aufzählung\n"
     "  ---            eine neue Seite\n"
-    "Exit-Codes: 0 geschrieben, 1 Quelle abgelehnt oder Datei nicht les- oder schreibbar,\n"
-    "64 falscher Aufruf.\n";
+    "Exit-Codes: 0 geschrieben, 1 Quelle abgelehnt oder Datei nicht les- oder\n"
+    "schreibbar, 64 falscher Aufruf.\n";
 
 int falsch(const std::string& grund) {
     std::cerr << "felmor-pdf: " << grund << "\n" << kAufrufText;

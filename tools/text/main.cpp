@@ -34,15 +34,16 @@ const char* const kAufrufText =
 
 const char* const kHilfe =
     "\n"
-    "compile  übersetzt die Textdatenbank aus ihrer UTF-8-Quelle: ein Text je Zeile, der\n"
-    "         Kennbuchstabe seiner Art (E F H I K T U), ein Tabulator, die Nummer (0 bis\n"
-    "         65535), ein Tabulator, der Text (höchstens 90 Zeichen aus Windows-1252).\n"
-    "         Leerzeilen und Zeilen, die mit '#' beginnen, werden übersprungen. Wird die\n"
-    "         Quelle abgelehnt, wird nichts geschrieben.\n"
+    "compile  übersetzt die Textdatenbank aus ihrer UTF-8-Quelle: ein Text je\n"
+    "         Zeile, der Kennbuchstabe seiner Art (E F H I K T U), ein Tabulator,\n"
+    "         die Nummer (0 bis 65535), ein Tabulator, der Text (höchstens 90\n"
+    "         Zeichen aus Windows-1252). Leerzeilen und Zeilen, die mit '#'\n"
+    "         beginnen, werden übersprungen. Wird die Quelle abgelehnt, wird nichts\n"
+    "         geschrieben.\n"
     "dump     gibt die Sätze einer Textdatenbank als Quellzeilen aus (UTF-8).\n"
     "\n"
-    "Exit-Codes: 0 fertig, 1 Quelle abgelehnt oder Datei nicht les- oder schreibbar,\n"
-    "64 falscher Aufruf.\n";
+    "Exit-Codes: 0 fertig, 1 Quelle abgelehnt oder Datei nicht les- oder\n"
+    "schreibbar, 64 falscher Aufruf.\n";
 
 int falsch(const std::string& grund) {
     std::cerr << "felmor-text: " << grund << "\n" << kAufrufText;
