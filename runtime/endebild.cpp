@@ -92,13 +92,19 @@ Tendebildfrm::Tendebildfrm() : ui_(std::make_unique<Ui::Tendebildfrm>()) {
 Tendebildfrm::~Tendebildfrm() = default;
 
 void Tendebildfrm::FormCreate() {
-    setWindowState(Qt::WindowMaximized);
-    // Decided at the first closing screen of the run and kept.
+    // Decided at the first closing screen of the run and kept. The window system hears one
+    // state only: a window announced as maximised and then given a fixed size of its own
+    // breaks the Wayland protocol, and the compositor ends the program for it.
     static std::optional<bool> als_fenster;
     if (!als_fenster) als_fenster = endebild_als_fenster(arbeitsbreite());
     if (*als_fenster) {
         setFixedSize(kFensterBreite, kFensterHoehe);
-        setWindowState(Qt::WindowNoState);
+    } else {
+        // The work area's size before the window manager maximises it, so that the screen
+        // fits also where none does.
+        if (const QScreen* schirm = QGuiApplication::primaryScreen())
+            resize(schirm->availableGeometry().size());
+        setWindowState(Qt::WindowMaximized);
     }
 }
 

@@ -10,6 +10,7 @@
 #include <QShowEvent>
 #include <QTimer>
 #include <QTranslator>
+#include <QWindow>
 #include <vector>
 
 #include "platform/codepage.h"
@@ -58,6 +59,40 @@ void setze_leeren_titel(QWidget* fenster) {
     platform::set_window_caption(verbindung, fenster->winId(), "");
 }
 
+// A window of fixed size stays in its normal state. Where the window system draws the frame
+// itself, its maximise box is missing for such a window; where Qt draws it (Wayland without
+// server-side frames), the box is there and a click on it would announce a state whose size
+// the window does not take, which the compositor punishes with a protocol error. The request
+// is taken back at once, before the compositor answers it.
+void bleibe_normal(QWidget* fenster) {
+    QWindow* w = fenster->windowHandle();
+    if (w == nullptr || fenster->minimumSize() != fenster->maximumSize()) return;
+    QObject::connect(w, &QWindow::windowStateChanged, fenster, [w](Qt::WindowState zustand) {
+        if (zustand == Qt::WindowMaximized || zustand == Qt::WindowFullScreen)
+            w->setWindowStates(Qt::WindowNoState);
+    });
+}
+
+// A window opened over another belongs to it, as every window of the program belongs to its
+// main window: the window system keeps it above that window, and where the program cannot
+// place windows itself (Wayland), the compositor may centre it over it.
+void gehoert_zu(QDialog* fenster, QWidget* darunter) {
+    if (darunter == nullptr || fenster->parentWidget() != nullptr) return;
+    QWindow* unten = darunter->windowHandle();
+    if (unten == nullptr) return;
+    fenster->winId();
+    if (fenster->windowHandle()->transientParent() == nullptr)
+        fenster->windowHandle()->setTransientParent(unten);
+}
+
+// The window a new modal window opens over: the modal window on top, else the main window.
+QWidget* oberstes_fenster() {
+    if (!stapel().empty()) return stapel().back();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && qobject_cast<Fenster*>(w) != nullptr) return w;
+    return nullptr;
+}
+
 }  // namespace
 
 QString qs(const std::string& cp1252) {
@@ -90,6 +125,7 @@ void Fenster::showEvent(QShowEvent* e) {
     setze_leeren_titel(this);
     if (gezeigt_) return;
     gezeigt_ = true;
+    bleibe_normal(this);
     QMetaObject::invokeMethod(this, [this] { erste_aktivierung(); }, Qt::QueuedConnection);
 }
 
@@ -101,6 +137,7 @@ void Fenster::erste_aktivierung() {
 int zeige_modal(QDialog* fenster) {
     auto* eigenes = qobject_cast<Fenster*>(fenster);
     if (eigenes == nullptr) QTimer::singleShot(0, fenster, [fenster] { antworte(fenster); });
+    gehoert_zu(fenster, oberstes_fenster());
     stapel().push_back(fenster);
     const int ergebnis = fenster->exec();
     stapel().pop_back();
