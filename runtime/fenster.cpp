@@ -16,6 +16,7 @@
 #include "platform/codepage.h"
 #include "platform/window.h"
 #include "runtime/helfer.h"
+#include "runtime/massstab.h"
 #include "runtime/meldung.h"
 #include "runtime/textdb.h"
 #include "runtime/ton.h"
@@ -125,6 +126,7 @@ void Fenster::showEvent(QShowEvent* e) {
     setze_leeren_titel(this);
     if (gezeigt_) return;
     gezeigt_ = true;
+    passe_in_arbeitsflaeche(this);
     bleibe_normal(this);
     QMetaObject::invokeMethod(this, [this] { erste_aktivierung(); }, Qt::QueuedConnection);
 }
@@ -136,7 +138,14 @@ void Fenster::erste_aktivierung() {
 
 int zeige_modal(QDialog* fenster) {
     auto* eigenes = qobject_cast<Fenster*>(fenster);
-    if (eigenes == nullptr) QTimer::singleShot(0, fenster, [fenster] { antworte(fenster); });
+    if (eigenes == nullptr) {
+        QTimer::singleShot(0, fenster, [fenster] {
+            // Qt's own windows (message boxes, the folder dialog) take their size as they
+            // are shown.
+            passe_in_arbeitsflaeche(fenster);
+            antworte(fenster);
+        });
+    }
     gehoert_zu(fenster, oberstes_fenster());
     stapel().push_back(fenster);
     const int ergebnis = fenster->exec();
