@@ -60,20 +60,6 @@ void setze_leeren_titel(QWidget* fenster) {
     platform::set_window_caption(verbindung, fenster->winId(), "");
 }
 
-// A window of fixed size stays in its normal state. Where the window system draws the frame
-// itself, its maximise box is missing for such a window; where Qt draws it (Wayland without
-// server-side frames), the box is there and a click on it would announce a state whose size
-// the window does not take, which the compositor punishes with a protocol error. The request
-// is taken back at once, before the compositor answers it.
-void bleibe_normal(QWidget* fenster) {
-    QWindow* w = fenster->windowHandle();
-    if (w == nullptr || fenster->minimumSize() != fenster->maximumSize()) return;
-    QObject::connect(w, &QWindow::windowStateChanged, fenster, [w](Qt::WindowState zustand) {
-        if (zustand == Qt::WindowMaximized || zustand == Qt::WindowFullScreen)
-            w->setWindowStates(Qt::WindowNoState);
-    });
-}
-
 // A window opened over another belongs to it, as every window of the program belongs to its
 // main window: the window system keeps it above that window, and where the program cannot
 // place windows itself (Wayland), the compositor may centre it over it.
@@ -127,7 +113,6 @@ void Fenster::showEvent(QShowEvent* e) {
     if (gezeigt_) return;
     gezeigt_ = true;
     passe_in_arbeitsflaeche(this);
-    bleibe_normal(this);
     QMetaObject::invokeMethod(this, [this] { erste_aktivierung(); }, Qt::QueuedConnection);
 }
 

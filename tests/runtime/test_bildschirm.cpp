@@ -1,6 +1,5 @@
 // Windows and the screen: a layout that does not fit into the work area shrinks as a whole,
-// a window of fixed size stays in its normal state, a modal window belongs to the window
-// below it.
+// a modal window belongs to the window below it.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -109,17 +108,6 @@ TEST(Massstab, AWindowOfChangingSizeTakesNoMoreThanTheWorkArea) {
     f::passe_in_arbeitsflaeche(&fenster);
     EXPECT_LE(fenster.width() + f::kRahmenSchaetzung.width(), a.width());
     EXPECT_LE(fenster.height() + f::kRahmenSchaetzung.height(), a.height());
-}
-
-TEST(Fensterzustand, AWindowOfFixedSizeIsNotMaximised) {
-    Probefenster fenster(QSize(400, 300));
-    fenster.show();
-    QApplication::processEvents();
-    // What the maximise box of a frame that Qt draws itself (Wayland) asks for.
-    fenster.windowHandle()->setWindowStates(Qt::WindowMaximized);
-    QApplication::processEvents();
-    EXPECT_EQ(fenster.windowHandle()->windowStates(), Qt::WindowNoState);
-    EXPECT_EQ(fenster.size(), QSize(400, 300));
 }
 
 TEST(Fensterzustand, AModalWindowBelongsToTheWindowBelowIt) {
