@@ -275,27 +275,10 @@ TEST_F(Ende2Ende, AReinstallationTakesTheUsersNewerBackupOverTheSample) {
 }
 
 // An update over an installation whose data are of version 3.6: they are saved as backup 1
-// before they are converted.
-TEST_F(Ende2Ende, AnUpdateSavesTheOldDataBeforeConvertingThem) {
-    installiere_version_36();
-    Lauf l = starte({"--unattended", "--drive", "C"});
-    EXPECT_EQ(l.code, 0) << l.ausgabe;
-    EXPECT_TRUE(l.enthaelt("[Datensicherung vor der Umsetzung (Installation)]")) << l.ausgabe;
-    EXPECT_TRUE(
-        l.enthaelt("Vor der Umsetzung wurden Ihre Daten als Datensicherung Nr. 1 auf Laufwerk C "
-                   "gesichert."))
-        << l.ausgabe;
-    EXPECT_TRUE(l.enthaelt("FELMOR wurde erfolgreich installiert.")) << l.ausgabe;
-    EXPECT_TRUE(fs::exists(c("WSICH-FELMORD/MOR00001.W01")));
-    EXPECT_EQ(testing_felmor::read_file(c("ZARUZORI/BUCH/STAMM.DAT")).substr(108, 4),
-              std::string("\x03"
-                          "3.7"));
-}
-
-// A medium whose text database holds only the numbers the installed application has always
-// held: on an update from 3.6 every window still has its title and its text, those of the
+// before they are converted. The medium's text database holds only the numbers the installed
+// application has always held: every window still has its title and its text, those of the
 // numbers the setup added its own.
-TEST_F(Ende2Ende, AnUpdateWithOnlyTheLongStandingTextsShowsEveryTitleAndText) {
+TEST_F(Ende2Ende, AnUpdateSavesTheOldDataBeforeConvertingThem) {
     const std::string texte = t.base() + "/alte-texte";
     fs::create_directories(texte);
     const std::string alte = testing_felmor::nur_alte_texte(testing_felmor::read_file(FELMOR_DEMO_TEXTE));
@@ -307,6 +290,17 @@ TEST_F(Ende2Ende, AnUpdateWithOnlyTheLongStandingTextsShowsEveryTitleAndText) {
 
     Lauf l = starte({"--unattended", "--drive", "C"});
     EXPECT_EQ(l.code, 0) << l.ausgabe;
+    EXPECT_TRUE(l.enthaelt("[Datensicherung vor der Umsetzung (Installation)]")) << l.ausgabe;
+    EXPECT_TRUE(
+        l.enthaelt("[Hinweis  (9417)] Vor der Umsetzung wurden Ihre Daten als Datensicherung Nr. 1 "
+                   "auf Laufwerk C gesichert."))
+        << l.ausgabe;
+    EXPECT_TRUE(l.enthaelt("[Hinweis  (32)] FELMOR wurde erfolgreich installiert.")) << l.ausgabe;
+    EXPECT_TRUE(fs::exists(c("WSICH-FELMORD/MOR00001.W01")));
+    EXPECT_EQ(testing_felmor::read_file(c("ZARUZORI/BUCH/STAMM.DAT")).substr(108, 4),
+              std::string("\x03"
+                          "3.7"));
+
     EXPECT_FALSE(l.enthaelt("TEXTDAT")) << l.ausgabe;
     std::istringstream zeilen(l.ausgabe);
     int fenster = 0;
@@ -325,12 +319,6 @@ TEST_F(Ende2Ende, AnUpdateWithOnlyTheLongStandingTextsShowsEveryTitleAndText) {
         }
     }
     EXPECT_GE(fenster, 6);
-    EXPECT_TRUE(l.enthaelt("[Datensicherung vor der Umsetzung (Installation)]")) << l.ausgabe;
-    EXPECT_TRUE(
-        l.enthaelt("[Hinweis  (9417)] Vor der Umsetzung wurden Ihre Daten als Datensicherung Nr. 1 "
-                   "auf Laufwerk C gesichert."))
-        << l.ausgabe;
-    EXPECT_TRUE(l.enthaelt("[Hinweis  (32)] FELMOR wurde erfolgreich installiert.")) << l.ausgabe;
 }
 
 // Started from the desktop: the working folder is the home folder, the medium a mounted
