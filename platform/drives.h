@@ -4,8 +4,8 @@
 // "d:", ... (each a folder or a symbolic link to one). Its place is $FELMOR_DRIVES, else
 // $XDG_DATA_HOME/felmor/drives (default ~/.local/share/felmor/drives); the default folder
 // is created on first use with "c:" pointing to "drive_c" beside it. A letter without an
-// entry is no drive; an entry whose target is missing is a drive without a medium.
-// Unless "z:" is mapped, Z: is the host root.
+// entry is no drive, Z: included: nothing reaches the host's root unless the drive folder
+// maps it. An entry whose target is missing is a drive without a medium.
 #pragma once
 
 #include <string>
@@ -55,8 +55,8 @@ struct Resolved {
 // here: exists is false and host ends with the name as given.
 Resolved resolve(const std::string& win_path);
 
-// The Windows path of a host path on a mapped drive (or Z: for the host root); empty
-// when the host path lies on no drive.
+// The Windows path of a host path on a mapped drive; empty when the host path lies on no
+// drive.
 std::string win_path_of_host(const std::string& host_path);
 
 }  // namespace platform

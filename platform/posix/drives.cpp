@@ -160,10 +160,6 @@ int drive_root(char given, std::string& host_root) {
             return kOk;
         }
     }
-    if (letter == 'Z') {
-        host_root = "/";
-        return kOk;
-    }
     return kPathNotFound;
 }
 
@@ -177,6 +173,7 @@ std::string win_path_of_host(const std::string& host_path) {
         if (drive_root(l, root) != kOk) continue;
         std::string r = real(root);
         if (r.empty()) continue;
+        // A drive may be mapped to the host root.
         bool prefix = r == "/" || target == r ||
                       (target.compare(0, r.size(), r) == 0 && target.size() > r.size() &&
                        target[r.size()] == '/');
@@ -305,8 +302,8 @@ char mount_medium(const std::string& host_folder) {
         std::string root;
         if (drive_root(l, root) == kOk && real(root) == target) letter = l;
     }
-    // A free letter has no entry in the drive folder; Z: is the host root unless mapped.
-    for (char l = 'D'; l < 'Z' && letter == 0; ++l) {
+    // A free letter has no entry in the drive folder.
+    for (char l = 'D'; l <= 'Z' && letter == 0; ++l) {
         std::string root;
         if (drive_root(l, root) == kPathNotFound) {
             s.media[l - 'A'] = target;

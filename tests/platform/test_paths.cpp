@@ -29,8 +29,8 @@ TEST(Codepage, RoundTripsEveryMappedByte) {
     EXPECT_EQ(cp1252_upper(std::string("zaruzori \xFC\xE9\x9A\xFF")), "ZARUZORI \xDC\xC9\x8A\x9F");
 }
 
-TEST(Drives, EntriesMissingTargetsAndTheHostRoot) {
-    FELMOR_NOT_ON_WINDOWS("entries of the drive folder and Z: as the host root are the Linux layer's");
+TEST(Drives, EntriesMissingTargetsAndNoHostRoot) {
+    FELMOR_NOT_ON_WINDOWS("the entries of the drive folder are the Linux layer's");
     TempDrives t;
     t.add_drive('D');
     t.add_not_ready('E');
@@ -40,8 +40,11 @@ TEST(Drives, EntriesMissingTargetsAndTheHostRoot) {
     EXPECT_EQ(root, t.folder() + "/d:");
     EXPECT_EQ(drive_root('E', root), kNotReady);
     EXPECT_EQ(drive_root('F', root), kPathNotFound);
-    EXPECT_EQ(drive_root('Z', root), kOk);
-    EXPECT_EQ(root, "/");
+    // Z: is a letter like any other: without an entry no drive, never the host's root.
+    EXPECT_EQ(drive_root('Z', root), kPathNotFound);
+    EXPECT_EQ(resolve("Z:\\tmp").code, kPathNotFound);
+    EXPECT_EQ(change_directory("Z:\\"), kPathNotFound);
+    io_result();
     EXPECT_EQ(drive_root('1', root), kInvalidDrive);
 
     EXPECT_EQ(change_directory("E:\\"), kNotReady);
@@ -78,9 +81,10 @@ TEST(Drives, StartDirectoryComesFromTheHostWorkingDirectory) {
     fs::current_path(d + "/Medium/Setup");
     reset_drives();
     EXPECT_EQ(current_directory(), "D:\\Medium\\Setup");
+    // The host's root lies on no drive.
     fs::current_path("/");
     reset_drives();
-    EXPECT_EQ(current_directory(), "Z:\\");
+    EXPECT_EQ(current_directory(), "C:\\");
     fs::current_path(old);
 }
 #endif
