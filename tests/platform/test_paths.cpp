@@ -168,13 +168,32 @@ TEST(Paths, CaseInsensitiveMatchingAndCodes) {
 }
 
 #ifndef _WIN32  // names that differ only in case exist on Linux only
-TEST(Paths, ExactMatchWinsThenTheLowestName) {
+// Names that differ only in case are one name to Windows: every spelling, the host's own
+// ones included, finds the same file, the first in byte order ("ABC" < "Abc" < "abc"), for
+// reading, writing and deleting alike, in folders on the way as well.
+TEST(Paths, EverySpellingFindsTheFirstOfCaseTwins) {
     TempDrives t;
     testing_felmor::write_file(t.host('C', "abc"), "lower");
     testing_felmor::write_file(t.host('C', "ABC"), "upper");
     testing_felmor::write_file(t.host('C', "Abc"), "mixed");
-    EXPECT_TRUE(fs::equivalent(resolve("\\abc").host, t.host('C', "abc")));
-    EXPECT_TRUE(fs::equivalent(resolve("\\aBC").host, t.host('C', "ABC")));  // "ABC" < "Abc" < "abc"
+    testing_felmor::write_file(t.host('C', "daten/x"), "klein");
+    testing_felmor::write_file(t.host('C', "DATEN/x"), "gross");
+    for (const char* name : {"\\abc", "\\ABC", "\\Abc", "\\aBC"})
+        EXPECT_TRUE(fs::equivalent(resolve(name).host, t.host('C', "ABC"))) << name;
+    for (const char* name : {"\\daten\\x", "\\Daten\\X"})
+        EXPECT_TRUE(fs::equivalent(resolve(name).host, t.host('C', "DATEN/x"))) << name;
+
+    File f;
+    f.assign("\\abc");
+    f.rewrite(1);
+    f.block_write("neu", 3);
+    f.close();
+    ASSERT_EQ(io_result(), 0);
+    EXPECT_EQ(testing_felmor::read_file(t.host('C', "ABC")), "neu");
+    EXPECT_EQ(testing_felmor::read_file(t.host('C', "abc")), "lower");
+    EXPECT_TRUE(delete_file("\\abc"));
+    EXPECT_FALSE(fs::exists(t.host('C', "ABC")));
+    EXPECT_TRUE(fs::equivalent(resolve("\\abc").host, t.host('C', "Abc")));
 }
 #endif
 
