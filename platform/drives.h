@@ -55,6 +55,9 @@ struct Resolved {
 // here: exists is false and host ends with the name as given.
 Resolved resolve(const std::string& win_path);
 
+// A path component that Windows refuses: < > : " | ? * or a control character (code 123).
+bool invalid_component(const std::string& component);
+
 // The Windows path of a host path on a mapped drive; empty when the host path lies on no
 // drive.
 std::string win_path_of_host(const std::string& host_path);
