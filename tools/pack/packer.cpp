@@ -1,10 +1,8 @@
 #include "tools/pack/packer.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iomanip>
 #include <limits>
 #include <map>
@@ -199,11 +197,12 @@ std::optional<Durchsicht> sieh_durch(const std::string& ordner, std::ostream& fe
 
 bool lies_manifest(const std::string& manifest, const std::vector<std::string>& suchordner,
                    std::vector<ManifestEintrag>& eintraege, std::ostream& fehler) {
-    std::ifstream f(manifest, std::ios::binary);
-    if (!f) {
-        fehler << "felmor-pack: " << manifest << ": " << std::strerror(errno) << "\n";
+    std::string inhalt, grund;
+    if (!werkzeug::lies_datei(manifest, inhalt, grund)) {
+        fehler << "felmor-pack: " << manifest << ": " << grund << "\n";
         return false;
     }
+    std::istringstream f(inhalt);
     fs::path basis = fs::path(manifest).parent_path();
     bool ok = true;
     int nr = 0;
@@ -280,10 +279,6 @@ bool lies_manifest(const std::string& manifest, const std::vector<std::string>& 
             continue;
         }
         eintraege.push_back(e);
-    }
-    if (f.bad()) {
-        fehler << "felmor-pack: " << manifest << ": Lesefehler: " << std::strerror(errno) << "\n";
-        ok = false;
     }
     if (erste_zu_viel != 0) {
         fehler << manifest << ":" << erste_zu_viel << ": Eintrag " << kMaxEintraege + 1 << " von "
