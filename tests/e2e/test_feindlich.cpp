@@ -391,8 +391,11 @@ TEST_P(EveryPlace, EndsSoonAndWritesNothingOutsideTheTargetDrive) {
         const auto anfang = std::chrono::steady_clock::now();
         const auto l = setup();
         const auto dauer = std::chrono::steady_clock::now() - anfang;
-        ASSERT_NE(l.code, -1) << "did not end within " << kFrist.count() << " s\n" << l.ausgabe;
         EXPECT_LT(dauer, kFrist);
+        if (l.code == -1) {
+            ADD_FAILURE() << "did not end within " << kFrist.count() << " s\n" << l.ausgabe;
+            continue;
+        }
 
         const bool installiert =
             l.code == 0 && l.ausgabe.find("FELMOR wurde erfolgreich installiert") != std::string::npos;
