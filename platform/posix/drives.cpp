@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "platform/codepage.h"
@@ -82,10 +83,13 @@ int match_entry(const std::string& dir, const std::string& name, std::string& fo
         return code_from_errno(errno == ENOENT ? err : errno);
     }
     const std::string want = cp1252_upper(name);
+    // The case of a Windows-1252 character never changes the length of its UTF-8 form: only
+    // host names of that length can match.
+    const std::size_t laenge = host_name(name).size();
     found.clear();
     while (dirent* e = ::readdir(d)) {
+        if (std::strlen(e->d_name) != laenge) continue;
         std::string hn = e->d_name;
-        if (hn == "." || hn == "..") continue;
         std::string wn;
         if (!win_name(hn, wn)) continue;
         if (cp1252_upper(wn) != want) continue;
