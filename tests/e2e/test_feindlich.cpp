@@ -478,6 +478,14 @@ TEST_F(HostileSurroundings, TheToolsTakeOnlyPlainFiles) {
         EXPECT_EQ(l.code, 1) << l.ausgabe << l.fehler;
         EXPECT_FALSE(l.fehler.empty());
     }
+    // The listing of a backup folder names a header it cannot read, without waiting on it.
+    fifo(e + "/sicherung2/MOR00002.W01");
+    const auto liste =
+        testing_felmor::lauf(FELMOR_BACKUP, {"list", e + "/sicherung2"}, std::chrono::seconds(10));
+    EXPECT_EQ(liste.code, 0) << liste.fehler;
+    EXPECT_NE(liste.ausgabe.find("MOR00002  -  header unreadable"), std::string::npos)
+        << liste.ausgabe;
+    fs::remove_all(e + "/sicherung2");
     EXPECT_EQ(unterschiede(vorher, abbild(t.base(), {"ausgaben"})), "");
     for (const auto& [pfad, inhalt] : abbild(aus)) EXPECT_EQ(inhalt, "<dir>") << pfad;
 
