@@ -49,9 +49,10 @@ struct Resolved {
 // Resolve a Windows path: "X:\..." absolute, "X:name" relative to drive X, "\..." from the
 // root of the current drive, otherwise relative to the current directory. "." and ".."
 // are folded and ".." never climbs above a drive's root. Each existing component is
-// matched case-insensitively (exact match first, else the lowest name in byte order).
-// code: 3 when a folder on the way is missing or the drive does not exist, 21 when the
-// drive has no medium, 123 for an invalid name. A missing final component is no error
+// matched case-insensitively; of names that differ only in case every spelling finds the
+// same one, the first in byte order of the host names.
+// code: 3 when a folder on the way is missing or the drive does not exist, 5 when a folder
+// on the way may not be searched, 21 when the drive has no medium, 123 for an invalid name. A missing final component is no error
 // here: exists is false and host ends with the name as given.
 Resolved resolve(const std::string& win_path);
 
