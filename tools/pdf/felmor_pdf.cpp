@@ -1,13 +1,9 @@
 // felmor-pdf QUELLE ZIEL: sets a text file (see pdfsatz.h) as a PDF document.
 // Exit codes: 0 written, 1 source refused or a file could not be read or written, 64 usage.
-#include <cerrno>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "platform/codes.h"
 #include "tools/aufruf.h"
 #include "tools/hostdatei.h"
 #include "tools/pdf/pdfsatz.h"
@@ -54,14 +50,13 @@ int main(int argc, char** argv) {
     if (namen.size() > 2) return falsch("mehr als QUELLE und ZIEL angegeben");
     const std::string& quelle = namen[0];
     const std::string& ziel = namen[1];
-    std::ifstream ein(quelle, std::ios::binary);
-    std::ostringstream text;
-    if (!ein || !(text << ein.rdbuf())) {
+    std::string text, fehler;
+    if (!felmor::werkzeug::lies_datei(quelle, text, fehler)) {
         std::cerr << "felmor-pdf: Die Datei " << quelle << " konnte nicht gelesen werden: "
-                  << platform::errno_text(errno) << "\n";
+                  << fehler << "\n";
         return kAbgelehnt;
     }
-    felmor::PdfErgebnis pdf = felmor::setze_pdf(text.str());
+    felmor::PdfErgebnis pdf = felmor::setze_pdf(text);
     if (pdf.pdf.empty()) {
         std::cerr << quelle << ":" << pdf.zeile << ": " << pdf.fehler << "\n";
         return kAbgelehnt;
