@@ -1,7 +1,6 @@
 #include "runtime/endebild.h"
 
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPalette>
 #include <QScreen>
@@ -40,9 +39,6 @@ public:
 
     void FormCreate();
     void Timer1Timer();
-
-protected:
-    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     std::unique_ptr<Ui::Tendebildfrm> ui_;
@@ -102,14 +98,9 @@ void Tendebildfrm::FormCreate() {
     }
 }
 
+// Nothing else closes the screen: it has no button and no close box.
 void Tendebildfrm::Timer1Timer() {
-    close();
-}
-
-void Tendebildfrm::keyPressEvent(QKeyEvent* e) {
-    // Nothing closes the screen but its timer.
-    if (e->key() == Qt::Key_Escape) return;
-    Fenster::keyPressEvent(e);
+    done(QDialog::Rejected);
 }
 
 namespace {

@@ -121,8 +121,8 @@ TEST_F(Lauf, FirstActivationProposesTheDrive) {
         }
         Antworten a;
         if (f.installationen.size() > 1) {
-            if (f.wahl == 0)
-                a.schliessen();
+            if (f.wahl == 0)  // the chooser has no close box; gone by other means
+                a.dann([](QDialog* d) { d->done(QDialog::Rejected); });
             else
                 a.dann([&f](QDialog* d) {
                     auto knoepfe = d->findChildren<QAbstractButton*>();

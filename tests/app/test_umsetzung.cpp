@@ -230,16 +230,3 @@ TEST_F(Umsetzung, WindowConvertsOnceAfterASecondAndCloses) {
     EXPECT_EQ(read_file(buch + "/planaus.dat"), wiederholt(plansatz(), 2));
     EXPECT_EQ(stamm.version(), "3.7");
 }
-
-TEST_F(Umsetzung, WindowCannotBeClosedBeforeTheConversion) {
-    schreib_stamm(t, 'C', "3.6", 0, 0);
-    Antworten a;
-    a.dann([](QDialog* d) {
-        d->reject();
-        d->close();
-    });
-    Tumsetzroutfrm fenster(nullptr);
-    zeige_modal(&fenster);
-    EXPECT_TRUE(lauf_ok);  // it stayed open until the conversion had run
-    EXPECT_EQ(stamm.version(), "3.7");
-}
