@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <algorithm>
 #include <filesystem>
 
 #include "app/mediumwahl.h"
@@ -16,6 +17,7 @@
 #include "runtime/meldung.h"
 #include "support/antworten.h"
 #include "support/prozess.h"
+#include "support/tasten.h"
 #include "support/temp_drives.h"
 
 using namespace felmor;
@@ -44,6 +46,22 @@ TEST(Mediumwahl, ListsTheFoldersAndTakesThePick) {
     zeige_modal(&wahl);
     EXPECT_EQ(zuerst, "");
     EXPECT_EQ(wahl.wahl(), "/mnt/cd");
+}
+
+// The keys: as in the drive chooser.
+TEST(Mediumwahl, KeysByFocusedControl) {
+    const std::vector<std::string> ordner = {"/media/anna/FELMOR", "/mnt/cd"};
+    std::string gewaehlt;
+    spiele_wahltasten(
+        [&] {
+            Tmediumwahlfrm wahl(ordner);
+            zeige_modal(&wahl);
+            gewaehlt = wahl.wahl();
+        },
+        [&] {
+            const auto i = std::find(ordner.begin(), ordner.end(), gewaehlt);
+            return i == ordner.end() ? 0 : static_cast<int>(i - ordner.begin()) + 1;
+        });
 }
 
 namespace {

@@ -84,17 +84,7 @@ TEST_F(Tasten, TheDriveFieldSelectsItsText) {
 TEST_F(Tasten, Laufwerkswahl) {
     make_dirs(laufwerke.add_drive('D') + "/WSICH-FELMORD");
     make_dirs(laufwerke.add_drive('F') + "/WSICH-FELMORD");
-    for (const Wahlfall& z : kWahlTasten) {
-        SCOPED_TRACE(z.fall.was);
-        antworten
-            .dann([&z](QDialog* d) {
-                spiele(d, z.fall);
-                if (d->isVisible()) d->done(QDialog::Rejected);
-            })
-            .dann([](QDialog* d) { d->done(QDialog::Rejected); });
-        f::zeig_sicherungslaufwerk();
-        EXPECT_EQ(f::sicher_lw_wahl, z.wahl);
-    }
+    spiele_wahltasten([] { f::zeig_sicherungslaufwerk(); }, [] { return int{f::sicher_lw_wahl}; });
 }
 
 // The backup/restore window has no button and no close box: nothing but the end of its

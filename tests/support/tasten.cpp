@@ -90,6 +90,24 @@ const std::vector<Wahlfall> kWahlTasten = {
     {{"the close box: none", "", {}, {}, true}, 0},
 };
 
+void spiele_wahltasten(const std::function<void()>& zeige, const std::function<int()>& gewaehlt) {
+    const felmor::Antworter vorher = felmor::hol_antworter();
+    for (const Wahlfall& z : kWahlTasten) {
+        SCOPED_TRACE(z.fall.was);
+        bool erstes = true;
+        felmor::setze_antworter([&](QDialog* d) {
+            if (erstes) {
+                erstes = false;
+                spiele(d, z.fall);
+            }
+            if (d->isVisible()) d->done(QDialog::Rejected);
+        });
+        zeige();
+        EXPECT_EQ(gewaehlt(), z.wahl);
+    }
+    felmor::setze_antworter(vorher);
+}
+
 std::string namen(const std::vector<std::string>& liste) {
     std::string s;
     for (const std::string& n : liste) s += (s.empty() ? "" : ", ") + n;

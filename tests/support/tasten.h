@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QKeyCombination>
 #include <QString>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -53,5 +54,9 @@ struct Wahlfall {
     int wahl;
 };
 extern const std::vector<Wahlfall> kWahlTasten;
+
+// Plays every row of kWahlTasten on the chooser that zeige opens, each time anew; windows
+// opened after the chooser are closed. gewaehlt tells the item picked afterwards.
+void spiele_wahltasten(const std::function<void()>& zeige, const std::function<int()>& gewaehlt);
 
 }  // namespace testing_felmor
