@@ -18,6 +18,7 @@
 #include "runtime/helfer.h"
 #include "runtime/massstab.h"
 #include "runtime/meldung.h"
+#include "runtime/normalzustand.h"
 #include "runtime/textdb.h"
 #include "runtime/ton.h"
 #include "runtime/zustand.h"
@@ -113,6 +114,7 @@ void Fenster::showEvent(QShowEvent* e) {
     if (gezeigt_) return;
     gezeigt_ = true;
     passe_in_arbeitsflaeche(this);
+    halte_normalzustand(this);
     QMetaObject::invokeMethod(this, [this] { erste_aktivierung(); }, Qt::QueuedConnection);
 }
 
@@ -128,6 +130,7 @@ int zeige_modal(QDialog* fenster) {
             // Qt's own windows (message boxes, the folder dialog) take their size as they
             // are shown.
             passe_in_arbeitsflaeche(fenster);
+            halte_normalzustand(fenster);
             antworte(fenster);
         });
     }
