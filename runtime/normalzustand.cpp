@@ -12,6 +12,7 @@ namespace felmor {
 namespace {
 
 constexpr const char* kName = "felmorNormalzustand";
+constexpr const char* kBildAntwortFrist = "QT_WAYLAND_FRAME_CALLBACK_TIMEOUT";  // ms
 
 // Weston answers the request for the normal state only when it arrives after the window has
 // handed in its maximised picture; the request goes out once the window has painted itself in
@@ -47,6 +48,7 @@ private:
     void zustand_angefragt(Qt::WindowState zustand);
     void zustand_vom_compositor();
     void frage_normal_an();
+    void nenne_geometrie();
 
     QWidget* fenster_;
     QPointer<QWindow> system_;
@@ -98,8 +100,23 @@ void Normalzustand::zustand_vom_compositor() {
         nochmals_.stop();
         system_->setMinimumSize(fenster_->minimumSize());
         system_->setMaximumSize(fenster_->maximumSize());
+        // The normal size Qt hands back can miss the fixed one by the rounding of a scale
+        // factor (QT_SCALE_FACTOR); the state is normal now, and the window takes its own.
+        fenster_->resize(fenster_->minimumSize());
         phase_ = Phase::ruhig;
     }
+}
+
+// Qt 6.4 applies a configure to a window it takes for hidden at that moment (the compositor's
+// frame callback is late, as under load) without telling the compositor the window's new
+// geometry, and does not tell it later either: the picture of the maximised state would go out
+// with the old geometry, which the compositor punishes. So the window tells it once more before
+// that picture goes out; a window is painted only when Qt takes it for shown. Only without a
+// scale factor: Qt's size of a scaled window is the configured one rounded, and converted back
+// it can miss it by a pixel.
+void Normalzustand::nenne_geometrie() {
+    if (system_->devicePixelRatio() != 1.0 || system_->size() == fenster_->minimumSize()) return;
+    system_->resize(system_->size());
 }
 
 void Normalzustand::frage_normal_an() {
@@ -116,6 +133,7 @@ bool Normalzustand::eventFilter(QObject* objekt, QEvent* ereignis) {
     } else if (objekt == fenster_ && ereignis->type() == QEvent::Paint &&
                phase_ == Phase::maximiert) {
         // The compositor gets the picture when the painting is over, and the request after it.
+        nenne_geometrie();
         phase_ = Phase::zurueck;
         anfragen_ = 0;
         QMetaObject::invokeMethod(this, &Normalzustand::frage_normal_an, Qt::QueuedConnection);
@@ -125,6 +143,10 @@ bool Normalzustand::eventFilter(QObject* objekt, QEvent* ereignis) {
 }
 
 }  // namespace
+
+void gib_compositor_zeit() {
+    if (!qEnvironmentVariableIsSet(kBildAntwortFrist)) qputenv(kBildAntwortFrist, "1000");
+}
 
 void halte_normalzustand(QWidget* fenster) {
     if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) return;

@@ -18,4 +18,11 @@ namespace felmor {
 // is done. Call it as the window is shown; calling it again changes nothing.
 void halte_normalzustand(QWidget* fenster);
 
+// Qt's Wayland platform takes a window for hidden when the compositor has not answered its
+// last picture within 100 ms (the frame callback), as happens on a busy machine, and Qt 6.4
+// then applies a configure without telling the compositor the new geometry: for a maximised
+// window a protocol error. Gives the compositor a second instead, unless the environment sets
+// QT_WAYLAND_FRAME_CALLBACK_TIMEOUT itself. Call it before the first window is created.
+void gib_compositor_zeit();
+
 }  // namespace felmor

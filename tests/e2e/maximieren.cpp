@@ -11,6 +11,7 @@
 // Prints one line per window. Exit code 0 when every window came back, 1 when one did not.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDebug>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -85,13 +86,19 @@ private:
                              w->maximumSize() == d_->maximumSize() && d_->size() == groesse_ &&
                              w->size() == groesse_;
         if (!zurueck) {
-            if (uhr_.elapsed() > kHoechstensMs)
-                scheitere(QStringLiteral("%1 %2x%3: %4 after %5 ms")
+            if (uhr_.elapsed() > kHoechstensMs) {
+                QString wie;
+                QDebug(&wie) << "state" << w->windowStates() << "size" << d_->size() << w->size()
+                             << "limits" << w->minimumSize() << w->maximumSize();
+                scheitere(QStringLiteral("%1 %2x%3: %4 after %5 ms (%6)")
                               .arg(klasse(d_))
                               .arg(groesse_.width())
                               .arg(groesse_.height())
-                              .arg(maximiert_ ? QStringLiteral("not back") : QStringLiteral("not maximised"))
-                              .arg(kHoechstensMs));
+                              .arg(maximiert_ ? QStringLiteral("not back")
+                                              : QStringLiteral("not maximised"))
+                              .arg(kHoechstensMs)
+                              .arg(wie));
+            }
             return;
         }
         takt_.stop();
