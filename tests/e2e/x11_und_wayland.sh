@@ -6,8 +6,8 @@
 # must speak Wayland and end without a protocol error. Then, on the large Wayland output, every
 # window of fixed size is asked to maximise itself, as the maximise box of the frame that Qt
 # draws there asks (tests/e2e/maximieren.cpp): in a whole installation and in the windows an
-# installation does not open. Each must come back to its size, with the same protocol as on X11
-# and without a protocol error.
+# installation does not open, those once more at scale factor 2. Each must come back to its
+# size, with the same windows as on X11 and without a protocol error.
 #
 # Usage: x11_und_wayland.sh FELMOR_SETUP DEMO_MEDIUM MAXIMIEREN
 set -euo pipefail
@@ -89,6 +89,8 @@ lauf wayland-klein WAYLAND_DISPLAY=felmor-klein QT_QPA_PLATFORM=wayland WAYLAND_
 wayland_gross=(WAYLAND_DISPLAY=felmor-gross QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=client)
 lauf maximiert "${wayland_gross[@]}" -- "$maximieren" installation --drive C
 lauf maximiert-fenster "${wayland_gross[@]}" -- "$maximieren" fenster
+# At a scale factor Qt's sizes are the compositor's rounded.
+lauf maximiert-skaliert "${wayland_gross[@]}" QT_SCALE_FACTOR=2 -- "$maximieren" fenster
 
 fehler=0
 falsch() {
@@ -118,7 +120,7 @@ for name in wayland wayland-allein wayland-klein; do
     fi
 done
 # Maximised and back, without a protocol error.
-for name in maximiert maximiert-fenster; do
+for name in maximiert maximiert-fenster maximiert-skaliert; do
     [ "$(cat "$work/$name.code")" = 0 ] || { falsch "$name: exit code $(cat "$work/$name.code")"; zeige "$name"; }
     if grep -E 'Protocol error|fatal error|error [0-9]+: ' "$work/$name.err" > "$work/$name.fehler"; then
         falsch "$name: Wayland protocol error"
@@ -137,13 +139,15 @@ if ! diff -u <(sed 's/\].*/]/' "$work/x11.out") \
     falsch "maximiert: other windows than on X11"
     cat "$work/maximiert.diff" >&2
 fi
-# And each of the other windows.
-andere=$(sed -n 's/^\([A-Za-z]*\) [0-9]*x[0-9]*: maximised to [0-9]*x[0-9]* and back$/\1/p' \
-    "$work/maximiert-fenster.out" | tr '\n' ' ')
+# And each of the other windows, also at a scale factor.
 erwartet="Tfragefrm Thilfefrm QMessageBox Tsetupzeiglwsfrm Tmediumwahlfrm Tinputzeiglwsfrm \
 Tdatensicherlwfrm Tbtabfrm "
-[ "$andere" = "$erwartet" ] ||
-    falsch "maximiert-fenster: maximised and back: '$andere', expected '$erwartet'"
+for name in maximiert-fenster maximiert-skaliert; do
+    andere=$(sed -n 's/^\([A-Za-z]*\) [0-9]*x[0-9]*: maximised to [0-9]*x[0-9]* and back$/\1/p' \
+        "$work/$name.out" | tr '\n' ' ')
+    [ "$andere" = "$erwartet" ] ||
+        falsch "$name: maximised and back: '$andere', expected '$erwartet'"
+done
 
 # The small output: the closing screen is maximised there, at the output's size.
 grep -q 'xdg_toplevel@[0-9]*\.set_maximized' "$work/wayland-klein.err" ||
@@ -151,7 +155,7 @@ grep -q 'xdg_toplevel@[0-9]*\.set_maximized' "$work/wayland-klein.err" ||
 
 if [ "$fehler" = 0 ]; then
     echo "X11 and Wayland: $(wc -l < "$work/x11.out") windows each, the same protocol, exit code 0;" \
-        "$(grep -c ' and back$' "$work/maximiert.out" "$work/maximiert-fenster.out" |
+        "$(grep -c ' and back$' "$work"/maximiert*.out |
             awk -F: '{ n += $2 } END { print n }') windows of fixed size maximised and back"
 fi
 exit "$fehler"
