@@ -1,7 +1,11 @@
 #include "runtime/fenster.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QFont>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QKeyEvent>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
@@ -16,6 +20,7 @@
 #include "platform/codepage.h"
 #include "platform/window.h"
 #include "runtime/helfer.h"
+#include "runtime/knopfstil.h"
 #include "runtime/massstab.h"
 #include "runtime/meldung.h"
 #include "runtime/normalzustand.h"
@@ -45,6 +50,17 @@ std::vector<QDialog*>& stapel() {
 
 void antworte(QDialog* d) {
     if (antworter()) antworter()(d);
+}
+
+// Beside the title the title bar holds the window's icon and its buttons.
+constexpr int kTitelleistenRand = 120;
+
+// The width a window needs to show its whole title: the title in the bold font that window
+// systems write titles in, and the rest of the title bar.
+int titelbreite(const QString& titel) {
+    QFont fett = QApplication::font();
+    fett.setBold(true);
+    return QFontMetrics(fett).horizontalAdvance(titel) + kTitelleistenRand;
 }
 
 // Qt fills an empty caption with the program's name on its way to the window system; the
@@ -118,6 +134,37 @@ void Fenster::showEvent(QShowEvent* e) {
     QMetaObject::invokeMethod(this, [this] { erste_aktivierung(); }, Qt::QueuedConnection);
 }
 
+void Fenster::keyPressEvent(QKeyEvent* e) {
+    const bool ohne_umschalter = (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (ohne_umschalter && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)) {
+        e->accept();
+        // A focused button that is no default button by Qt's rules (autoDefault off) passes
+        // Enter on to its window.
+        auto* knopf = qobject_cast<QPushButton*>(focusWidget());
+        if (knopf == nullptr) {
+            for (QPushButton* b : findChildren<QPushButton*>())
+                if (b->isDefault() && b->isVisible()) knopf = b;
+        }
+        if (knopf != nullptr && knopf->isEnabled()) knopf->click();
+        return;
+    }
+    if (ohne_umschalter && e->key() == Qt::Key_Escape) {
+        e->accept();
+        for (QPushButton* b : abbrechknoepfe()) {
+            if (!b->isEnabled() || !b->isVisible()) continue;
+            b->click();
+            break;
+        }
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+void Fenster::closeEvent(QCloseEvent* e) {
+    e->ignore();
+    schliessfeld();
+}
+
 void Fenster::erste_aktivierung() {
     aktiviere();
     if (isVisible()) antworte(this);
@@ -151,6 +198,10 @@ void show_message(const std::string& text) {
     box.setTextFormat(Qt::PlainText);
     box.setIcon(QMessageBox::NoIcon);
     box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    // A short text would make a box too narrow for its title.
+    if (auto* raster = qobject_cast<QGridLayout*>(box.layout()))
+        raster->addItem(new QSpacerItem(titelbreite(box.windowTitle()), 0), raster->rowCount(), 0,
+                        1, raster->columnCount());
     zeige_modal(&box);
 }
 
@@ -159,6 +210,7 @@ Antworter hol_antworter() { return antworter(); }
 
 void gui_einrichten() {
     bilder_einbinden();
+    setze_knopfstil();
     // Qt's own dialogs and context menus speak German too.
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     static QTranslator qt_texte;
