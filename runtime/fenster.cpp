@@ -23,6 +23,7 @@
 #include "runtime/knopfstil.h"
 #include "runtime/massstab.h"
 #include "runtime/meldung.h"
+#include "runtime/normalzustand.h"
 #include "runtime/textdb.h"
 #include "runtime/ton.h"
 #include "runtime/zustand.h"
@@ -129,6 +130,7 @@ void Fenster::showEvent(QShowEvent* e) {
     if (gezeigt_) return;
     gezeigt_ = true;
     passe_in_arbeitsflaeche(this);
+    halte_normalzustand(this);
     QMetaObject::invokeMethod(this, [this] { erste_aktivierung(); }, Qt::QueuedConnection);
 }
 
@@ -175,6 +177,7 @@ int zeige_modal(QDialog* fenster) {
             // Qt's own windows (message boxes, the folder dialog) take their size as they
             // are shown.
             passe_in_arbeitsflaeche(fenster);
+            halte_normalzustand(fenster);
             antworte(fenster);
         });
     }
@@ -217,6 +220,7 @@ void gui_einrichten() {
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
     QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
     QFont::insertSubstitution(QStringLiteral("Lucida Console"), QStringLiteral("DejaVu Sans Mono"));
+    gib_compositor_zeit();
     setze_meldungs_routine(&zeig_meldung);
     setze_nachrichten_routine([] { QCoreApplication::processEvents(QEventLoop::AllEvents); });
     setze_cursor_routinen(
