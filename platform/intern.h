@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <string>
 
 #include "platform/seams.h"
@@ -16,7 +17,15 @@ std::string real(const std::string& host_path);  // without links; "" when missi
 #ifdef _WIN32
 // A code of the system's GetLastError as the run time reports it.
 int code_from_win32(unsigned long err);
+// The file time of the two halves of a FILETIME.
+std::int64_t file_time_of(unsigned long low, unsigned long high);
+#else
+// The system's file time (100-nanosecond steps since 1601, UTC) of a host time stamp.
+std::int64_t file_time_of(const struct timespec& ts);
 #endif
+
+// Seconds east of UTC of the local time as it is now (daylight-saving time included).
+std::int64_t utc_offset_now();
 
 // Ends the process at once with the code, as a crash would: no termination procedures, no
 // exit handlers, no flush of buffered output.
@@ -27,8 +36,12 @@ char drive_letter(char c);
 // Free bytes for this user on the volume of an existing host folder; -1 when unknown.
 std::int64_t volume_free_bytes(const std::string& host_folder);
 
-// A path component that Windows refuses: < > : " | ? * or a control character (code 123).
+// A path component that Windows refuses: < > : " | ? * or a control character, dots and
+// blanks alone, or the name of a device (CON, NUL, COM1, ...) (code 123).
 bool invalid_component(const std::string& component);
+// A component as Windows takes it: the last one of a path without its trailing dots and
+// blanks, one on the way without its last dot ("." and ".." stay).
+std::string fold_name(const std::string& component, bool last);
 
 // Read the hidden/system bits of the user.DOSATTRIB attribute of a host path.
 std::uint8_t dos_attributes(const std::string& host_path);

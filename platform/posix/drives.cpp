@@ -247,11 +247,14 @@ Resolved resolve(const std::string& win_path) {
     }
     std::vector<std::string> parts;
     if (!absolute) parts = split(s.dirs[drive - 'A']);
-    for (auto& c : split(rest)) {
-        if (invalid_component(c)) {
+    const std::vector<std::string> given = split(rest);
+    const bool ends_in_separator = !rest.empty() && (rest.back() == '\\' || rest.back() == '/');
+    for (std::size_t i = 0; i < given.size(); ++i) {
+        if (invalid_component(given[i])) {
             r.code = kInvalidName;
             return r;
         }
+        const std::string c = fold_name(given[i], i + 1 == given.size() && !ends_in_separator);
         if (c == ".") continue;
         if (c == "..") {
             if (!parts.empty()) parts.pop_back();

@@ -125,6 +125,13 @@ void exit_process(int code) {
     ::_exit(code);
 }
 
+std::int64_t utc_offset_now() {
+    const std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    if (::localtime_r(&t, &tm) == nullptr) return 0;
+    return tm.tm_gmtoff;
+}
+
 DateTime now() {
     struct timespec ts;
     ::clock_gettime(CLOCK_REALTIME, &ts);

@@ -19,11 +19,11 @@ using testing_felmor::TempDrives;
 namespace fs = std::filesystem;
 
 TEST(System, FreeBytesOfADriveAndTheSeam) {
-    FELMOR_NOT_ON_WINDOWS("Wine has no drive without a medium");
     TempDrives t;
-    t.add_not_ready('E');
     EXPECT_GT(free_bytes('C'), 0);
-    EXPECT_EQ(free_bytes('E'), -1);
+    if (t.add_not_ready('E')) {
+        EXPECT_EQ(free_bytes('E'), -1);
+    }
     EXPECT_EQ(free_bytes('Q'), -1);
     seams::set_free_bytes('c', 15000000);
     EXPECT_EQ(free_bytes(0), 15000000);
