@@ -13,6 +13,7 @@
 #include "platform/file.h"
 #include "platform/find.h"
 #include "platform/system.h"
+#include "support/ortszeit.h"
 #include "support/temp_drives.h"
 
 using namespace platform;
@@ -153,27 +154,14 @@ private:
     bool hatte_ = false;
 };
 
-using namespace std::chrono;
-
-sys_seconds als_sekunden(const DateTime& d) {
-    return sys_days{year{d.year} / d.month / d.day} + hours{d.hour} + minutes{d.minute} +
-           seconds{d.second};
-}
-
-DateTime als_datum(sys_seconds s) {
-    const sys_days tag = floor<days>(s);
-    const year_month_day ymd{tag};
-    const hh_mm_ss<seconds> zeit{s - tag};
-    return {int(ymd.year()), int(unsigned(ymd.month())), int(unsigned(ymd.day())),
-            int(zeit.hours().count()), int(zeit.minutes().count()), int(zeit.seconds().count()), 0};
-}
-
 }  // namespace
 
 // The times a search gives (the list of backups shows them) are local times by the rule of
 // Windows: the offset from UTC that holds now, for a time of the winter and one of the summer
 // alike. Linux would take the offset that held then, an hour apart across summer time.
 TEST(Differences, SearchTimesTakeTheOffsetThatHoldsNow) {
+    using namespace std::chrono;
+    using testing_felmor::als_datum;
     Mitteleuropa zone;
     TempDrives t;
     make_directory("\\ZT");
@@ -191,11 +179,7 @@ TEST(Differences, SearchTimesTakeTheOffsetThatHoldsNow) {
         f.close();
         ASSERT_EQ(io_result(), 0) << name;
     }
-    // The offset of now, from the local and the universal clock (to the quarter hour).
-    const auto jetzt = system_clock::now();
-    const auto lokal = als_sekunden(now());
-    const long long roh = duration_cast<seconds>(lokal - floor<seconds>(jetzt)).count();
-    const seconds versatz{(roh + (roh >= 0 ? 450 : -450)) / 900 * 900};
+    const seconds versatz = testing_felmor::versatz_jetzt();
     ASSERT_TRUE(versatz == 1h || versatz == 2h) << versatz.count() << " s: the zone is not " << Mitteleuropa::kZone;
 
     Search s;
