@@ -22,6 +22,17 @@ std::int64_t file_time_of(unsigned long low, unsigned long high);
 #else
 // The system's file time (100-nanosecond steps since 1601, UTC) of a host time stamp.
 std::int64_t file_time_of(const struct timespec& ts);
+
+// Wine: the prefix whose Windows programs the named mutexes concern (that of the drive
+// folder when it is a prefix's dosdevices, else $WINEPREFIX, else ~/.wine); whether a
+// wineserver runs for a prefix (its socket is there); and a name created under Wine as
+// well and held there while this process lives: 183 when a Windows program holds it, 0
+// when it is free there or Wine is not asked (no wineserver runs, no Wine start).
+std::string wine_prefix();
+// $WINEPREFIX, else ~/.wine (whether it is there or not).
+std::string user_wine_prefix();
+bool wineserver_runs(const std::string& prefix);
+int wine_mutex(const std::string& name);
 #endif
 
 // Seconds east of UTC of the local time as it is now (daylight-saving time included).

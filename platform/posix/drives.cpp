@@ -87,6 +87,15 @@ std::string match_entry(const std::string& dir, const std::string& name) {
     return best_host;
 }
 
+// The dosdevices folder of the Wine prefix of this user when it maps C:; "" when there is
+// none.
+std::string wine_drives() {
+    const std::string prefix = user_wine_prefix();
+    if (prefix.empty()) return {};
+    const std::string dosdevices = prefix + "/dosdevices";
+    return lexists(dosdevices + "/c:") ? dosdevices : std::string();
+}
+
 std::string join_win(char drive, const std::vector<std::string>& parts) {
     std::string w(1, drive);
     w += ":";
@@ -132,9 +141,15 @@ std::string drives_folder() {
         }
         s.folder = base + "/felmor/drives";
         if (!lexists(s.folder)) {
-            make_dirs(s.folder);
-            make_dirs(base + "/felmor/drive_c");
-            [[maybe_unused]] int rc = ::symlink("../drive_c", (s.folder + "/c:").c_str());
+            // Where Wine is there, its drives are those of the programs installed: they run
+            // under it. Else the folder is made, with C: in drive_c beside it.
+            if (const std::string wine = wine_drives(); !wine.empty()) {
+                s.folder = wine;
+            } else {
+                make_dirs(s.folder);
+                make_dirs(base + "/felmor/drive_c");
+                [[maybe_unused]] int rc = ::symlink("../drive_c", (s.folder + "/c:").c_str());
+            }
         }
     }
     while (s.folder.size() > 1 && s.folder.back() == '/') s.folder.pop_back();

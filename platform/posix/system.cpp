@@ -93,6 +93,8 @@ std::intptr_t create_mutex(const std::string& name) {
     if (::pwrite(fd, pid.data(), pid.size(), 0) == static_cast<ssize_t>(pid.size())) {
         [[maybe_unused]] int t = ::ftruncate(fd, static_cast<off_t>(pid.size()));
     }
+    // A Windows program under Wine may hold the name as well.
+    if (wine_mutex(name) == kAlreadyExists) g_last_error = kAlreadyExists;
     return fd + 1;
 }
 

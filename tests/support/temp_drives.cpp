@@ -119,6 +119,8 @@ TempDrives::TempDrives() {
     fs::create_directories(folder());
     add_drive('C');
     ::setenv("FELMOR_DRIVES", folder().c_str(), 1);
+    // No Wine of the machine is asked for the named mutexes: its prefix is not there.
+    ::setenv("WINEPREFIX", (base_ + "/wine").c_str(), 1);
     starte_frisch();
 }
 
