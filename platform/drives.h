@@ -2,9 +2,12 @@
 //
 // Drive letters map to host folders through a drive folder whose entries are named "c:",
 // "d:", ... (each a folder or a symbolic link to one). Its place is $FELMOR_DRIVES, else
-// $XDG_DATA_HOME/felmor/drives (default ~/.local/share/felmor/drives); the default folder
-// is created on first use with "c:" pointing to "drive_c" beside it. A letter without an
-// entry is no drive; an entry whose target is missing is a drive without a medium.
+// $XDG_DATA_HOME/felmor/drives (default ~/.local/share/felmor/drives). While that default
+// folder is not made, the dosdevices folder of a Wine prefix ($WINEPREFIX, else ~/.wine)
+// that maps "c:" is the drive folder, so that the programs installed run under Wine;
+// without one the default folder is created on first use with "c:" pointing to "drive_c"
+// beside it. A letter without an entry is no drive; an entry whose target is missing is a
+// drive without a medium.
 // Unless "z:" is mapped, Z: is the host root.
 #pragma once
 
