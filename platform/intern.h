@@ -47,9 +47,9 @@ char drive_letter(char c);
 // Free bytes for this user on the volume of an existing host folder; -1 when unknown.
 std::int64_t volume_free_bytes(const std::string& host_folder);
 
-// A path component that Windows refuses: < > : " | ? * or a control character, dots and
-// blanks alone, or the name of a device (CON, NUL, COM1, ...) (code 123).
-bool invalid_component(const std::string& component);
+// A path component that is no name of a file on Windows though made of allowed characters:
+// dots and blanks alone, or the name of a device (code 123 on both systems).
+bool reserved_component(const std::string& component);
 // A component as Windows takes it: the last one of a path without its trailing dots and
 // blanks, one on the way without its last dot ("." and ".." stay).
 std::string fold_name(const std::string& component, bool last);

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "platform/codepage.h"
+#include "platform/drives.h"
 #include "platform/find.h"
 #include "platform/intern.h"
 
@@ -32,21 +33,6 @@ bool match_from(const std::string& p, std::size_t pi, const std::string& n, std:
     return ni == n.size();
 }
 
-// A name Windows takes for a device (CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9, also with
-// an extension or with blanks before it, and COM and LPT with the superscript digits ¹ ² ³ of
-// Windows-1252; CONIN$ and CONOUT$ alone): a file of that name would be the device there.
-bool device_name(const std::string& c) {
-    std::string base = cp1252_upper(c);
-    if (base == "CONIN$" || base == "CONOUT$") return true;
-    base = base.substr(0, base.find('.'));
-    while (!base.empty() && base.back() == ' ') base.pop_back();
-    if (base == "CON" || base == "PRN" || base == "AUX" || base == "NUL") return true;
-    if (base.size() != 4 || (base.compare(0, 3, "COM") != 0 && base.compare(0, 3, "LPT") != 0))
-        return false;
-    const auto digit = static_cast<unsigned char>(base[3]);
-    return (digit >= '1' && digit <= '9') || digit == 0xB9 || digit == 0xB2 || digit == 0xB3;
-}
-
 }  // namespace
 
 bool match_pattern(const std::string& pattern, const std::string& name) {
@@ -62,6 +48,22 @@ bool invalid_component(const std::string& c) {
             default: break;
         }
     }
+    return false;
+}
+
+bool device_name(const std::string& c) {
+    std::string base = cp1252_upper(c);
+    if (base == "CONIN$" || base == "CONOUT$") return true;
+    base = base.substr(0, base.find('.'));
+    while (!base.empty() && base.back() == ' ') base.pop_back();
+    if (base == "CON" || base == "PRN" || base == "AUX" || base == "NUL") return true;
+    if (base.size() != 4 || (base.compare(0, 3, "COM") != 0 && base.compare(0, 3, "LPT") != 0))
+        return false;
+    const auto digit = static_cast<unsigned char>(base[3]);
+    return (digit >= '0' && digit <= '9') || digit == 0xB9 || digit == 0xB2 || digit == 0xB3;
+}
+
+bool reserved_component(const std::string& c) {
     // Dots and blanks alone are no name (but "." and ".." are steps): Windows drops trailing
     // dots and blanks, so such a name would come to nothing, or to a step it does not say.
     if (c != "." && c != ".." && !c.empty() && c.find_first_not_of(". ") == std::string::npos)
