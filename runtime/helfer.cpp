@@ -95,6 +95,35 @@ bool kopiere_datei(const std::string& quelle, const std::string& ziel, bool durc
     }
 }
 
+std::string vorlaeufiger_name(const std::string& pfad) {
+    const std::size_t schnitt = pfad.find_last_of("\\:");
+    const std::size_t name = schnitt == std::string::npos ? 0 : schnitt + 1;
+    return pfad.substr(0, name) + "~" + pfad.substr(name);
+}
+
+int veroeffentliche(const std::string& pfad) {
+    const std::string vorlaeufig = vorlaeufiger_name(pfad);
+    const int code = platform::rename_file(vorlaeufig, pfad);
+    if (code != 0) platform::delete_file(vorlaeufig);
+    return code;
+}
+
+void raeume_vorlaeufig_weg(const std::string& pfad) {
+    const std::string vorlaeufig = vorlaeufiger_name(pfad);
+    if (platform::file_exists(vorlaeufig)) platform::delete_file(vorlaeufig);
+}
+
+int lege_ordner_an(const std::string& pfad) {
+    platform::make_directory(pfad);
+    const int code = platform::io_result();
+    // The parent: the path up to the last backslash, the root when that is all.
+    std::size_t schnitt = pfad.find_last_of('\\');
+    std::string eltern = schnitt == std::string::npos ? std::string() : pfad.substr(0, schnitt);
+    if (eltern.empty() || eltern.back() == ':') eltern += '\\';
+    if (code == 0 || code == platform::kAlreadyExists) platform::flush_directory(eltern);
+    return code;
+}
+
 void setze_cursor_routinen(void (*an)(), void (*aus)()) {
     g_sanduhr_an = an;
     g_sanduhr_aus = aus;
