@@ -66,32 +66,88 @@ void bewerte(const BlockErgebnis& e, int& schritt) {
     }
 }
 
+// Each document is written whole (see vorlaeufiger_name); one that is missing from the medium
+// or cannot be replaced (a viewer has it open) is left as it is.
 void kopiere_dokumente() {
-    for (const std::string& dokument : kDokumente)
-        kopiere_datei(quellpfad + dokument, "\\ZARUZORI\\" + dokument);
+    for (const std::string& dokument : kDokumente) {
+        const std::string ziel = "\\ZARUZORI\\" + dokument;
+        if (kopiere_datei(quellpfad + dokument, vorlaeufiger_name(ziel), true))
+            veroeffentliche(ziel);
+    }
     platform::io_result();
 }
 
-// The sample backup appears whole or not at all, as a backup of the backup run does: both
-// files are copied under temporary names ("~" before their own) and written through to the
-// disk, an older data volume goes, then the header and last the data volume, by which the
-// restore lists a backup, get their names, and the folder is written through. Failures are
-// dropped: the medium still holds the sample.
-void lege_beispielsicherung_ab() {
-    const std::string kopf = kurzname + "00000.W01";
-    const std::string daten = kurzname + "00000.001";
-    if (!platform::file_exists(quellpfad + kopf)) return;
-    const std::string ordner = "C:" + sicher_ordner + "\\";
-    platform::make_directory("C:" + sicher_ordner);
+// What a run that stopped on the way left under temporary names: of the entries of the
+// package, of the documents and of the sample backup.
+void raeume_reste_weg(const PaketIndex& index) {
+    for (int k = 1; k <= index.anzahl(); ++k)
+        if (!index.name(k).empty()) raeume_vorlaeufig_weg(index.name(k));
+    for (const std::string& dokument : kDokumente)
+        raeume_vorlaeufig_weg("\\ZARUZORI\\" + dokument);
+    for (const char* endung : {"00000.W01", "00000.001"})
+        raeume_vorlaeufig_weg("C:" + sicher_ordner + "\\" + kurzname + endung);
     platform::io_result();
-    if (kopiere_datei(quellpfad + kopf, ordner + "~" + kopf, true) &&
-        kopiere_datei(quellpfad + daten, ordner + "~" + daten, true) &&
-        (!platform::file_exists(ordner + daten) || platform::delete_file(ordner + daten)) &&
-        platform::rename_file(ordner + "~" + kopf, ordner + kopf) == 0 &&
-        platform::rename_file(ordner + "~" + daten, ordner + daten) == 0)
-        platform::flush_directory("C:" + sicher_ordner);
-    for (const std::string& name : {kopf, daten})
-        if (platform::file_exists(ordner + "~" + name)) platform::delete_file(ordner + "~" + name);
+}
+
+// Whether the target of an entry is open elsewhere: the rename over it was refused, and an
+// open for writing is refused as in use.
+bool in_gebrauch(const std::string& name) {
+    platform::File f;
+    f.assign(name);
+    f.reset(1, 2);
+    const bool belegt = platform::io_result() == platform::kSharingViolation;
+    if (f.is_open()) f.close();
+    platform::io_result();
+    return belegt;
+}
+
+// Writes the bloecke blocks of an entry under its temporary name and flushes it. The
+// outcome of the block copy; a failed creation leaves its code in io_fehler and gives
+// false. The temporary file is gone after any failure.
+bool schreibe_vorlaeufig(const std::string& name, Quelle& quelle, std::uint16_t bloecke,
+                         Puffer& puffer, BlockErgebnis& ergebnis) {
+    const std::string vorlaeufig = vorlaeufiger_name(name);
+    platform::File ziel;
+    ziel.assign(vorlaeufig);
+    ziel.rewrite(1);
+    io_fehler = platform::io_result();
+    if (io_fehler != 0) return false;
+    {
+        DateiSenke senke(ziel);
+        ergebnis = lies_bloecke(quelle, bloecke, &senke, puffer);
+    }
+    if (ergebnis.ok()) {
+        ziel.flush();
+        if (const int code = platform::io_result(); code != 0) {
+            ergebnis.fehler = PaketFehler::schreibfehler;
+            ergebnis.io_code = code;
+        }
+    }
+    ziel.close();
+    platform::io_result();
+    if (!ergebnis.ok()) platform::delete_file(vorlaeufig);
+    return true;
+}
+
+// The sample backup appears whole or not at all, as a backup of the backup run does: both
+// files are copied under their temporary names and written through to the disk, an older
+// data volume goes, then the header and last the data volume, by which the restore lists a
+// backup, get their names (each rename written through). Failures are dropped: the medium
+// still holds the sample.
+void lege_beispielsicherung_ab() {
+    const std::string quelle = quellpfad + kurzname + "00000";
+    if (!platform::file_exists(quelle + ".W01")) return;
+    const std::string ordner = "C:" + sicher_ordner;
+    const std::string kopf = ordner + "\\" + kurzname + "00000.W01";
+    const std::string daten = ordner + "\\" + kurzname + "00000.001";
+    lege_ordner_an(ordner);
+    if (kopiere_datei(quelle + ".W01", vorlaeufiger_name(kopf), true) &&
+        kopiere_datei(quelle + ".001", vorlaeufiger_name(daten), true) &&
+        (!platform::file_exists(daten) || platform::delete_file(daten)) &&
+        veroeffentliche(kopf) == 0)
+        veroeffentliche(daten);
+    raeume_vorlaeufig_weg(kopf);
+    raeume_vorlaeufig_weg(daten);
     platform::io_result();
 }
 
@@ -124,6 +180,7 @@ void entpacke(const StatusZeile& status) {
         return melde_fehler(kIndexLesen, index.name(k));
     }
 
+    raeume_reste_weg(index);
     {
         // The data file is read ahead on a thread until the source is gone: closed after it.
         VorausQuelle quelle(daten);
@@ -134,28 +191,24 @@ void entpacke(const StatusZeile& status) {
             status(kurz(name + " wird kopiert", 73));
             warte(10);
 
+            // The file is written whole under its temporary name and then takes the place of
+            // the old one, so that the old file stays whole until the new one is on the disk.
             int schritt = kZielAnlegen;
-            platform::File ziel;
-            ziel.assign(name);
-            ziel.rewrite(1);
-            io_fehler = platform::io_result();
             BlockErgebnis ergebnis;
-            if (io_fehler == 0) {
-                DateiSenke senke(ziel);
-                ergebnis = lies_bloecke(quelle, index.bloecke(k), &senke, puffer);
-            } else if (io_fehler == platform::kSharingViolation &&
-                       name.find(".pdf") != std::string::npos) {
-                io_fehler = 0;
-                ergebnis = lies_bloecke(quelle, index.bloecke(k), nullptr, puffer);
-            } else {
+            if (!schreibe_vorlaeufig(name, quelle, index.bloecke(k), puffer, ergebnis))
                 return melde_fehler(schritt, name);
-            }
-            ziel.close();
-            platform::io_result();
             if (!ergebnis.ok()) {
                 bewerte(ergebnis, schritt);
                 return melde_fehler(schritt, name);
             }
+            io_fehler = veroeffentliche(name);
+            if ((io_fehler == platform::kAccessDenied || io_fehler == platform::kSharingViolation) &&
+                in_gebrauch(name))
+                io_fehler = platform::kSharingViolation;
+            // A document open in a viewer is left as it is.
+            if (io_fehler == platform::kSharingViolation && name.find(".pdf") != std::string::npos)
+                io_fehler = 0;
+            if (io_fehler != 0) return melde_fehler(schritt, name);
 
             if (k == 1) {
                 pruef_umgebung(&tu_nichts);

@@ -118,10 +118,7 @@ void installiere(SetupOberflaeche& fenster) {
     }
 
     fenster.sperre_knoepfe();
-    for (const char* ordner : kOrdnerbaum) {
-        platform::make_directory(ordner);
-        platform::io_result();
-    }
+    for (const char* ordner : kOrdnerbaum) lege_ordner_an(ordner);
     fenster.verberge_eingabe();
 
     entpacke([&fenster](const std::string& zeile) { fenster.setze_status(zeile); });
