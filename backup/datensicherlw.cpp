@@ -49,8 +49,9 @@ bool leer(const std::string& name) {
     return ist_leer;
 }
 
-// Creates a file in the current folder of the backup drive and deletes it again. The
-// result of the creation: 0, or the code that tells why the drive takes no file.
+// Creates a file in the current folder of the backup drive, deletes it again and writes the
+// folder through to the disk. The result of the creation: 0, or the code that tells why the
+// drive takes no file.
 int schreibtest() {
     int r = 0;
     for (int k = 0; k < kTestnamen; ++k) {
@@ -68,6 +69,8 @@ int schreibtest() {
         if (r == 0) {
             f.close();
             f.erase();
+            // The test leaves no name behind, also after a power loss.
+            platform::flush_directory(laufwerk_text() + ":.");
         }
         break;
     }
