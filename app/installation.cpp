@@ -153,7 +153,10 @@ void installiere(SetupOberflaeche& fenster) {
 void bringe_auf_stand(SetupOberflaeche& fenster, bool wiederhergestellt) {
     const int lesefehler = lies_stamm();
     lauf_ok = true;
-    if (stamm.ist_aktuell()) return;
+    if (stamm.ist_aktuell()) {
+        lauf_ok = vollende_umsetzung();
+        return;
+    }
     // Data that this run did not bring along are the user's own: they are saved before the
     // conversion changes them. After a failed read the version is unknown, and the
     // conversion, which reads the record again, may find it convertible.

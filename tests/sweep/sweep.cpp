@@ -7,12 +7,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
 
+#include "app/setup_hilfen.h"
 #include "backup/format.h"
 #include "platform/seams.h"
 #include "tools/backup/werkzeug.h"
@@ -163,6 +165,58 @@ std::vector<std::string> bewerte(const Szenario& s, TempDrives& t, const Baum& v
 }
 
 }  // namespace
+
+std::string umgesetzter_stamm() {
+    std::string stamm = stamm_bytes("3.6", 2, 1);
+    stamm.replace(108, 4,
+                  "\x03"
+                  "3.7");
+    return stamm;
+}
+
+std::string plansaetze(int n) {
+    std::string satz(570, '\0');
+    for (int e = 0; e < 30; ++e) satz[e * 19 + 8] = 1;
+    std::string s;
+    for (int i = 0; i < n; ++i) s += satz;
+    return s;
+}
+
+std::vector<std::string> pruefe_umsetzung_halb(const Baum& vorher, const Baum& nachher,
+                                               const std::string& stamm,
+                                               const std::string& planein,
+                                               const std::string& planaus) {
+    const auto inhalt = [&nachher](const std::string& pfad) {
+        auto it = nachher.find(pfad);
+        return it == nachher.end() ? std::string() : it->second;
+    };
+    const auto vorlaeufig = [](const std::string& pfad) {
+        const std::size_t schnitt = pfad.rfind('/') + 1;
+        std::string name = pfad.substr(schnitt);
+        for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return pfad.substr(0, schnitt) + "~" + name;
+    };
+    auto alt = vorher.find(stamm);
+    if (alt != vorher.end() && inhalt(stamm) == alt->second) {
+        // Not converted: nothing of the conversion is to be seen.
+        std::vector<std::string> p;
+        for (const std::string& plan : {planein, planaus}) {
+            auto v = vorher.find(plan);
+            if (inhalt(plan) != (v == vorher.end() ? std::string() : v->second))
+                p.push_back("not converted, but " + plan + " changed");
+            if (nachher.count(vorlaeufig(plan)) != 0)
+                p.push_back("not converted, but " + vorlaeufig(plan) + " is left");
+        }
+        return p;
+    }
+    if (inhalt(stamm) != "F" + umgesetzter_stamm())
+        return {"the master record is neither old nor converted"};
+    std::vector<std::string> p;
+    for (const auto& [plan, n] : {std::pair{planein, 2}, std::pair{planaus, 1}})
+        if (inhalt(plan) != "F" + plansaetze(n) && inhalt(vorlaeufig(plan)) != "F" + plansaetze(n))
+            p.push_back("converted, but " + plan + " neither converted nor waiting");
+    return p;
+}
 
 bool volle_fegung() {
     const char* v = std::getenv("FELMOR_SWEEP_VOLL");

@@ -53,6 +53,18 @@ struct Bilanz {
     int versucht = 0, ueberstanden = 0;
 };
 
+// What a failed conversion of a 3.6 data set with two planein and one planaus record may
+// leave (paths relative to the drive base): the master record as it was, or the converted
+// one with each plan file converted in place or waiting whole under its temporary name for
+// the next run. The problems; none when so.
+std::vector<std::string> pruefe_umsetzung_halb(const Baum& vorher, const Baum& nachher,
+                                               const std::string& stamm,
+                                               const std::string& planein,
+                                               const std::string& planaus);
+// The converted master record and n plan records, as the conversion writes them.
+std::string umgesetzter_stamm();
+std::string plansaetze(int n);
+
 // The codes a run fails with: access denied, not ready, disk full, medium failed.
 inline const std::vector<int> kFehlercodes = {5, 21, 112, 162};
 

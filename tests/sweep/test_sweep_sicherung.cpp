@@ -186,22 +186,6 @@ const char* const kStamm = "disk_c/ZARUZORI/BUCH/STAMM.DAT";
 const char* const kPlanein = "disk_c/ZARUZORI/BUCH/PLANEIN.DAT";
 const char* const kPlanaus = "disk_c/ZARUZORI/BUCH/PLANAUS.DAT";
 
-std::string umgesetzter_stamm() {
-    std::string stamm = stamm_bytes("3.6", 2, 1);
-    stamm.replace(108, 4,
-                  std::string("\x03"
-                              "3.7"));
-    return stamm;
-}
-
-std::string plansaetze(int n) {
-    std::string satz(570, '\0');
-    for (int e = 0; e < 30; ++e) satz[e * 19 + 8] = 1;
-    std::string s;
-    for (int i = 0; i < n; ++i) s += satz;
-    return s;
-}
-
 // Problems of converted data: the master record and both plan files as the conversion
 // writes them.
 std::vector<std::string> umgesetzt(TempDrives& t) {
@@ -225,11 +209,13 @@ Szenario aktualisierung() {
         write_file(t.host('C', "WSICH-FELMORD/MOR00000.W01"), "Beispielkopf");
         write_file(t.host('C', "WSICH-FELMORD/MOR00000.001"), "Beispielband");
     };
-    // The new backup and its counter; the files the conversion writes.
+    // The new backup and its counter; the files the conversion writes, also under their
+    // temporary names.
     s.darf_aendern = [](const std::string& p) {
         return (beginnt(p, "disk_c/WSICH-FELMORD/") &&
                 !beginnt(p, "disk_c/WSICH-FELMORD/MOR00000")) ||
-               p == "disk_c/ZARUZORI/ss.dat" || p == kStamm || p == kPlanein || p == kPlanaus;
+               p == "disk_c/ZARUZORI/ss.dat" || p == kStamm || p == kPlanein || p == kPlanaus ||
+               p == "disk_c/ZARUZORI/BUCH/~planein.dat" || p == "disk_c/ZARUZORI/BUCH/~planaus.dat";
     };
     s.pruefe_erfolg = [](TempDrives& t, const Baum&) {
         auto p = umgesetzt(t);
@@ -237,13 +223,12 @@ Szenario aktualisierung() {
         return p;
     };
     // Nothing is converted without the backup; the master record is the old one or the
-    // converted one, and that only with its plan files.
+    // converted one, and that only with its plan files (in place, or waiting for the next
+    // run).
     s.pruefe_fehler = [](TempDrives& t, const Baum& vorher) {
-        std::vector<std::string> p;
         Baum nachher = schnappschuss(t.base());
+        auto p = pruefe_umsetzung_halb(vorher, nachher, kStamm, kPlanein, kPlanaus);
         const bool alt = nachher[kStamm] == vorher.at(kStamm);
-        if (!alt && !umgesetzt(t).empty())
-            p.push_back("the master record is neither old nor converted");
         bool geaendert = !alt;
         for (const char* plan : {kPlanein, kPlanaus}) geaendert |= nachher[plan] != vorher.at(plan);
         if (geaendert)
