@@ -98,6 +98,11 @@ Lauf starte(const std::string& szenario, int k, const std::string& code) {
     std::istringstream zeilen(l.ausgabe);
     for (std::string z; std::getline(zeilen, z);) {
         if (z.rfind('[', 0) == 0) l.meldungen.push_back(z);
+        if (z.rfind("PROTOKOLL ", 0) == 0) {
+            const std::size_t leer = z.find(' ', 10);
+            if (leer != std::string::npos)
+                l.protokoll.emplace_back(z.substr(10, leer - 10), z.substr(leer + 1));
+        }
         int ok = 0, ops = 0;
         if (std::sscanf(z.c_str(), "ERGEBNIS %d %d", &ok, &ops) == 2) {
             l.ergebnis = true;
@@ -116,6 +121,14 @@ Lauf starte_lauf(const std::string& szenario, int k, int code) {
 
 Lauf starte_lauf_tot(const std::string& szenario, int k) {
     return starte(szenario, k, "tot");
+}
+
+Lauf starte_lauf_strom(const std::string& szenario, int k) {
+    return starte(szenario, k, "strom");
+}
+
+Lauf starte_lauf_protokoll(const std::string& szenario) {
+    return starte(szenario, 0, "protokoll");
 }
 
 namespace {
@@ -376,7 +389,7 @@ std::vector<int> stichprobe(int n, int anzahl, bool alle) {
     return ks;
 }
 
-Bilanz fege_abstuerze(const Absturz& s, int anzahl, bool alle) {
+Bilanz fege_abstuerze(const Absturz& s, int anzahl, bool alle, bool stromausfall) {
     Bilanz b;
     std::vector<Baum> soll;
     std::vector<std::string> normal;  // the windows of uninterrupted runs
@@ -407,7 +420,7 @@ Bilanz fege_abstuerze(const Absturz& s, int anzahl, bool alle) {
         const Baum vorher = laufwerke(t);
         std::vector<std::string> p;
 
-        const Lauf tot = starte_lauf_tot(s.name, k);
+        const Lauf tot = stromausfall ? starte_lauf_strom(s.name, k) : starte_lauf_tot(s.name, k);
         if (tot.haengt || !WIFEXITED(tot.status) ||
             WEXITSTATUS(tot.status) != platform::seams::kDeadStopExit)
             p.push_back("the first run did not end dead at operation " + std::to_string(k) + ": " +
@@ -443,14 +456,16 @@ Bilanz fege_abstuerze(const Absturz& s, int anzahl, bool alle) {
             ++b.ueberstanden;
             continue;
         }
-        ADD_FAILURE() << s.name << ", dead at operation " << k << " of " << n << ":"
+        ADD_FAILURE() << s.name
+                      << (stromausfall ? ", power lost at operation " : ", dead at operation ") << k
+                      << " of " << n << ":"
                       << zeilen_text(p) << "\n  dead run:\n"
                       << tot.ausgabe << "\n  second run:\n"
                       << zweiter.ausgabe;
     }
-    std::printf("%s: %d file operations; %d dead stops tried (%s), %d survived\n", s.name.c_str(),
-                n, b.versucht, static_cast<int>(ks.size()) == n ? "every one" : "a sample",
-                b.ueberstanden);
+    std::printf("%s: %d file operations; %d %s tried (%s), %d survived\n", s.name.c_str(), n,
+                b.versucht, stromausfall ? "power losses" : "dead stops",
+                static_cast<int>(ks.size()) == n ? "every one" : "a sample", b.ueberstanden);
     std::fflush(stdout);
     return b;
 }

@@ -29,10 +29,16 @@ struct Lauf {
     bool lauf_ok = false;
     int operationen = 0;
     std::string ausgabe;  // everything it printed
+    // The findings of the check of the order of writes: kind and path (stromausfall.h).
+    std::vector<std::pair<std::string, std::string>> protokoll;
 };
 Lauf starte_lauf(const std::string& szenario, int k, int code);
-// The same with the process ending dead at operation k (as a killed process ends).
+// The same with the process ending dead at operation k (as a killed process ends), and with
+// the disks then as a power loss at operation k leaves them.
 Lauf starte_lauf_tot(const std::string& szenario, int k);
+Lauf starte_lauf_strom(const std::string& szenario, int k);
+// A run without faults whose order of writes is checked (Lauf::protokoll).
+Lauf starte_lauf_protokoll(const std::string& szenario);
 
 struct Szenario {
     std::string name;
@@ -103,7 +109,17 @@ struct Absturz {
 // $FELMOR_CRASH_VERSATZ), plus the first and the last.
 std::vector<int> stichprobe(int n, int anzahl, bool alle);
 
-// Runs the crash sweep; every k not survived is reported as a test failure.
-Bilanz fege_abstuerze(const Absturz& s, int anzahl, bool alle);
+// The jobs of the crash and power-loss sweeps: a first installation (with the restore of the
+// sample backup and the conversion), an update over an installation with 3.6 data (the
+// backup before the conversion, and the conversion), the backup run and the restore run.
+Absturz erstinstallation_job();
+Absturz aktualisierung_job();
+Absturz sichern_job();
+Absturz einlesen_job();
+
+// Runs the crash sweep; every k not survived is reported as a test failure. With
+// stromausfall the first run ends in a power loss: the disks as a power loss at operation k
+// leaves them (stromausfall.h). What survives it is what survives a crash.
+Bilanz fege_abstuerze(const Absturz& s, int anzahl, bool alle, bool stromausfall = false);
 
 }  // namespace testing_felmor

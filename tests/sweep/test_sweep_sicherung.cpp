@@ -1,6 +1,8 @@
 // Fault sweeps of the restore run of the installation and of the backup run.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -63,6 +65,10 @@ Szenario einlesen() {
         write_file(t.host('C', "ZARUZORI/ss.dat"), zaehlerstand(0));
         make_dirs(t.host('C', "WSICH-FELMORD"));
         schreibe_sicherung(t.host('C', "WSICH-FELMORD"), 1, gesichert());
+        // The list of backups shows the time of the data volume: the same in every run.
+        std::filesystem::last_write_time(t.host('C', "WSICH-FELMORD/MOR00001.001"),
+                                         std::chrono::file_clock::from_sys(std::chrono::sys_seconds{
+                                             std::chrono::sys_days{std::chrono::year{2024} / 5 / 2}}));
     };
     // The data folder, and the list of backups that the choice writes.
     s.darf_aendern = [](const std::string& p) {
@@ -240,6 +246,35 @@ Szenario aktualisierung() {
 
 }  // namespace
 
+namespace testing_felmor {
+
+Absturz sichern_job() {
+    Absturz a;
+    a.name = "sichern";
+    a.bereite = sichern().bereite;
+    a.daten = [](const std::string& p) {
+        return beginnt(p, "disk_c/ZARUZORI/BUCH/") || p == "disk_c/ZARUZORI/ss.dat" ||
+               beginnt(p, "disk_a/WSICH-FELMORD/");
+    };
+    a.sicherung = [](const std::string& p) { return beginnt(p, "disk_a/WSICH-FELMORD/MOR"); };
+    a.laeufe = 2;
+    return a;
+}
+
+Absturz einlesen_job() {
+    Absturz a;
+    a.name = "einlesen";
+    a.bereite = einlesen().bereite;
+    a.daten = [](const std::string& p) {
+        return beginnt(p, kBuch) || p == "disk_c/ZARUZORI/ss.dat" ||
+               beginnt(p, "disk_c/WSICH-FELMORD/");
+    };
+    a.sicherung = [](const std::string& p) { return beginnt(p, "disk_c/WSICH-FELMORD/MOR"); };
+    return a;
+}
+
+}  // namespace testing_felmor
+
 TEST(Fehlerfegung, Aktualisierung) {
     const Bilanz b = fege(aktualisierung(), volle_fegung());
     EXPECT_EQ(b.ueberstanden, b.versucht);
@@ -258,15 +293,22 @@ TEST(Fehlerfegung, Sichern) {
 // The backup run ended dead at every k (a sample in the test run), then run again: one new
 // backup, or two when the first had finished its backup before it died.
 TEST(Absturz, Sichern) {
-    Absturz a;
-    a.name = "sichern";
-    a.bereite = sichern().bereite;
-    a.daten = [](const std::string& p) {
-        return beginnt(p, "disk_c/ZARUZORI/BUCH/") || p == "disk_c/ZARUZORI/ss.dat" ||
-               beginnt(p, "disk_a/WSICH-FELMORD/");
-    };
-    a.sicherung = [](const std::string& p) { return beginnt(p, "disk_a/WSICH-FELMORD/MOR"); };
-    a.laeufe = 2;
-    const Bilanz b = fege_abstuerze(a, 15, volle_fegung());
+    const Bilanz b = fege_abstuerze(sichern_job(), 15, volle_fegung());
+    EXPECT_EQ(b.ueberstanden, b.versucht);
+}
+
+// The restore ended dead at k, then run again.
+TEST(Absturz, Einlesen) {
+    const Bilanz b = fege_abstuerze(einlesen_job(), 12, volle_fegung());
+    EXPECT_EQ(b.ueberstanden, b.versucht);
+}
+
+TEST(Stromausfall, Sichern) {
+    const Bilanz b = fege_abstuerze(sichern_job(), 15, volle_fegung(), true);
+    EXPECT_EQ(b.ueberstanden, b.versucht);
+}
+
+TEST(Stromausfall, Einlesen) {
+    const Bilanz b = fege_abstuerze(einlesen_job(), 12, volle_fegung(), true);
     EXPECT_EQ(b.ueberstanden, b.versucht);
 }
