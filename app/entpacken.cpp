@@ -2,6 +2,9 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <set>
+#include <vector>
 
 #include "app/paket.h"
 #include "platform/codes.h"
@@ -66,14 +69,17 @@ void bewerte(const BlockErgebnis& e, int& schritt) {
     }
 }
 
-// Each document is written whole (see vorlaeufiger_name); one that is missing from the medium
-// or cannot be replaced (a viewer has it open) is left as it is.
+// Each document is written whole (see vorlaeufiger_name), the folder written through after
+// the last; one that is missing from the medium or cannot be replaced (a viewer has it open)
+// is left as it is.
 void kopiere_dokumente() {
+    bool neu = false;
     for (const std::string& dokument : kDokumente) {
         const std::string ziel = "\\ZARUZORI\\" + dokument;
         if (kopiere_datei(quellpfad + dokument, vorlaeufiger_name(ziel), true))
-            veroeffentliche(ziel);
+            neu |= veroeffentliche(ziel, false) == 0;
     }
+    if (neu) platform::flush_directory("\\ZARUZORI");
     platform::io_result();
 }
 
@@ -101,33 +107,103 @@ bool in_gebrauch(const std::string& name) {
     return belegt;
 }
 
-// Writes the bloecke blocks of an entry under its temporary name and flushes it. The
-// outcome of the block copy; a failed creation leaves its code in io_fehler and gives
-// false. The temporary file is gone after any failure.
-bool schreibe_vorlaeufig(const std::string& name, Quelle& quelle, std::uint16_t bloecke,
-                         Puffer& puffer, BlockErgebnis& ergebnis) {
-    const std::string vorlaeufig = vorlaeufiger_name(name);
-    platform::File ziel;
-    ziel.assign(vorlaeufig);
-    ziel.rewrite(1);
-    io_fehler = platform::io_result();
-    if (io_fehler != 0) return false;
-    {
-        DateiSenke senke(ziel);
-        ergebnis = lies_bloecke(quelle, bloecke, &senke, puffer);
-    }
-    if (ergebnis.ok()) {
-        ziel.flush();
-        if (const int code = platform::io_result(); code != 0) {
-            ergebnis.fehler = PaketFehler::schreibfehler;
-            ergebnis.io_code = code;
+// The files of the package written under their temporary names, open and not yet on the
+// disk. They are written through together (the disk takes the earlier ones while the later
+// ones are written, as it does for a copy followed by one sync), then each takes the place
+// of the old file; the folders that got names are written through last. What is left under
+// a temporary name when the object goes (after a failure) is removed.
+class NeueDateien {
+public:
+    NeueDateien() = default;
+    NeueDateien(const NeueDateien&) = delete;
+    NeueDateien& operator=(const NeueDateien&) = delete;
+    ~NeueDateien() { verwirf(); }
+
+    // Writes the blocks of an entry under its temporary name. False when the file cannot be
+    // created (its code in io_fehler); otherwise ergebnis tells how the block copy went, and
+    // a file that did not get all its blocks is gone.
+    bool schreibe(const std::string& name, Quelle& quelle, std::uint16_t bloecke, Puffer& puffer,
+                  BlockErgebnis& ergebnis) {
+        auto datei = std::make_unique<platform::File>();
+        datei->assign(vorlaeufiger_name(name));
+        datei->rewrite(1);
+        io_fehler = platform::io_result();
+        if (io_fehler != 0) return false;
+        {
+            DateiSenke senke(*datei);
+            ergebnis = lies_bloecke(quelle, bloecke, &senke, puffer);
         }
+        offen_.push_back({name, std::move(datei)});
+        if (!ergebnis.ok()) verwirf();
+        return true;
     }
-    ziel.close();
-    platform::io_result();
-    if (!ergebnis.ok()) platform::delete_file(vorlaeufig);
-    return true;
-}
+
+    // Writes every file written so far through to the disk and renames it over the old one.
+    // False after a failure, which has been reported: a failed flush as a failed write (5),
+    // a refused rename as the creation of the target (6), with 32 when the target is open
+    // elsewhere; a document open in a viewer is left as it is.
+    bool setze_ein() {
+        for (Datei& d : offen_) {
+            d.datei->flush();
+            io_fehler = platform::io_result();
+            if (io_fehler != 0) {
+                const std::string name = d.name;
+                verwirf();
+                melde_fehler(kZielSchreiben, name);
+                return false;
+            }
+            d.datei->close();
+            platform::io_result();
+        }
+        while (!offen_.empty()) {
+            const std::string name = offen_.front().name;
+            offen_.erase(offen_.begin());
+            io_fehler = veroeffentliche(name, false);
+            if ((io_fehler == platform::kAccessDenied ||
+                 io_fehler == platform::kSharingViolation) &&
+                in_gebrauch(name))
+                io_fehler = platform::kSharingViolation;
+            if (io_fehler == platform::kSharingViolation && name.find(".pdf") != std::string::npos)
+                io_fehler = 0;
+            if (io_fehler != 0) {
+                melde_fehler(kZielAnlegen, name);
+                return false;
+            }
+            ordner_.insert(ordner_von(name));
+        }
+        return true;
+    }
+
+    // Writes the folders that got names through to the disk; false after a failure, which
+    // has been reported as a failed write (5) with the folder's name.
+    bool schreibe_ordner_durch() {
+        for (const std::string& o : ordner_) {
+            io_fehler = platform::flush_directory(o);
+            if (io_fehler != 0) {
+                melde_fehler(kZielSchreiben, o);
+                return false;
+            }
+        }
+        return true;
+    }
+
+private:
+    void verwirf() {
+        for (Datei& d : offen_) {
+            if (d.datei->is_open()) d.datei->close();
+            platform::io_result();
+            platform::delete_file(vorlaeufiger_name(d.name));
+        }
+        offen_.clear();
+    }
+
+    struct Datei {
+        std::string name;
+        std::unique_ptr<platform::File> datei;
+    };
+    std::vector<Datei> offen_;
+    std::set<std::string> ordner_;
+};
 
 // The sample backup appears whole or not at all, as a backup of the backup run does: both
 // files are copied under their temporary names and written through to the disk, an older
@@ -181,6 +257,7 @@ void entpacke(const StatusZeile& status) {
     }
 
     raeume_reste_weg(index);
+    NeueDateien neue;
     {
         // The data file is read ahead on a thread until the source is gone: closed after it.
         VorausQuelle quelle(daten);
@@ -191,26 +268,20 @@ void entpacke(const StatusZeile& status) {
             status(kurz(name + " wird kopiert", 73));
             warte(10);
 
-            // The file is written whole under its temporary name and then takes the place of
-            // the old one, so that the old file stays whole until the new one is on the disk.
+            // Each file is written whole under its temporary name; it takes the place of the
+            // old one when it is on the disk, so that the old file stays whole until then.
             int schritt = kZielAnlegen;
             BlockErgebnis ergebnis;
-            if (!schreibe_vorlaeufig(name, quelle, index.bloecke(k), puffer, ergebnis))
+            if (!neue.schreibe(name, quelle, index.bloecke(k), puffer, ergebnis))
                 return melde_fehler(schritt, name);
             if (!ergebnis.ok()) {
                 bewerte(ergebnis, schritt);
                 return melde_fehler(schritt, name);
             }
-            io_fehler = veroeffentliche(name);
-            if ((io_fehler == platform::kAccessDenied || io_fehler == platform::kSharingViolation) &&
-                in_gebrauch(name))
-                io_fehler = platform::kSharingViolation;
-            // A document open in a viewer is left as it is.
-            if (io_fehler == platform::kSharingViolation && name.find(".pdf") != std::string::npos)
-                io_fehler = 0;
-            if (io_fehler != 0) return melde_fehler(schritt, name);
 
+            // The start-up check reads the text database, the first file, in its place.
             if (k == 1) {
+                if (!neue.setze_ein()) return;
                 pruef_umgebung(&tu_nichts);
                 if (!lauf_ok) {
                     sanduhr_aus();
@@ -223,6 +294,7 @@ void entpacke(const StatusZeile& status) {
     daten.close();
     index_datei.close();
     platform::io_result();
+    if (!neue.setze_ein() || !neue.schreibe_ordner_durch()) return;
     lauf_ok = true;
     status("Alle Programmdateien erfolgreich kopiert");
 

@@ -14,6 +14,7 @@
 #include "platform/file.h"
 #include "platform/find.h"
 #include "platform/system.h"
+#include "runtime/helfer.h"
 #include "runtime/meldung.h"
 #include "runtime/textdb.h"
 #include "runtime/zustand.h"
@@ -70,7 +71,7 @@ int schreibtest() {
             f.close();
             f.erase();
             // The test leaves no name behind, also after a power loss.
-            platform::flush_directory(laufwerk_text() + ":.");
+            platform::flush_directory(ordner_von(name));
         }
         break;
     }

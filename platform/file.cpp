@@ -20,7 +20,7 @@ namespace {
 
 // Hands a change to the recorder of the seams, when one is attached.
 void note(Op op, const std::string& path, int handle = -1, const std::string& to = {},
-          bool cut = false) {
+          bool cut = false, bool through = false) {
     if (!seams::recording_changes()) return;
     seams::Change c;
     c.op = op;
@@ -28,6 +28,7 @@ void note(Op op, const std::string& path, int handle = -1, const std::string& to
     c.to = to;
     c.handle = handle;
     c.cut = cut;
+    c.through = through;
     seams::record_change(c);
 }
 
@@ -339,7 +340,8 @@ bool delete_file(const std::string& win_path) {
     return true;
 }
 
-int rename_file(const std::string& from_win_path, const std::string& to_win_path) {
+int rename_file(const std::string& from_win_path, const std::string& to_win_path,
+                bool write_through) {
     if (int f = seams::fault_for(Op::kRename)) return f;
     Resolved from = resolve(from_win_path);
     if (from.code != 0) return from.code;
@@ -351,8 +353,8 @@ int rename_file(const std::string& from_win_path, const std::string& to_win_path
     if (to.exists && (is_dir(to.host) || sys::read_only(to.host))) return kAccessDenied;
     if (sys::folder_write_protected(from.host) || sys::folder_write_protected(to.host))
         return kWriteProtected;
-    const int code = sys::rename(from.host, to.host);
-    if (code == kOk) note(Op::kRename, from.host, -1, to.host);
+    const int code = sys::rename(from.host, to.host, write_through);
+    if (code == kOk) note(Op::kRename, from.host, -1, to.host, false, write_through);
     return code;
 }
 

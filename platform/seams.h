@@ -57,7 +57,7 @@ void stop_dead_at(int nth);
 //   kWrite   bytes written through handle
 //   kFlush   a file written through to the disk (handle), or a folder (path, handle -1)
 //   kErase   path deleted
-//   kRename  path renamed to to, both folders written through
+//   kRename  path renamed to to; through: both folders written through with it
 //   kMkDir, kRmDir  the folder path made or removed
 struct Change {
     Op op = Op::kAny;
@@ -65,6 +65,7 @@ struct Change {
     std::string to;
     int handle = -1;
     bool cut = false;
+    bool through = false;
 };
 using Recorder = void (*)(const Change&);
 // nullptr switches the recording off.

@@ -101,9 +101,9 @@ std::string vorlaeufiger_name(const std::string& pfad) {
     return pfad.substr(0, name) + "~" + pfad.substr(name);
 }
 
-int veroeffentliche(const std::string& pfad) {
+int veroeffentliche(const std::string& pfad, bool durchschreiben) {
     const std::string vorlaeufig = vorlaeufiger_name(pfad);
-    const int code = platform::rename_file(vorlaeufig, pfad);
+    const int code = platform::rename_file(vorlaeufig, pfad, durchschreiben);
     if (code != 0) platform::delete_file(vorlaeufig);
     return code;
 }
@@ -113,14 +113,21 @@ void raeume_vorlaeufig_weg(const std::string& pfad) {
     if (platform::file_exists(vorlaeufig)) platform::delete_file(vorlaeufig);
 }
 
+std::string ordner_von(const std::string& pfad) {
+    const std::size_t schnitt = pfad.find_last_of('\\');
+    if (schnitt == std::string::npos) {
+        const std::size_t laufwerk = pfad.find(':');
+        return laufwerk == std::string::npos ? "." : pfad.substr(0, laufwerk + 1) + ".";
+    }
+    std::string ordner = pfad.substr(0, schnitt);
+    if (ordner.empty() || ordner.back() == ':') ordner += '\\';
+    return ordner;
+}
+
 int lege_ordner_an(const std::string& pfad) {
     platform::make_directory(pfad);
     const int code = platform::io_result();
-    // The parent: the path up to the last backslash, the root when that is all.
-    std::size_t schnitt = pfad.find_last_of('\\');
-    std::string eltern = schnitt == std::string::npos ? std::string() : pfad.substr(0, schnitt);
-    if (eltern.empty() || eltern.back() == ':') eltern += '\\';
-    if (code == 0 || code == platform::kAlreadyExists) platform::flush_directory(eltern);
+    if (code == 0 || code == platform::kAlreadyExists) platform::flush_directory(ordner_von(pfad));
     return code;
 }
 

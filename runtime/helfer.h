@@ -25,8 +25,12 @@ bool kopiere_datei(const std::string& quelle, const std::string& ziel, bool durc
 // that stopped on the way.
 std::string vorlaeufiger_name(const std::string& pfad);
 // Renames the temporary file over pfad; on failure the temporary file goes. The code of the
-// rename.
-int veroeffentliche(const std::string& pfad);
+// rename. Without durchschreiben the new name reaches the disk with the next flush of its
+// folder (for several files of a folder, one flush after the last).
+int veroeffentliche(const std::string& pfad, bool durchschreiben = true);
+// The folder that holds pfad (a Windows path): the path up to its last backslash, the root
+// when that is all, the current folder (of the drive) for a bare name.
+std::string ordner_von(const std::string& pfad);
 // Deletes the temporary file of pfad when there is one.
 void raeume_vorlaeufig_weg(const std::string& pfad);
 

@@ -489,7 +489,7 @@ TEST_F(Ende2Ende, AnUpdateKilledWhileUnpackingLeavesEveryProgramFileWhole) {
                 << name << ": " << ist.size() << " bytes, neither old nor new";
             neue += ist == neu[name] ? 1 : 0;
         }
-        mittendrin += neue > 0 && neue < static_cast<int>(programme.size()) ? 1 : 0;
+        mittendrin += neue < static_cast<int>(programme.size()) ? 1 : 0;
 
         l = starte(argumente);
         EXPECT_EQ(l.code, 0) << l.ausgabe;
@@ -499,5 +499,5 @@ TEST_F(Ende2Ende, AnUpdateKilledWhileUnpackingLeavesEveryProgramFileWhole) {
         for (const auto& [pfad, inhalt] : baum(c("")))
             EXPECT_EQ(fs::path(pfad).filename().string().rfind('~', 0), std::string::npos) << pfad;
     }
-    EXPECT_GE(mittendrin, 2) << "the kills did not fall between the program files";
+    EXPECT_GE(mittendrin, 3) << "the kills fell after the program files were in place";
 }

@@ -242,6 +242,7 @@ TEST(Files, TheRecorderSeesEveryChangeThatSucceeded) {
         std::string z = std::to_string(static_cast<int>(c.op)) + " " + name(c.path);
         if (!c.to.empty()) z += " " + name(c.to);
         if (c.cut) z += " cut";
+        if (c.through) z += " through";
         if (c.handle >= 0) z += " handle";
         aufgezeichnet().push_back(z);
     });
@@ -258,8 +259,9 @@ TEST(Files, TheRecorderSeesEveryChangeThatSucceeded) {
     f.close();
     rename_file("C:\\ORDNER\\neu.dat", "C:\\alt.dat");
     rename_file("C:\\fehlt.dat", "C:\\alt.dat");  // fails: not seen
+    rename_file("C:\\alt.dat", "C:\\neu.dat", false);
     flush_directory("C:\\ORDNER");
-    delete_file("C:\\alt.dat");
+    delete_file("C:\\neu.dat");
     remove_directory("C:\\ORDNER");
     io_result();
     seams::record_changes(nullptr);
@@ -272,8 +274,9 @@ TEST(Files, TheRecorderSeesEveryChangeThatSucceeded) {
                                         z(O::kWrite, "neu.dat handle"),
                                         z(O::kFlush, "neu.dat handle"),
                                         z(O::kCreate, "alt.dat cut handle"),
-                                        z(O::kRename, "neu.dat alt.dat"), z(O::kFlush, "ORDNER"),
-                                        z(O::kErase, "alt.dat"), z(O::kRmDir, "ORDNER")}));
+                                        z(O::kRename, "neu.dat alt.dat through"),
+                                        z(O::kRename, "alt.dat neu.dat"), z(O::kFlush, "ORDNER"),
+                                        z(O::kErase, "neu.dat"), z(O::kRmDir, "ORDNER")}));
 }
 
 TEST(Files, CreateNewLeavesAnExistingNameAlone) {

@@ -48,6 +48,11 @@ TEST(Helfer, TheTemporaryNameIsBesideTheFile) {
         {"text.txt", "~text.txt"},
     };
     for (const Fall& f : faelle) EXPECT_EQ(vorlaeufiger_name(f.pfad), f.vorlaeufig) << f.pfad;
+    EXPECT_EQ(ordner_von("\\ZARUZORI\\TDB\\text.txt"), "\\ZARUZORI\\TDB");
+    EXPECT_EQ(ordner_von("\\FELMOR.EXE"), "\\");
+    EXPECT_EQ(ordner_von("C:\\WSICH-FELMORD"), "C:\\");
+    EXPECT_EQ(ordner_von("C:xxx"), "C:.");
+    EXPECT_EQ(ordner_von("text.txt"), ".");
 }
 
 // A new folder's name is written through in its parent, also when an earlier run made it.

@@ -229,9 +229,14 @@ void aufzeichnen(const platform::seams::Change& c) {
                 vergiss(alt->second);
             nach[ziel_name] = k;
             s.knoten[k].pfad = s.knoten[ziel].pfad + "/" + ziel_name;
-            // Written through, as rename_file promises: both folders as they are now.
-            geschrieben(o);
-            geschrieben(ziel);
+            if (c.through) {
+                // Written through: both folders as they are now.
+                geschrieben(o);
+                geschrieben(ziel);
+            } else {
+                geaendert(o, name);
+                geaendert(ziel, ziel_name);
+            }
             return;
         }
         case Op::kMkDir: {
