@@ -10,11 +10,13 @@
 #include <QShowEvent>
 #include <QTimer>
 #include <QTranslator>
+#include <QWindow>
 #include <vector>
 
 #include "platform/codepage.h"
 #include "platform/window.h"
 #include "runtime/helfer.h"
+#include "runtime/massstab.h"
 #include "runtime/meldung.h"
 #include "runtime/textdb.h"
 #include "runtime/ton.h"
@@ -58,6 +60,26 @@ void setze_leeren_titel(QWidget* fenster) {
     platform::set_window_caption(verbindung, fenster->winId(), "");
 }
 
+// A window opened over another belongs to it, as every window of the program belongs to its
+// main window: the window system keeps it above that window, and where the program cannot
+// place windows itself (Wayland), the compositor may centre it over it.
+void gehoert_zu(QDialog* fenster, QWidget* darunter) {
+    if (darunter == nullptr || fenster->parentWidget() != nullptr) return;
+    QWindow* unten = darunter->windowHandle();
+    if (unten == nullptr) return;
+    fenster->winId();
+    if (fenster->windowHandle()->transientParent() == nullptr)
+        fenster->windowHandle()->setTransientParent(unten);
+}
+
+// The window a new modal window opens over: the modal window on top, else the main window.
+QWidget* oberstes_fenster() {
+    if (!stapel().empty()) return stapel().back();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && qobject_cast<Fenster*>(w) != nullptr) return w;
+    return nullptr;
+}
+
 }  // namespace
 
 QString qs(const std::string& cp1252) {
@@ -90,6 +112,7 @@ void Fenster::showEvent(QShowEvent* e) {
     setze_leeren_titel(this);
     if (gezeigt_) return;
     gezeigt_ = true;
+    passe_in_arbeitsflaeche(this);
     QMetaObject::invokeMethod(this, [this] { erste_aktivierung(); }, Qt::QueuedConnection);
 }
 
@@ -100,7 +123,15 @@ void Fenster::erste_aktivierung() {
 
 int zeige_modal(QDialog* fenster) {
     auto* eigenes = qobject_cast<Fenster*>(fenster);
-    if (eigenes == nullptr) QTimer::singleShot(0, fenster, [fenster] { antworte(fenster); });
+    if (eigenes == nullptr) {
+        QTimer::singleShot(0, fenster, [fenster] {
+            // Qt's own windows (message boxes, the folder dialog) take their size as they
+            // are shown.
+            passe_in_arbeitsflaeche(fenster);
+            antworte(fenster);
+        });
+    }
+    gehoert_zu(fenster, oberstes_fenster());
     stapel().push_back(fenster);
     const int ergebnis = fenster->exec();
     stapel().pop_back();

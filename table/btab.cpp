@@ -17,6 +17,7 @@
 #include "platform/file.h"
 #include "runtime/helfer.h"
 #include "runtime/ioerr.h"
+#include "runtime/massstab.h"
 #include "runtime/meldung.h"
 #include "runtime/zustand.h"
 #include "table/gitter.h"
@@ -261,6 +262,7 @@ Tbtabfrm::Tbtabfrm() : ui_(std::make_unique<Ui::Tbtabfrm>()) {
     setResult(0);
 
     setFixedSize(masse_.fenster_breite - kRahmenBreite, masse_.fenster_hoehe - kRahmenHoehe);
+    setProperty(kGroesseVonDerArbeitsflaeche, true);
     zentriere_auf_schirm(this);
     tab->setFocus();
 }

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,6 +21,8 @@
 #include "platform/system.h"
 #include "support/prozess.h"
 #include "support/temp_drives.h"
+#include "support/testtexte.h"
+#include "tools/pack/packer.h"
 #include "tools/backup/werkzeug.h"
 
 namespace fs = std::filesystem;
@@ -145,6 +148,18 @@ protected:
     }
 
     std::string c(const std::string& pfad) { return t.host('C', pfad); }
+
+    // An installation on C: from the medium whose data are then made version 3.6 data.
+    void installiere_version_36() {
+        ASSERT_EQ(starte({"--unattended", "--drive", "C"}).code, 0);
+        std::string stamm = testing_felmor::read_file(c("ZARUZORI/BUCH/STAMM.DAT"));
+        ASSERT_EQ(stamm.substr(108, 4), std::string("\x03"
+                                                    "3.7"));
+        stamm.replace(108, 4,
+                      std::string("\x03"
+                                  "3.6"));
+        testing_felmor::write_file(c("ZARUZORI/BUCH/STAMM.DAT"), stamm);
+    }
 };
 
 // Every file of a folder tree with its content, paths relative to the root.
@@ -262,29 +277,50 @@ TEST_F(Ende2Ende, AReinstallationTakesTheUsersNewerBackupOverTheSample) {
 }
 
 // An update over an installation whose data are of version 3.6: they are saved as backup 1
-// before they are converted.
+// before they are converted. The medium's text database holds only the numbers the installed
+// application has always held: every window still has its title and its text, those of the
+// numbers the setup added its own.
 TEST_F(Ende2Ende, AnUpdateSavesTheOldDataBeforeConvertingThem) {
-    ASSERT_EQ(starte({"--unattended", "--drive", "C"}).code, 0);
-    std::string stamm = testing_felmor::read_file(c("ZARUZORI/BUCH/STAMM.DAT"));
-    ASSERT_EQ(stamm.substr(108, 4), std::string("\x03"
-                                                "3.7"));
-    stamm.replace(108, 4,
-                  std::string("\x03"
-                              "3.6"));
-    testing_felmor::write_file(c("ZARUZORI/BUCH/STAMM.DAT"), stamm);
+    const std::string texte = t.base() + "/alte-texte";
+    fs::create_directories(texte);
+    const std::string alte = testing_felmor::nur_alte_texte(testing_felmor::read_file(FELMOR_DEMO_TEXTE));
+    testing_felmor::write_file(texte + "/text.txt", alte);
+    std::ostringstream aus, fehler;
+    ASSERT_EQ(felmor::packe(FELMOR_DEMO_MANIFEST, medium, {texte}, "", aus, fehler), 0) << fehler.str();
+    installiere_version_36();
+    ASSERT_EQ(testing_felmor::read_file(c("ZARUZORI/TDB/text.txt")), alte);
 
     Lauf l = starte({"--unattended", "--drive", "C"});
     EXPECT_EQ(l.code, 0) << l.ausgabe;
     EXPECT_TRUE(l.enthaelt("[Datensicherung vor der Umsetzung (Installation)]")) << l.ausgabe;
     EXPECT_TRUE(
-        l.enthaelt("Vor der Umsetzung wurden Ihre Daten als Datensicherung Nr. 1 auf Laufwerk C "
-                   "gesichert."))
+        l.enthaelt("[Hinweis  (9417)] Vor der Umsetzung wurden Ihre Daten als Datensicherung Nr. 1 "
+                   "auf Laufwerk C gesichert."))
         << l.ausgabe;
-    EXPECT_TRUE(l.enthaelt("FELMOR wurde erfolgreich installiert.")) << l.ausgabe;
+    EXPECT_TRUE(l.enthaelt("[Hinweis  (32)] FELMOR wurde erfolgreich installiert.")) << l.ausgabe;
     EXPECT_TRUE(fs::exists(c("WSICH-FELMORD/MOR00001.W01")));
     EXPECT_EQ(testing_felmor::read_file(c("ZARUZORI/BUCH/STAMM.DAT")).substr(108, 4),
               std::string("\x03"
                           "3.7"));
+
+    EXPECT_FALSE(l.enthaelt("TEXTDAT")) << l.ausgabe;
+    std::istringstream zeilen(l.ausgabe);
+    int fenster = 0;
+    for (std::string zeile; std::getline(zeilen, zeile); ++fenster) {
+        SCOPED_TRACE(zeile);
+        const auto ende = zeile.find(']');
+        ASSERT_NE(ende, std::string::npos);
+        const std::string titel = zeile.substr(1, ende - 1);
+        // The conversion window alone has no title.
+        if (zeile.find("FELMOR wird auf die aktuelle Version umgesetzt") == std::string::npos) {
+            EXPECT_FALSE(titel.empty());
+        }
+        // A message window, its number in its title: its text.
+        if (std::regex_search(titel, std::regex(R"(  \([0-9]+\)$)"))) {
+            EXPECT_GT(zeile.size(), ende + 2);
+        }
+    }
+    EXPECT_GE(fenster, 6);
 }
 
 // Started from the desktop: the working folder is the home folder, the medium a mounted
