@@ -6,6 +6,7 @@
 #include "app/entpacken.h"
 #include "app/lwsuche.h"
 #include "app/umsetzung.h"
+#include "backup/datenordner.h"
 #include "backup/format.h"
 #include "backup/sicherzustand.h"
 #include "platform/codes.h"
@@ -117,8 +118,21 @@ void installiere(SetupOberflaeche& fenster) {
         return;
     }
 
+    // Data that Windows would not tell apart are not touched at all, program files included.
+    if (!datenordner_eindeutig()) return;
+
     fenster.sperre_knoepfe();
-    for (const char* ordner : kOrdnerbaum) lege_ordner_an(ordner);
+    // Folders that exist already are no error. One that cannot be made stops the run with its
+    // reason (no right to the drive, a write-protected medium), which the first file written
+    // into it would hide behind "path not found". Each new folder is written through in its
+    // parent.
+    for (const char* ordner : kOrdnerbaum) {
+        if (const int code = lege_ordner_an(ordner); code != 0 && code != platform::kAlreadyExists) {
+            show_message(std::string("Der Ordner ") + ordner +
+                         " konnte nicht angelegt werden (Fehler " + zahl_text(code, 0) + ").");
+            return;
+        }
+    }
     fenster.verberge_eingabe();
 
     entpacke([&fenster](const std::string& zeile) { fenster.setze_status(zeile); });

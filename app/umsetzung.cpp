@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "backup/datenordner.h"
 #include "platform/codes.h"
 #include "platform/file.h"
 #include "runtime/helfer.h"
@@ -187,6 +188,7 @@ bool vollende_umsetzung() {
 
 void setze_daten_um() {
     lauf_ok = false;
+    if (!datenordner_eindeutig()) return;
     platform::File datei;
     datei.assign(kStammDatei);
     datei.reset(kStammGroesse, 2);

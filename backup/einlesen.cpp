@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "backup/datenordner.h"
 #include "backup/datensicher.h"
 #include "backup/datensicherlw.h"
 #include "backup/format.h"
@@ -222,6 +223,8 @@ void waehle_sicherung() {
 }
 
 void einlesen() {
+    lauf_ok = false;
+    if (!datenordner_eindeutig()) return;
     platform::set_file_mode(0);
     fortschritt_teiler = 0;
     fortschritt_zaehler = 0;

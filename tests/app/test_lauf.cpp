@@ -409,6 +409,59 @@ TEST_F(Lauf, MasterDataThatCannotBeOpenedAreLeftAsTheyAre) {
     }
 }
 
+// Every file below a host folder with its bytes (folders as "<dir>").
+std::map<std::string, std::string> baum(const std::string& wurzel) {
+    std::map<std::string, std::string> out;
+    for (const auto& e : fs::recursive_directory_iterator(wurzel))
+        out[fs::relative(e.path(), wurzel).string()] =
+            e.is_regular_file() ? read_file(e.path().string()) : "<dir>";
+    return out;
+}
+
+// A data folder with names that Windows cannot tell apart, and a drive where the folder tree
+// cannot be made: the run stops with the reason before it writes anything.
+TEST_F(Lauf, WhatTheDriveWillNotTakeStopsTheRunBeforeAnythingIsWritten) {
+    struct Fall {
+        const char* was;
+        std::function<void(TempDrives&)> vorbereiten;
+        QString meldung;
+    };
+    const Fall faelle[] = {
+        {"names that differ only in case",
+         [](TempDrives& l) {
+             write_file(l.host('C', "ZARUZORI/BUCH/STAMM.DAT"), stamm_bytes("3.7"));
+             write_file(l.host('C', "ZARUZORI/BUCH/stamm.dat"), stamm_bytes("3.6", 2, 0));
+         },
+         QString::fromUtf8("Im Datenordner \\ZARUZORI\\BUCH stehen die Dateien STAMM.DAT und "
+                           "stamm.dat, deren Namen sich nur in der Groß- und Kleinschreibung "
+                           "unterscheiden. Windows kennt nur eine davon; bitte entfernen Sie die "
+                           "überzählige. Die Daten bleiben unverändert.")},
+        {"a drive without write permission",
+         [](TempDrives& l) {
+             fs::permissions(l.host('C'), fs::perms::owner_read | fs::perms::owner_exec);
+         },
+         QString::fromUtf8("Der Ordner \\ZARUZORI konnte nicht angelegt werden (Fehler 19).")},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.was);
+        TempDrives eigene;
+        ASSERT_NO_FATAL_FAILURE(medium(eigene, "MEDIUM",
+                                       {textdatenbank(), {"\\ZARUZORI\\FELMOR.EXE", "MZ"}}));
+        fall.vorbereiten(eigene);
+        const auto vorher = baum(eigene.host('C'));
+        Oberflaeche o;
+        Antworten a;
+        a.klick("OK").klick("OK");
+        quellpfad = "D:\\MEDIUM\\";
+        installiere(o);
+        beende_installation("FELMOR");
+        EXPECT_EQ(texte(a), (std::vector<QString>{fall.meldung, kAbgebrochen}));
+        EXPECT_EQ(o.umsetzungen, 0);
+        fs::permissions(eigene.host('C'), fs::perms::owner_all);
+        EXPECT_EQ(baum(eigene.host('C')), vorher);
+    }
+}
+
 // The master record is read with the file opened for reading only: master data without write
 // permission are read (and of version 3.7 need nothing more).
 TEST_F(Lauf, ReadOnlyMasterDataAreRead) {

@@ -74,6 +74,21 @@ TEST_F(Umsetzung, Version36IsConvertedAndOnlyTheVersionChanges) {
     EXPECT_EQ(stamm.version(), "3.7");
 }
 
+// STAMM.DAT beside stamm.dat: the conversion would change one of the two that Windows cannot
+// tell apart, and a backup made before it would have saved the other.
+TEST_F(Umsetzung, ADataFolderWithCaseTwinsIsNotConverted) {
+    const std::string vorher = schreib_stamm(t, 'C', "3.6", 12, 0);
+    write_file(buch + "/STAMM.DAT", stamm_bytes("3.7"));
+    abgelehnt(QString::fromUtf8("Im Datenordner \\ZARUZORI\\BUCH stehen die Dateien STAMM.DAT "
+                                "und stamm.dat, deren Namen sich nur in der Groß- und "
+                                "Kleinschreibung unterscheiden. Windows kennt nur eine davon; "
+                                "bitte entfernen Sie die überzählige. Die Daten bleiben "
+                                "unverändert."),
+              vorher);
+    EXPECT_EQ(read_file(buch + "/STAMM.DAT"), stamm_bytes("3.7"));
+    EXPECT_FALSE(exists(buch + "/planein.dat"));
+}
+
 TEST_F(Umsetzung, BothCountsZeroGiveEmptyPlanFiles) {
     schreib_stamm(t, 'C', "3.6", 0, 0);
     setze_daten_um();
