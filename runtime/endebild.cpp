@@ -1,7 +1,6 @@
 #include "runtime/endebild.h"
 
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPalette>
 #include <QScreen>
@@ -43,7 +42,6 @@ public:
     void Timer1Timer();
 
 protected:
-    void keyPressEvent(QKeyEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
 
 private:
@@ -128,14 +126,9 @@ void Tendebildfrm::resizeEvent(QResizeEvent* e) {
     }
 }
 
+// Nothing else closes the screen: it has no button and no close box.
 void Tendebildfrm::Timer1Timer() {
-    close();
-}
-
-void Tendebildfrm::keyPressEvent(QKeyEvent* e) {
-    // Nothing closes the screen but its timer.
-    if (e->key() == Qt::Key_Escape) return;
-    Fenster::keyPressEvent(e);
+    done(QDialog::Rejected);
 }
 
 namespace {

@@ -1,7 +1,11 @@
 #include "runtime/fenster.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QFont>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QKeyEvent>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
@@ -16,8 +20,10 @@
 #include "platform/codepage.h"
 #include "platform/window.h"
 #include "runtime/helfer.h"
+#include "runtime/knopfstil.h"
 #include "runtime/massstab.h"
 #include "runtime/meldung.h"
+#include "runtime/normalzustand.h"
 #include "runtime/textdb.h"
 #include "runtime/ton.h"
 #include "runtime/zustand.h"
@@ -44,6 +50,17 @@ std::vector<QDialog*>& stapel() {
 
 void antworte(QDialog* d) {
     if (antworter()) antworter()(d);
+}
+
+// Beside the title the title bar holds the window's icon and its buttons.
+constexpr int kTitelleistenRand = 120;
+
+// The width a window needs to show its whole title: the title in the bold font that window
+// systems write titles in, and the rest of the title bar.
+int titelbreite(const QString& titel) {
+    QFont fett = QApplication::font();
+    fett.setBold(true);
+    return QFontMetrics(fett).horizontalAdvance(titel) + kTitelleistenRand;
 }
 
 // Qt fills an empty caption with the program's name on its way to the window system; the
@@ -113,7 +130,39 @@ void Fenster::showEvent(QShowEvent* e) {
     if (gezeigt_) return;
     gezeigt_ = true;
     passe_in_arbeitsflaeche(this);
+    halte_normalzustand(this);
     QMetaObject::invokeMethod(this, [this] { erste_aktivierung(); }, Qt::QueuedConnection);
+}
+
+void Fenster::keyPressEvent(QKeyEvent* e) {
+    const bool ohne_umschalter = (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (ohne_umschalter && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)) {
+        e->accept();
+        // A focused button that is no default button by Qt's rules (autoDefault off) passes
+        // Enter on to its window.
+        auto* knopf = qobject_cast<QPushButton*>(focusWidget());
+        if (knopf == nullptr) {
+            for (QPushButton* b : findChildren<QPushButton*>())
+                if (b->isDefault() && b->isVisible()) knopf = b;
+        }
+        if (knopf != nullptr && knopf->isEnabled()) knopf->click();
+        return;
+    }
+    if (ohne_umschalter && e->key() == Qt::Key_Escape) {
+        e->accept();
+        for (QPushButton* b : abbrechknoepfe()) {
+            if (!b->isEnabled() || !b->isVisible()) continue;
+            b->click();
+            break;
+        }
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+void Fenster::closeEvent(QCloseEvent* e) {
+    e->ignore();
+    schliessfeld();
 }
 
 void Fenster::erste_aktivierung() {
@@ -128,6 +177,7 @@ int zeige_modal(QDialog* fenster) {
             // Qt's own windows (message boxes, the folder dialog) take their size as they
             // are shown.
             passe_in_arbeitsflaeche(fenster);
+            halte_normalzustand(fenster);
             antworte(fenster);
         });
     }
@@ -148,6 +198,10 @@ void show_message(const std::string& text) {
     box.setTextFormat(Qt::PlainText);
     box.setIcon(QMessageBox::NoIcon);
     box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    // A short text would make a box too narrow for its title.
+    if (auto* raster = qobject_cast<QGridLayout*>(box.layout()))
+        raster->addItem(new QSpacerItem(titelbreite(box.windowTitle()), 0), raster->rowCount(), 0,
+                        1, raster->columnCount());
     zeige_modal(&box);
 }
 
@@ -156,6 +210,7 @@ Antworter hol_antworter() { return antworter(); }
 
 void gui_einrichten() {
     bilder_einbinden();
+    setze_knopfstil();
     // Qt's own dialogs and context menus speak German too.
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     static QTranslator qt_texte;
@@ -165,6 +220,7 @@ void gui_einrichten() {
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
     QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
     QFont::insertSubstitution(QStringLiteral("Lucida Console"), QStringLiteral("DejaVu Sans Mono"));
+    gib_compositor_zeit();
     setze_meldungs_routine(&zeig_meldung);
     setze_nachrichten_routine([] { QCoreApplication::processEvents(QEventLoop::AllEvents); });
     setze_cursor_routinen(

@@ -14,6 +14,7 @@
 #include "runtime/zustand.h"
 #include "setup_hilfen.h"
 #include "support/antworten.h"
+#include "support/tasten.h"
 #include "support/temp_drives.h"
 
 using namespace felmor;
@@ -289,15 +290,24 @@ TEST_F(Umsetzung, WindowConvertsOnceAfterASecondAndCloses) {
     EXPECT_EQ(stamm.version(), "3.7");
 }
 
-TEST_F(Umsetzung, WindowCannotBeClosedBeforeTheConversion) {
-    schreib_stamm(t, 'C', "3.6", 0, 0);
-    Antworten a;
-    a.dann([](QDialog* d) {
-        d->reject();
-        d->close();
-    });
-    Tumsetzroutfrm fenster(nullptr);
-    zeige_modal(&fenster);
-    EXPECT_TRUE(lauf_ok);  // it stayed open until the conversion had run
-    EXPECT_EQ(stamm.version(), "3.7");
+// The conversion window has no button and no close box: no key and not the title bar
+// closes it before the conversion has run.
+TEST_F(Umsetzung, NoKeyAndNotTheCloseBoxEndTheWindowBeforeTheConversion) {
+    const Tastenfall tabelle[] = {
+        {"Enter", "", {Qt::Key_Return}, {}, true},
+        {"Esc", "", {Qt::Key_Escape}, {}, true},
+        {"the space bar", "", {Qt::Key_Space}, {}, true},
+        {"the close box", "", {}, {}, true},
+    };
+    for (const Tastenfall& fall : tabelle) {
+        SCOPED_TRACE(fall.was);
+        schreib_stamm(t, 'C', "3.6", 0, 0);
+        lauf_ok = false;
+        Antworten a;
+        a.dann([&fall](QDialog* d) { spiele(d, fall); });
+        Tumsetzroutfrm fenster(nullptr);
+        zeige_modal(&fenster);
+        EXPECT_TRUE(lauf_ok);  // it stayed open until the conversion had run
+        EXPECT_EQ(stamm.version(), "3.7");
+    }
 }
