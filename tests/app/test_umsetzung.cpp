@@ -39,15 +39,20 @@ struct Umsetzung : ::testing::Test {
     std::string buch = t.host('C', "ZARUZORI/BUCH");
 
     // Runs the conversion, answering its message, with the faults injected before; it must
-    // refuse with exactly the message given and leave stamm.dat as vorher.
-    void abgelehnt(const QString& meldung, const std::string& vorher) {
+    // fail with exactly one message, which it returns.
+    QString gescheitert() {
         Antworten a;
         a.klick("OK");
         setze_daten_um();
         platform::seams::clear_faults();
         EXPECT_FALSE(lauf_ok);
-        ASSERT_EQ(a.gezeigt.size(), 1u);
-        EXPECT_EQ(a.gezeigt[0].text, meldung);
+        EXPECT_EQ(a.gezeigt.size(), 1u);
+        return a.gezeigt.empty() ? QString() : a.gezeigt[0].text;
+    }
+
+    // The same, refused with exactly the message given and stamm.dat left as vorher.
+    void abgelehnt(const QString& meldung, const std::string& vorher) {
+        EXPECT_EQ(gescheitert(), meldung);
         EXPECT_EQ(read_file(buch + "/stamm.dat"), vorher);
     }
 };
@@ -196,13 +201,7 @@ TEST_F(Umsetzung, PlanFilesLeftAfterTheMasterRecordArePutInPlaceByTheNextRun) {
     schreib_stamm(t, 'C', "3.6", 2, 1);
     write_file(buch + "/planaus.dat", "alt");
     platform::seams::inject_fault(platform::seams::Op::kRename, 3, platform::kAccessDenied);
-    Antworten a;
-    a.klick("OK");
-    setze_daten_um();
-    platform::seams::clear_faults();
-    EXPECT_FALSE(lauf_ok);
-    ASSERT_EQ(a.gezeigt.size(), 1u);
-    EXPECT_EQ(a.gezeigt[0].text,
+    EXPECT_EQ(gescheitert(),
               QString::fromUtf8("Die Datei \\ZARUZORI\\BUCH\\planaus.dat konnte nicht geschrieben "
                                 "werden (Fehler 5); die Umsetzung wird beim nächsten SETUP-Lauf "
                                 "abgeschlossen."));
@@ -212,8 +211,10 @@ TEST_F(Umsetzung, PlanFilesLeftAfterTheMasterRecordArePutInPlaceByTheNextRun) {
     EXPECT_EQ(read_file(buch + "/planaus.dat"), "alt");
     EXPECT_EQ(read_file(buch + "/~planaus.dat"), plansatz());
 
+    Antworten a;
     setze_daten_um();
     EXPECT_TRUE(lauf_ok);
+    EXPECT_TRUE(a.gezeigt.empty());
     EXPECT_EQ(read_file(buch + "/planaus.dat"), plansatz());
     EXPECT_FALSE(exists(buch + "/~planaus.dat"));
 }
