@@ -239,6 +239,7 @@ bool sichere_daten(char ziel) {
         sicher_lw = lw;
         sicher_nummer = *nummer;
         sicher_name = sicherungsname(*nummer);
+        vermerke_sicherung(*nummer);
     } else {
         lauf_ok = false;
         if (starte_vorsicherung != nullptr) starte_vorsicherung(lw);

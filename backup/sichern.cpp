@@ -512,6 +512,20 @@ bool hat_platz_fuer_sicherung(char lw) {
     return platform::free_bytes(lw) - kReserve >= hoechstbedarf();
 }
 
+void vermerke_sicherung(std::int32_t nummer) {
+    platform::delete_file(kStandNeu);
+    platform::File stand;
+    if (!oeffne_stand(stand)) return;
+    stand.close();
+    platform::io_result();
+    // Never back: a counter at or past the backup stays as it is.
+    const std::int32_t letzte = sicher_stand.letzte_nummer();
+    if (letzte < 0 || letzte >= nummer || nummer >= kHoechsteNummer) return;
+    sicher_stand.set_letzte_nummer(nummer - 1);
+    sicher_stand.fortschreiben(sicher_kennwert);
+    io_fehler = schreib_stand(sicher_stand);
+}
+
 std::optional<std::int32_t> sicherung_wie_daten(char lw) {
     const std::vector<Kandidat> liste = suche_sicherungen(lw, false);
     if (liste.empty()) return std::nullopt;

@@ -34,6 +34,11 @@ std::vector<std::string> fehlende_pflichtdateien();
 // however little their records can be trimmed.
 bool hat_platz_fuer_sicherung(char lw);
 
+// Notes backup nummer in the counter file \ZARUZORI\ss.dat as the backup run does at its end,
+// when the counter lies below it: a run that stopped between naming its backup and advancing
+// the counter left it so, and the next backup, of FELMOR too, would take that number again.
+void vermerke_sicherung(std::int32_t nummer);
+
 // The number of the newest backup in the backup folder of drive lw when it holds, byte for
 // byte, what a backup of the data files made now would hold (sicher_ohne_fehlende applies);
 // otherwise nothing.

@@ -424,6 +424,26 @@ TEST_F(Sichern, TheNewestBackupIsFoundWhenItHoldsTheDataByteForByte) {
     EXPECT_EQ(f::sicherung_wie_daten('C'), std::nullopt);  // no backup there
 }
 
+// A backup that stands for a new one is noted in a counter that lies below it, as the backup
+// run notes its own (a run that stopped between naming its backup and writing the counter); a
+// counter at or past it stays, and what that run left of the counter's new record goes.
+TEST_F(Sichern, ACounterBelowTheBackupTakenIsAdvancedToIt) {
+    struct Fall {
+        std::string vorher;
+        std::string nachher;
+    };
+    for (const Fall& fall : {Fall{stand(0, {1, 2, 3, 4, 5}), stand(1, {2, 3, 4, 5, 0})},
+                             Fall{stand(1), stand(1)}, Fall{stand(6, {1, 2, 3, 4, 5}), stand(6, {1, 2, 3, 4, 5})},
+                             Fall{"", stand(1)}}) {
+        write_file(zaehler(), fall.vorher);
+        if (fall.vorher.empty()) fs::remove(zaehler());
+        write_file(laufwerke.host('C', "ZARUZORI\\ss.neu"), "halb");
+        f::vermerke_sicherung(1);
+        EXPECT_EQ(read_file(zaehler()), fall.nachher);
+        EXPECT_FALSE(exists(laufwerke.host('C', "ZARUZORI\\ss.neu")));
+    }
+}
+
 // Files that a backup must hold but that are missing are named in catalogue order; when the
 // user agreed, the backup saves the rest, and such a backup is found for data without them.
 TEST_F(Sichern, MissingMandatoryFilesAreLeftOutOnlyWhenAgreed) {

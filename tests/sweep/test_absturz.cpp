@@ -66,6 +66,7 @@ std::string verbunden(const std::vector<std::string>& saetze) {
 void aktualisierung(TempDrives& t) {
     erstinstallation(t);
     write_file(t.host('C', "ZARUZORI/FELMOR.EXE"), "die alte Version");
+    write_file(t.host('C', "ZARUZORI/TDB/text.txt"), demo_texte());
     for (const TestDatei& d : datenbestand_36())
         write_file(t.host('C', "ZARUZORI/BUCH/" + d.name), verbunden(d.saetze));
     felmor::SicherStand stand;
