@@ -1,22 +1,34 @@
 # Two entry points for a fresh Debian machine: `make demo` and `make test`.
 # Each installs the Debian packages it needs (as root, through apt-get) and then builds.
 
-PKGS := cmake ninja-build g++ pkg-config qt6-base-dev qt6-translations-l10n libxcb1-dev \
-        libjpeg62-turbo-dev libasound2-dev \
-        libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth fonts-liberation fonts-dejavu-core \
+# What `make demo` needs: the compiler and build tools, Qt (with the German texts of its own
+# dialogs and its Wayland platform), libjpeg, ALSA and the fonts the windows are laid out with.
+DEMO_PKGS := cmake ninja-build g++ pkg-config qt6-base-dev qt6-translations-l10n qt6-wayland \
+        libxcb1-dev libjpeg62-turbo-dev libasound2-dev fonts-liberation fonts-dejavu-core
+# And what the tests, the benchmarks and the checks of `make test` need besides: display
+# servers for the X11 and the Wayland run (xvfb, weston), the Windows build under Wine, the
+# fuzzers, the package checks.
+PKGS := $(DEMO_PKGS) \
+        libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth weston \
         clang libclang-rt-14-dev clang-tidy dpkg-dev lintian poppler-utils \
         g++-mingw-w64-x86-64-posix googletest wine wine64
 
-.PHONY: deps demo test test-windows test-asan test-tsan test-fuzz package tidy bench build-dev build-release
+.PHONY: deps deps-demo demo test test-windows test-asan test-tsan test-fuzz package tidy bench build-dev build-release
 
-deps:
-	@missing=$$(for p in $(PKGS); do \
+# Installs the missing ones of the Debian packages given.
+installiere = missing=$$(for p in $(1); do \
 	  dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
 	if [ -n "$$missing" ]; then \
 	  echo "Installing:" $$missing; \
 	  SUDO=; [ "$$(id -u)" = 0 ] || SUDO=sudo; \
 	  $$SUDO apt-get update && DEBIAN_FRONTEND=noninteractive $$SUDO apt-get install -y $$missing; \
 	fi
+
+deps:
+	@$(call installiere,$(PKGS))
+
+deps-demo:
+	@$(call installiere,$(DEMO_PKGS))
 
 build-dev: deps
 	cmake --preset dev
@@ -75,9 +87,11 @@ TIDY_DIRS := platform runtime backup app table tools
 tidy: build-dev
 	run-clang-tidy -p build/dev -quiet -j2 $(addprefix $(CURDIR)/,$(addsuffix /,$(TIDY_DIRS)))
 
-demo: build-release
-	@if [ -x scripts/demo.sh ]; then scripts/demo.sh build/release; \
-	 else echo "Built in build/release."; fi
+# The program, the tools and the demo medium only: no tests, no benchmarks.
+demo: deps-demo
+	cmake --preset release -DFELMOR_TESTS=OFF -DFELMOR_BENCH=OFF
+	cmake --build --preset release
+	scripts/demo.sh build/release
 
 bench: build-release
 	@if [ -x bench/run.sh ]; then bench/run.sh build/release; fi

@@ -118,9 +118,12 @@ void entpacke(const StatusZeile& status) {
     index_datei.read(index.bytes.data());
     io_fehler = platform::io_result();
     if (io_fehler != 0) return melde_fehler(kIndexLesen, index.name(k));
+    // Every name is checked before the first file is written: a name that would lead off the
+    // target drive makes the whole package damaged.
     if (const auto schaden = index.pruefe(); schaden.fehler != PaketFehler::keiner) {
         if (schaden.eintrag > 0) k = schaden.eintrag;
-        io_fehler = kBeschaedigt;
+        io_fehler = schaden.fehler == PaketFehler::name_ungueltig ? platform::kInvalidName
+                                                                   : kBeschaedigt;
         return melde_fehler(kIndexLesen, index.name(k));
     }
 

@@ -8,6 +8,7 @@
 #include "app/entpacken.h"
 #include "app/lwsuche.h"
 #include "app/umsetzung.h"
+#include "backup/datenordner.h"
 #include "backup/format.h"
 #include "backup/sichern.h"
 #include "backup/sicherzustand.h"
@@ -15,7 +16,6 @@
 #include "platform/drives.h"
 #include "platform/file.h"
 #include "platform/system.h"
-#include "runtime/eigene_texte.h"
 #include "runtime/endebild.h"
 #include "runtime/fenster.h"
 #include "runtime/helfer.h"
@@ -175,10 +175,20 @@ void installiere(SetupOberflaeche& fenster) {
         return;
     }
 
+    // Data that Windows would not tell apart are not touched at all, program files included.
+    if (!datenordner_eindeutig()) return;
+
     fenster.sperre_knoepfe();
+    // Folders that exist already are no error. One that cannot be made stops the run with its
+    // reason (no right to the drive, a write-protected medium), which the first file written
+    // into it would hide behind "path not found".
     for (const char* ordner : kOrdnerbaum) {
         platform::make_directory(ordner);
-        platform::io_result();
+        if (const int code = platform::io_result(); code != 0 && code != platform::kAlreadyExists) {
+            show_message(std::string("Der Ordner ") + ordner +
+                         " konnte nicht angelegt werden (Fehler " + zahl_text(code, 0) + ").");
+            return;
+        }
     }
     fenster.verberge_eingabe();
 
@@ -227,7 +237,7 @@ bool sichere_daten(char ziel) {
         std::string namen;
         for (const std::string& name : fehlen) namen += (namen.empty() ? "" : ", ") + name;
         slot_f = kurz(namen, 50);
-        zeig_frage(kDatenUnvollstaendig.nummer, 0, false, false);
+        zeig_frage(9419, 0, false, false);
         if (!antwort) return false;
     }
     // C: takes the backup unless it cannot; the drive of the data is the one left then.

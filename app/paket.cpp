@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <limits>
 
+#include "platform/codepage.h"
 #include "platform/codes.h"
+#include "platform/drives.h"
 #include "runtime/bytes.h"
 
 namespace felmor {
@@ -75,6 +77,39 @@ BlockErgebnis fehler(PaketFehler f, int code = 0) {
 
 }  // namespace
 
+NamensBefund pruef_eintragsname(const std::string& name) {
+    auto fehler = [](NamensFehler f, std::string teil) { return NamensBefund{f, std::move(teil)}; };
+    const char erstes = static_cast<char>(name.empty() ? 0 : name[0] | 0x20);
+    if (name.size() >= 2 && name[1] == ':' && erstes >= 'a' && erstes <= 'z')
+        return fehler(NamensFehler::laufwerk, name.substr(0, 2));
+    // The parts between the backslashes; one backslash at the start stands for the root.
+    std::size_t anfang = !name.empty() && name[0] == '\\' ? 1 : 0;
+    while (anfang < name.size() || (anfang == name.size() && anfang > 0)) {
+        std::size_t ende = name.find('\\', anfang);
+        if (ende == std::string::npos) ende = name.size();
+        const std::string teil = name.substr(anfang, ende - anfang);
+        if (teil.empty())
+            return fehler(ende == name.size() ? NamensFehler::ordner : NamensFehler::leerer_teil, "");
+        for (unsigned char z : teil)
+            if (z == '/' || platform::invalid_component(std::string(1, static_cast<char>(z))))
+                return fehler(NamensFehler::zeichen, std::string(1, static_cast<char>(z)));
+        if (teil == "..") return fehler(NamensFehler::aufstieg, teil);
+        if (teil.back() == '.' || teil.back() == ' ') return fehler(NamensFehler::punkt_leer, teil);
+        // The device names stand for devices whatever follows the first dot, and blanks
+        // before it are dropped.
+        std::string stamm = platform::cp1252_upper(teil.substr(0, teil.find('.')));
+        while (!stamm.empty() && stamm.back() == ' ') stamm.pop_back();
+        const bool nummeriert = stamm.size() == 4 && (stamm.starts_with("COM") || stamm.starts_with("LPT")) &&
+                                ((stamm[3] >= '0' && stamm[3] <= '9') || stamm[3] == '\xB9' ||
+                                 stamm[3] == '\xB2' || stamm[3] == '\xB3');  // also ¹ ² ³
+        if (nummeriert || stamm == "CON" || stamm == "PRN" || stamm == "AUX" || stamm == "NUL")
+            return fehler(NamensFehler::geraet, teil);
+        if (ende == name.size()) break;
+        anfang = ende + 1;
+    }
+    return {};
+}
+
 std::string PaketIndex::name(int k) const {
     return short_string(bytes.data() + eintrag(k), kNamenKapazitaet);
 }
@@ -95,8 +130,10 @@ void PaketIndex::set_bloecke(int k, std::uint16_t b) {
 
 PaketIndex::Schaden PaketIndex::pruefe() const {
     if (anzahl() > kMaxEintraege) return {PaketFehler::anzahl_zu_gross, 0};
-    for (int k = 1; k <= anzahl(); ++k)
+    for (int k = 1; k <= anzahl(); ++k) {
         if (namen_laenge(k) > kNamenKapazitaet) return {PaketFehler::name_zu_lang, k};
+        if (!pruef_eintragsname(name(k)).ok()) return {PaketFehler::name_ungueltig, k};
+    }
     return {};
 }
 
@@ -190,6 +227,7 @@ BlockErgebnis PaketSchreiber::fuege_hinzu(const std::string& name, Quelle* inhal
     int k = index_.anzahl() + 1;
     if (k > kMaxEintraege) return fehler(PaketFehler::anzahl_zu_gross);
     if (name.size() > kNamenKapazitaet) return fehler(PaketFehler::name_zu_lang);
+    if (!pruef_eintragsname(name).ok()) return fehler(PaketFehler::name_ungueltig);
     BlockErgebnis e;
     if (!name.empty()) {
         e = schreib_bloecke(*inhalt, daten_, puffer_);
@@ -219,6 +257,10 @@ PaketBefund pruefe_paket(Quelle& index, Quelle& daten, Puffer& puffer) {
     if (s.fehler != PaketFehler::keiner) {
         b.fehler = s.fehler;
         b.eintrag = s.eintrag;
+        if (s.fehler == PaketFehler::name_ungueltig) {
+            b.name = idx.name(s.eintrag);
+            b.namensfehler = pruef_eintragsname(b.name);
+        }
         return b;
     }
     std::uint64_t stelle = 0;

@@ -38,6 +38,7 @@ enum class PaketFehler {
     index_zu_kurz,     // the index holds fewer than 1891 bytes
     anzahl_zu_gross,   // the count byte is above 30
     name_zu_lang,      // the length byte of a name is above 60
+    name_ungueltig,    // a name that leads off the target drive or to no plain file on it
     block_zu_lang,     // a block length above 16384
     daten_zu_kurz,     // the data file ends before the blocks the index names
     daten_uebrig,      // bytes after the last block
@@ -45,6 +46,28 @@ enum class PaketFehler {
     lesefehler,        // a read failed (io_code tells why)
     schreibfehler,     // a write failed (io_code tells why)
 };
+
+// The rule for the name of an entry, the target path of its file: a path on the target drive,
+// relative to its root (with or without a leading backslash), down to a file, in names that
+// Windows takes as they stand. The extraction, the check and the packer all go by it.
+enum class NamensFehler {
+    keiner,
+    laufwerk,      // begins with a drive letter and a colon
+    leerer_teil,   // two backslashes in a row (at the start: a network path)
+    ordner,        // ends with a backslash: names a folder
+    aufstieg,      // a ".." part climbs out of its folder
+    punkt_leer,    // a part that ends in a dot or a blank (Windows drops them), "." included
+    geraet,        // a device name as a part (CON, PRN, AUX, NUL, COM1, LPT1, ...), with or
+                   // without extension
+    zeichen,       // a character Windows refuses in names: < > : " / | ? * or a control character
+};
+struct NamensBefund {
+    NamensFehler fehler = NamensFehler::keiner;
+    std::string teil;  // the part at fault (Windows-1252)
+    bool ok() const { return fehler == NamensFehler::keiner; }
+};
+// The first fault of a name (Windows-1252). An empty name is sound: its entry owns no file.
+NamensBefund pruef_eintragsname(const std::string& name);
 
 // The index record. Entries are numbered 1 to 30.
 class PaketIndex {
@@ -66,8 +89,8 @@ public:
     std::uint16_t bloecke(int k) const;
     void set_bloecke(int k, std::uint16_t b);
 
-    // Damage of the record itself: a count above 30 (entry 0) or a name length above 60
-    // among entries 1 to N (that entry).
+    // Damage of the record itself: a count above 30 (entry 0), or among entries 1 to N a
+    // name length above 60 or a name the rule of names refuses (that entry).
     struct Schaden {
         PaketFehler fehler = PaketFehler::keiner;
         int eintrag = 0;
@@ -145,9 +168,10 @@ class PaketSchreiber {
 public:
     explicit PaketSchreiber(Senke& daten) : daten_(daten) {}
 
-    // Appends an entry named name (Windows-1252, at most 60 characters) with the content
-    // of inhalt. An entry without a name owns no blocks; inhalt is not read then and may
-    // be nullptr. After a failure the data written so far is no sound package.
+    // Appends an entry named name (Windows-1252, at most 60 characters, passing
+    // pruef_eintragsname) with the content of inhalt. An entry without a name owns no
+    // blocks; inhalt is not read then and may be nullptr. After a failure the data written
+    // so far is no sound package.
     BlockErgebnis fuege_hinzu(const std::string& name, Quelle* inhalt);
 
     // Stores the index record into index.
@@ -175,6 +199,7 @@ struct PaketBefund {
     PaketFehler fehler = PaketFehler::keiner;
     int eintrag = 0;   // entry of the damage; 0 for the index as a whole
     std::string name;  // its name (daten_uebrig: of the last entry read; name_zu_lang: none)
+    NamensBefund namensfehler;  // name_ungueltig: what is wrong with the name
     int io_code = 0;
     std::uint32_t block = 0;   // number (from 1) of the block at fault
     std::uint32_t laenge = 0;  // its length, where it did not fit

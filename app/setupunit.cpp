@@ -1,12 +1,10 @@
 #include "app/setupunit.h"
 
 #include <QCloseEvent>
-#include <QFocusEvent>
 #include <QIcon>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
-#include <QValidator>
 
 #include "app/setupzeiglws.h"
 #include "app/umsetzrout.h"
@@ -15,30 +13,6 @@
 #include "ui_setup.h"
 
 namespace felmor {
-
-namespace {
-
-class Grossbuchstaben : public QValidator {
-public:
-    using QValidator::QValidator;
-    State validate(QString& text, int&) const override {
-        text = text.toUpper();
-        return Acceptable;
-    }
-};
-
-}  // namespace
-
-Laufwerksfeld::Laufwerksfeld(QWidget* parent) : QLineEdit(parent) {
-    setValidator(new Grossbuchstaben(this));
-}
-
-void Laufwerksfeld::focusOutEvent(QFocusEvent* e) {
-    const int anfang = selectionStart();
-    const auto laenge = selectedText().size();
-    QLineEdit::focusOutEvent(e);
-    if (anfang >= 0 && !hasSelectedText()) setSelection(anfang, static_cast<int>(laenge));
-}
 
 Tsetupfrm::Tsetupfrm() : Fenster(nullptr, true), ui_(std::make_unique<Ui::Tsetupfrm>()) {
     ui_->setupUi(this);
@@ -80,13 +54,12 @@ void Tsetupfrm::k_escClick() {
     close();
 }
 
-void Tsetupfrm::reject() {
-    if (k_esc->isEnabled()) k_escClick();
+std::vector<QPushButton*> Tsetupfrm::abbrechknoepfe() const {
+    return {k_esc};
 }
 
 void Tsetupfrm::closeEvent(QCloseEvent* e) {
-    // Once the run has begun it ends the program itself. (The dialog's own handling would
-    // go through reject() and so back here.)
+    // Once the run has begun it ends the program itself.
     if (k_esc->isEnabled())
         e->accept();
     else

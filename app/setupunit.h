@@ -1,10 +1,10 @@
 // The main window of the setup: asks for the target drive and runs the installation.
 #pragma once
 
-#include <QLineEdit>
 #include <memory>
 
 #include "app/installation.h"
+#include "runtime/eingabefeld.h"
 #include "runtime/fenster.h"
 
 class QCloseEvent;
@@ -16,17 +16,6 @@ class Tsetupfrm;
 
 namespace felmor {
 
-// The drive letter field: typed letters become capitals, and a selection stays visible
-// while the field has no focus.
-class Laufwerksfeld : public QLineEdit {
-    Q_OBJECT
-  public:
-    explicit Laufwerksfeld(QWidget* parent = nullptr);
-
-  protected:
-    void focusOutEvent(QFocusEvent* e) override;
-};
-
 class Tsetupfrm : public Fenster, private SetupOberflaeche {
     Q_OBJECT
   public:
@@ -34,7 +23,7 @@ class Tsetupfrm : public Fenster, private SetupOberflaeche {
     ~Tsetupfrm() override;
 
     QLabel* Label2;
-    Laufwerksfeld* Edit1;
+    Eingabefeld* Edit1;
     QLabel* Label3;
     QLabel* Label3a;
     QLabel* Label5;
@@ -47,10 +36,9 @@ class Tsetupfrm : public Fenster, private SetupOberflaeche {
     void k_okClick();
     void k_escClick();
 
-    // Esc works as the cancel button while it is enabled.
-    void reject() override;
-
   protected:
+    std::vector<QPushButton*> abbrechknoepfe() const override;
+    // The close box ends the program, as Abbrechen does, until the run has begun.
     void closeEvent(QCloseEvent* e) override;
 
   private:

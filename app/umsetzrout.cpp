@@ -1,6 +1,5 @@
 #include "app/umsetzrout.h"
 
-#include <QCloseEvent>
 #include <QLabel>
 #include <QTimer>
 
@@ -27,19 +26,7 @@ Tumsetzroutfrm::~Tumsetzroutfrm() = default;
 void Tumsetzroutfrm::Timer1Timer() {
     Timer1->stop();
     setze_daten_um();
-    fertig_ = true;
     done(QDialog::Rejected);
-}
-
-void Tumsetzroutfrm::reject() {
-    if (fertig_) Fenster::reject();
-}
-
-void Tumsetzroutfrm::closeEvent(QCloseEvent* e) {
-    if (fertig_)
-        Fenster::closeEvent(e);
-    else
-        e->ignore();
 }
 
 }  // namespace felmor

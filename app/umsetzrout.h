@@ -5,7 +5,6 @@
 
 #include "runtime/fenster.h"
 
-class QCloseEvent;
 class QLabel;
 class QTimer;
 namespace Ui {
@@ -23,17 +22,12 @@ class Tumsetzroutfrm : public Fenster {
     QLabel* Label1;
     QTimer* Timer1;
 
+    // The conversion; the window then closes itself. Nothing else closes it: it has no
+    // button and no close box.
     void Timer1Timer();
-
-    // The window closes itself after the conversion; before it, it cannot be closed.
-    void reject() override;
-
-  protected:
-    void closeEvent(QCloseEvent* e) override;
 
   private:
     std::unique_ptr<Ui::Tumsetzroutfrm> ui_;
-    bool fertig_ = false;
 };
 
 }  // namespace felmor

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "backup/datenordner.h"
 #include "platform/codes.h"
 #include "platform/file.h"
 #include "runtime/helfer.h"
@@ -74,6 +75,7 @@ bool wird_umgesetzt(const std::string& version) {
 
 void setze_daten_um() {
     lauf_ok = false;
+    if (!datenordner_eindeutig()) return;
     platform::File datei;
     datei.assign(kStammDatei);
     datei.reset(kStammGroesse, 2);

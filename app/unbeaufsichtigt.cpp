@@ -143,7 +143,9 @@ QAbstractButton* vorgabe_knopf(QDialog* d) {
     return nullptr;
 }
 
-void abbrechen(QDialog* d) {
+void antworte_vorgabe(QDialog* d, char laufwerk);
+
+void abbrechen(QDialog* d, char laufwerk) {
     for (const char* name : {"button_esc", "abbrechen", "k_esc"}) {
         if (auto* b = knopf(d, name)) {
             b->click();
@@ -154,7 +156,10 @@ void abbrechen(QDialog* d) {
         b->click();
         return;
     }
+    // No cancel button: the close box, where the window has one; else the default answer
+    // once more (a third time ends the run).
     d->close();
+    if (d->isVisible()) antworte_vorgabe(d, laufwerk);
 }
 
 void antworte_vorgabe(QDialog* d, char laufwerk) {
@@ -228,7 +233,7 @@ void starte_unbeaufsichtigt(char laufwerk) {
             beende_lauf(kEndeAbgebrochen);
         }
         if (mal == 2 && qobject_cast<QMessageBox*>(d) == nullptr && knopf(d, "k_ok") == nullptr) {
-            abbrechen(d);
+            abbrechen(d, laufwerk);
             return;
         }
         antworte_vorgabe(d, laufwerk);

@@ -1,6 +1,5 @@
 #include "backup/datensicher.h"
 
-#include <QCloseEvent>
 #include <QIcon>
 #include <QLabel>
 #include <QProgressBar>
@@ -117,10 +116,6 @@ void Tdatensicherfrm::zeige_prozent(std::int64_t p) {
     const char* art = sicher_modus == 1 ? " % gesichert" : " % eingelesen";
     Label2->setText(qs(zahl_text(static_cast<std::int32_t>(p), 4) + art));
     Label2->adjustSize();
-}
-
-void Tdatensicherfrm::closeEvent(QCloseEvent* e) {
-    e->ignore();
 }
 
 bool starte_datensicher(std::uint16_t titel_nr, std::uint8_t modus, bool ohne_abbruch,

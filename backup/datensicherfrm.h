@@ -37,12 +37,6 @@ public:
     // The window of the run in progress, or nullptr.
     static Tdatensicherfrm* aktuelles();
 
-    // Neither Esc nor the window system closes the window; the end of the run does.
-    void reject() override {}
-
-protected:
-    void closeEvent(QCloseEvent* e) override;
-
 private:
     std::unique_ptr<Ui::Tdatensicherfrm> ui_;
     std::int64_t prozent_ = -1;

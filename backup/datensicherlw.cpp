@@ -172,10 +172,6 @@ Tdatensicherlwfrm::Tdatensicherlwfrm()
     abbrechen = ui_->abbrechen;
     ok->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
     abbrechen->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
-    // The letter is always shown and taken in capitals.
-    connect(Edit1, &QLineEdit::textEdited, this, [this](const QString& t) {
-        if (t != t.toUpper()) Edit1->setText(t.toUpper());
-    });
     connect(ok, &QPushButton::clicked, this, &Tdatensicherlwfrm::okClick);
     connect(abbrechen, &QPushButton::clicked, this, &Tdatensicherlwfrm::abbrechenClick);
     zentriere_auf_schirm(this);
@@ -223,6 +219,10 @@ void Tdatensicherlwfrm::okClick() {
 
 void Tdatensicherlwfrm::abbrechenClick() {
     done(QDialog::Rejected);
+}
+
+std::vector<QPushButton*> Tdatensicherlwfrm::abbrechknoepfe() const {
+    return {abbrechen};
 }
 
 }  // namespace felmor

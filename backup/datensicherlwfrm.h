@@ -30,6 +30,9 @@ public:
     void okClick();
     void abbrechenClick();
 
+protected:
+    std::vector<QPushButton*> abbrechknoepfe() const override;
+
 private:
     std::unique_ptr<Ui::Tdatensicherlwfrm> ui_;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "backup/datenordner.h"
 #include "backup/datensicher.h"
 #include "backup/datensicherlw.h"
 #include "backup/format.h"
@@ -11,7 +12,6 @@
 #include "platform/codes.h"
 #include "platform/file.h"
 #include "platform/system.h"
-#include "runtime/eigene_texte.h"
 #include "runtime/helfer.h"
 #include "runtime/ioerr.h"
 #include "runtime/meldung.h"
@@ -293,12 +293,14 @@ void waehle_sicherung() {
         beschaedigte.push_back({sicher_lw, static_cast<std::uint16_t>(sicher_nummer),
                                 gewaehlt != liste.end() ? gewaehlt->zeit : platform::DateTime{}});
         slot_i = kurz(zahl_text(sicher_nummer, 0) + " von Laufwerk " + std::string(1, sicher_lw), 50);
-        zeig_info(kSicherungBeschaedigt.nummer, 0, false);
+        zeig_info(9418, 0, false);
         oeffne_liste(50, Stopps{}, "Vorhandene Sicherungen");
     }
 }
 
 void einlesen() {
+    lauf_ok = false;
+    if (!datenordner_eindeutig()) return;
     platform::set_file_mode(0);
     fortschritt_teiler = 0;
     fortschritt_zaehler = 0;

@@ -31,9 +31,6 @@ public:
     void RadioGroup1Click(int index);
     void button_okClick();
 
-    // No Esc, no close box: only the button closes the window.
-    void reject() override {}
-
 private:
     std::unique_ptr<Ui::Tinputzeiglwsfrm> ui_;
     QButtonGroup* punkte_;

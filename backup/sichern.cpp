@@ -8,6 +8,7 @@
 #include <set>
 #include <vector>
 
+#include "backup/datenordner.h"
 #include "backup/datensicher.h"
 #include "backup/datensicherlw.h"
 #include "backup/einlesen.h"
@@ -406,6 +407,7 @@ void sichern() {
     sicher_name.clear();
     sicher_nummer = 0;
     sicher_kopf.loeschen();
+    if (!datenordner_eindeutig()) return;
     zeige_sicherwarnung(!akt_lw.empty() && std::toupper(static_cast<unsigned char>(akt_lw[0])) ==
                                                std::toupper(static_cast<unsigned char>(sicher_lw)));
 

@@ -80,6 +80,7 @@ void pruefe_heil(const PaketBefund& b, std::size_t daten_groesse) {
     std::uint64_t summe = 0;
     for (const EintragsBefund& e : b.eintraege) {
         FUZZ_PRUEFE(e.name.size() <= kNamenKapazitaet);
+        FUZZ_PRUEFE(pruef_eintragsname(e.name).ok());
         if (e.name.empty()) {
             FUZZ_PRUEFE(e.bytes == 0);
             continue;
@@ -130,6 +131,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     b.fehler != PaketFehler::schreibfehler);
         if (b.ok()) pruefe_heil(b, daten_groesse);
         if (b.fehler == PaketFehler::index_zu_kurz) FUZZ_PRUEFE(index_groesse < kIndexGroesse);
+        if (b.fehler == PaketFehler::name_ungueltig) FUZZ_PRUEFE(!b.namensfehler.ok());
         if (b.fehler == PaketFehler::block_zu_lang) FUZZ_PRUEFE(b.laenge > kBlockGroesse);
         if (b.fehler == PaketFehler::daten_uebrig)
             FUZZ_PRUEFE(b.uebrig > 0 && b.stelle + b.uebrig == daten_groesse);

@@ -7,7 +7,9 @@ enum Code : int {
     kOk = 0,
     kFileNotFound = 2,
     kPathNotFound = 3,  // also: no such drive
+    kTooManyOpenFiles = 4,
     kAccessDenied = 5,
+    kNotEnoughMemory = 8,
     kInvalidDrive = 15,
     kNotSameDevice = 17,
     kWriteProtected = 19,
@@ -19,6 +21,7 @@ enum Code : int {
     kFileNotOpen = 103,
     kDiskFull = 112,
     kInvalidName = 123,
+    kDirNotEmpty = 145,
     kMediumFailed = 162,
     kAlreadyExists = 183,
 };

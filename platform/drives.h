@@ -4,8 +4,8 @@
 // "d:", ... (each a folder or a symbolic link to one). Its place is $FELMOR_DRIVES, else
 // $XDG_DATA_HOME/felmor/drives (default ~/.local/share/felmor/drives); the default folder
 // is created on first use with "c:" pointing to "drive_c" beside it. A letter without an
-// entry is no drive; an entry whose target is missing is a drive without a medium.
-// Unless "z:" is mapped, Z: is the host root.
+// entry is no drive, Z: included: nothing reaches the host's root unless the drive folder
+// maps it. An entry whose target is missing is a drive without a medium.
 #pragma once
 
 #include <string>
@@ -49,14 +49,18 @@ struct Resolved {
 // Resolve a Windows path: "X:\..." absolute, "X:name" relative to drive X, "\..." from the
 // root of the current drive, otherwise relative to the current directory. "." and ".."
 // are folded and ".." never climbs above a drive's root. Each existing component is
-// matched case-insensitively (exact match first, else the lowest name in byte order).
-// code: 3 when a folder on the way is missing or the drive does not exist, 21 when the
-// drive has no medium, 123 for an invalid name. A missing final component is no error
+// matched case-insensitively; of names that differ only in case every spelling finds the
+// same one, the first in byte order of the host names.
+// code: 3 when a folder on the way is missing or the drive does not exist, 5 when a folder
+// on the way may not be searched, 21 when the drive has no medium, 123 for an invalid name. A missing final component is no error
 // here: exists is false and host ends with the name as given.
 Resolved resolve(const std::string& win_path);
 
-// The Windows path of a host path on a mapped drive (or Z: for the host root); empty
-// when the host path lies on no drive.
+// A path component that Windows refuses: < > : " | ? * or a control character (code 123).
+bool invalid_component(const std::string& component);
+
+// The Windows path of a host path on a mapped drive; empty when the host path lies on no
+// drive.
 std::string win_path_of_host(const std::string& host_path);
 
 }  // namespace platform

@@ -27,9 +27,6 @@ char drive_letter(char c);
 // Free bytes for this user on the volume of an existing host folder; -1 when unknown.
 std::int64_t volume_free_bytes(const std::string& host_folder);
 
-// A path component that Windows refuses: < > : " | ? * or a control character (code 123).
-bool invalid_component(const std::string& component);
-
 // Read the hidden/system bits of the user.DOSATTRIB attribute of a host path.
 std::uint8_t dos_attributes(const std::string& host_path);
 

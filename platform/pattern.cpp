@@ -2,6 +2,7 @@
 #include <string>
 
 #include "platform/codepage.h"
+#include "platform/drives.h"
 #include "platform/find.h"
 #include "platform/intern.h"
 

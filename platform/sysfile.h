@@ -24,7 +24,9 @@ enum class Open {
     kNew,       // created; 80 when the name exists
 };
 // Opens a file for reading, shared with other readers, or for reading and writing, shared
-// with nobody; a conflict with a handle held elsewhere gives 32.
+// with nobody; a conflict with a handle held elsewhere gives 32. Only a plain file is
+// opened, without waiting on anything else (5), and one opened for writing never through a
+// symbolic link at its name (5).
 int open(const std::string& host, bool write, Open how, int& handle);
 // Closes; the code of a failure (the handle is gone all the same).
 int close(int handle);

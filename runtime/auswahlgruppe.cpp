@@ -30,6 +30,8 @@ std::vector<QRadioButton*> fuelle_auswahlgruppe(QGroupBox* gruppe, QButtonGroup*
         knoepfe->addButton(punkt, static_cast<int>(i));
         punkte.push_back(punkt);
     }
+    // The first item has the focus, none is selected: the space bar or an arrow key picks.
+    if (!punkte.empty()) punkte.front()->setFocus();
     const int unten = gruppe->y() + hoehe + kAbstand;
     if (unten > knopf->y()) {
         const int rand = fenster->height() - knopf->y() - knopf->height();

@@ -1,7 +1,6 @@
 #include "runtime/endebild.h"
 
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPalette>
 #include <QScreen>
@@ -15,6 +14,7 @@
 #include "runtime/fenster.h"
 #include "runtime/helfer.h"
 #include "runtime/jpeg.h"
+#include "runtime/massstab.h"
 #include "runtime/textdb.h"
 #include "runtime/zustand.h"
 #include "ui_endebild.h"
@@ -42,16 +42,19 @@ public:
     void Timer1Timer();
 
 protected:
-    void keyPressEvent(QKeyEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     std::unique_ptr<Ui::Tendebildfrm> ui_;
+    QSize inhalt_;  // the designed content with a margin, taken at the first resize
+    bool skaliert_ = false;
 };
 
 namespace {
 
 constexpr int kEndebildDauer = 2000;  // ms
 constexpr int kFensterBreite = 808, kFensterHoehe = 580;
+constexpr int kRand = 8;  // right of and below the content, at the least
 
 int arbeitsbreite() {
     const QScreen* schirm = QGuiApplication::primaryScreen();
@@ -92,24 +95,40 @@ Tendebildfrm::Tendebildfrm() : ui_(std::make_unique<Ui::Tendebildfrm>()) {
 Tendebildfrm::~Tendebildfrm() = default;
 
 void Tendebildfrm::FormCreate() {
-    setWindowState(Qt::WindowMaximized);
-    // Decided at the first closing screen of the run and kept.
+    // Decided at the first closing screen of the run and kept. The window system hears one
+    // state only: a window announced as maximised and then given a fixed size of its own
+    // breaks the Wayland protocol, and the compositor ends the program for it.
     static std::optional<bool> als_fenster;
     if (!als_fenster) als_fenster = endebild_als_fenster(arbeitsbreite());
     if (*als_fenster) {
         setFixedSize(kFensterBreite, kFensterHoehe);
-        setWindowState(Qt::WindowNoState);
+    } else {
+        // The work area's size before the window manager maximises it, so that the screen
+        // fits also where none does.
+        if (const QScreen* schirm = QGuiApplication::primaryScreen())
+            resize(schirm->availableGeometry().size());
+        setWindowState(Qt::WindowMaximized);
     }
 }
 
-void Tendebildfrm::Timer1Timer() {
-    close();
+void Tendebildfrm::resizeEvent(QResizeEvent* e) {
+    Fenster::resizeEvent(e);
+    // Maximised on a small work area the window is smaller than its content: the content is
+    // drawn smaller as a whole, picture and all.
+    if (inhalt_.isEmpty()) {
+        const QRect r = childrenRect();
+        inhalt_ = QSize(r.right() + 1 + kRand, r.bottom() + 1 + kRand);
+    }
+    const double f = passender_massstab(inhalt_, QSize(0, 0), size());
+    if (f < 1.0 || skaliert_) {
+        skaliere_inhalt(this, f);
+        skaliert_ = true;
+    }
 }
 
-void Tendebildfrm::keyPressEvent(QKeyEvent* e) {
-    // Nothing closes the screen but its timer.
-    if (e->key() == Qt::Key_Escape) return;
-    Fenster::keyPressEvent(e);
+// Nothing else closes the screen: it has no button and no close box.
+void Tendebildfrm::Timer1Timer() {
+    done(QDialog::Rejected);
 }
 
 namespace {

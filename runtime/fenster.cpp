@@ -1,7 +1,11 @@
 #include "runtime/fenster.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QFont>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QKeyEvent>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
@@ -10,12 +14,16 @@
 #include <QShowEvent>
 #include <QTimer>
 #include <QTranslator>
+#include <QWindow>
 #include <vector>
 
 #include "platform/codepage.h"
 #include "platform/window.h"
 #include "runtime/helfer.h"
+#include "runtime/knopfstil.h"
+#include "runtime/massstab.h"
 #include "runtime/meldung.h"
+#include "runtime/normalzustand.h"
 #include "runtime/textdb.h"
 #include "runtime/ton.h"
 #include "runtime/zustand.h"
@@ -44,6 +52,17 @@ void antworte(QDialog* d) {
     if (antworter()) antworter()(d);
 }
 
+// Beside the title the title bar holds the window's icon and its buttons.
+constexpr int kTitelleistenRand = 120;
+
+// The width a window needs to show its whole title: the title in the bold font that window
+// systems write titles in, and the rest of the title bar.
+int titelbreite(const QString& titel) {
+    QFont fett = QApplication::font();
+    fett.setBold(true);
+    return QFontMetrics(fett).horizontalAdvance(titel) + kTitelleistenRand;
+}
+
 // Qt fills an empty caption with the program's name on its way to the window system; the
 // window system gets the empty caption itself. (A caption that is not empty goes through
 // unchanged, as no application display name is set.)
@@ -56,6 +75,26 @@ void setze_leeren_titel(QWidget* fenster) {
     verbindung = x11->connection();
 #endif
     platform::set_window_caption(verbindung, fenster->winId(), "");
+}
+
+// A window opened over another belongs to it, as every window of the program belongs to its
+// main window: the window system keeps it above that window, and where the program cannot
+// place windows itself (Wayland), the compositor may centre it over it.
+void gehoert_zu(QDialog* fenster, QWidget* darunter) {
+    if (darunter == nullptr || fenster->parentWidget() != nullptr) return;
+    QWindow* unten = darunter->windowHandle();
+    if (unten == nullptr) return;
+    fenster->winId();
+    if (fenster->windowHandle()->transientParent() == nullptr)
+        fenster->windowHandle()->setTransientParent(unten);
+}
+
+// The window a new modal window opens over: the modal window on top, else the main window.
+QWidget* oberstes_fenster() {
+    if (!stapel().empty()) return stapel().back();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && qobject_cast<Fenster*>(w) != nullptr) return w;
+    return nullptr;
 }
 
 }  // namespace
@@ -90,7 +129,40 @@ void Fenster::showEvent(QShowEvent* e) {
     setze_leeren_titel(this);
     if (gezeigt_) return;
     gezeigt_ = true;
+    passe_in_arbeitsflaeche(this);
+    halte_normalzustand(this);
     QMetaObject::invokeMethod(this, [this] { erste_aktivierung(); }, Qt::QueuedConnection);
+}
+
+void Fenster::keyPressEvent(QKeyEvent* e) {
+    const bool ohne_umschalter = (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (ohne_umschalter && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)) {
+        e->accept();
+        // A focused button that is no default button by Qt's rules (autoDefault off) passes
+        // Enter on to its window.
+        auto* knopf = qobject_cast<QPushButton*>(focusWidget());
+        if (knopf == nullptr) {
+            for (QPushButton* b : findChildren<QPushButton*>())
+                if (b->isDefault() && b->isVisible()) knopf = b;
+        }
+        if (knopf != nullptr && knopf->isEnabled()) knopf->click();
+        return;
+    }
+    if (ohne_umschalter && e->key() == Qt::Key_Escape) {
+        e->accept();
+        for (QPushButton* b : abbrechknoepfe()) {
+            if (!b->isEnabled() || !b->isVisible()) continue;
+            b->click();
+            break;
+        }
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+void Fenster::closeEvent(QCloseEvent* e) {
+    e->ignore();
+    schliessfeld();
 }
 
 void Fenster::erste_aktivierung() {
@@ -100,7 +172,16 @@ void Fenster::erste_aktivierung() {
 
 int zeige_modal(QDialog* fenster) {
     auto* eigenes = qobject_cast<Fenster*>(fenster);
-    if (eigenes == nullptr) QTimer::singleShot(0, fenster, [fenster] { antworte(fenster); });
+    if (eigenes == nullptr) {
+        QTimer::singleShot(0, fenster, [fenster] {
+            // Qt's own windows (message boxes, the folder dialog) take their size as they
+            // are shown.
+            passe_in_arbeitsflaeche(fenster);
+            halte_normalzustand(fenster);
+            antworte(fenster);
+        });
+    }
+    gehoert_zu(fenster, oberstes_fenster());
     stapel().push_back(fenster);
     const int ergebnis = fenster->exec();
     stapel().pop_back();
@@ -117,6 +198,10 @@ void show_message(const std::string& text) {
     box.setTextFormat(Qt::PlainText);
     box.setIcon(QMessageBox::NoIcon);
     box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    // A short text would make a box too narrow for its title.
+    if (auto* raster = qobject_cast<QGridLayout*>(box.layout()))
+        raster->addItem(new QSpacerItem(titelbreite(box.windowTitle()), 0), raster->rowCount(), 0,
+                        1, raster->columnCount());
     zeige_modal(&box);
 }
 
@@ -125,6 +210,7 @@ Antworter hol_antworter() { return antworter(); }
 
 void gui_einrichten() {
     bilder_einbinden();
+    setze_knopfstil();
     // Qt's own dialogs and context menus speak German too.
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     static QTranslator qt_texte;
@@ -134,6 +220,7 @@ void gui_einrichten() {
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
     QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
     QFont::insertSubstitution(QStringLiteral("Lucida Console"), QStringLiteral("DejaVu Sans Mono"));
+    gib_compositor_zeit();
     setze_meldungs_routine(&zeig_meldung);
     setze_nachrichten_routine([] { QCoreApplication::processEvents(QEventLoop::AllEvents); });
     setze_cursor_routinen(

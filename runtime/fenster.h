@@ -6,6 +6,9 @@
 #include <QString>
 #include <functional>
 #include <string>
+#include <vector>
+
+class QPushButton;
 
 namespace felmor {
 
@@ -17,6 +20,12 @@ std::string cp(const QString& text);
 // is shown. Windows whose activation starts work or opens windows run it at their first
 // activation only; the others run it again whenever a modal window opened over them
 // closes (zeige_modal calls it).
+//
+// Keys as the original's controls take them: Enter presses the button that has the focus,
+// else the default button; Esc presses the first enabled cancel button, else nothing.
+// The windows close themselves through done(); a close event is the title bar's close box
+// or Alt+F4, and does what schliessfeld says. (So neither Esc nor the close box reaches
+// QDialog::reject, which closes any window.)
 class Fenster : public QDialog {
     Q_OBJECT
 public:
@@ -27,6 +36,13 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+    // The cancel buttons in creation order; none: Esc does nothing.
+    virtual std::vector<QPushButton*> abbrechknoepfe() const { return {}; }
+    // The close box: by default the window has none, and stays open.
+    virtual void schliessfeld() {}
 
 private:
     void erste_aktivierung();

@@ -1,6 +1,5 @@
 #include "runtime/hilfe.h"
 
-#include <QKeyEvent>
 #include <QStyle>
 
 #include "runtime/bildfeld.h"
@@ -27,17 +26,11 @@ Thilfefrm::Thilfefrm() : ui_(std::make_unique<Ui::Thilfefrm>()) {
 Thilfefrm::~Thilfefrm() = default;
 
 void Thilfefrm::button_endeClick() {
-    close();
+    done(QDialog::Rejected);
 }
 
 void Thilfefrm::FormActivate() {
     button_ende->setText(qs(knopf_beschriftung(9604)));
-}
-
-void Thilfefrm::keyPressEvent(QKeyEvent* e) {
-    // No cancel button: Esc does not close the help.
-    if (e->key() == Qt::Key_Escape) return;
-    Fenster::keyPressEvent(e);
 }
 
 }  // namespace felmor

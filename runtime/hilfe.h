@@ -5,7 +5,6 @@
 
 #include "runtime/fenster.h"
 
-class QKeyEvent;
 class QLabel;
 class QPushButton;
 namespace Ui {
@@ -28,7 +27,8 @@ public:
     void FormActivate() override;
 
 protected:
-    void keyPressEvent(QKeyEvent* e) override;
+    // The close box closes the help, as Schließen does.
+    void schliessfeld() override { button_endeClick(); }
 
 private:
     std::unique_ptr<Ui::Thilfefrm> ui_;

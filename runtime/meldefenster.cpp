@@ -1,7 +1,6 @@
 #include "runtime/meldefenster.h"
 
 #include <QKeyEvent>
-#include <QPushButton>
 
 #include "runtime/meldung.h"
 
@@ -22,26 +21,9 @@ void Meldefenster::FormKeyDown(QKeyEvent* e) {
 }
 
 void Meldefenster::keyPressEvent(QKeyEvent* e) {
-    switch (e->key()) {
-        case Qt::Key_F1:
-            FormKeyDown(e);
-            return;
-        case Qt::Key_Escape:
-            for (QPushButton* b : abbrechknoepfe()) {
-                if (!b->isEnabled()) continue;
-                b->click();
-                break;
-            }
-            return;
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            if (auto* b = qobject_cast<QPushButton*>(focusWidget()); b != nullptr) {
-                if (b->isEnabled()) b->click();
-                return;
-            }
-            break;
-        default:
-            break;
+    if (e->key() == Qt::Key_F1) {
+        FormKeyDown(e);
+        return;
     }
     Fenster::keyPressEvent(e);
 }

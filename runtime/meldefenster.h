@@ -1,13 +1,10 @@
-// What the info and the question window share: no border icons, the Hilfe button and the
-// keys, which the window sees before its controls.
+// What the info and the question window share: no border icons, the Hilfe button and F1,
+// which the window sees before its controls.
 #pragma once
-
-#include <vector>
 
 #include "runtime/fenster.h"
 
 class QKeyEvent;
-class QPushButton;
 
 namespace felmor {
 
@@ -22,11 +19,6 @@ public:
     void FormKeyDown(QKeyEvent* e);
 
 protected:
-    // The cancel buttons in creation order: Esc presses the first enabled one.
-    virtual std::vector<QPushButton*> abbrechknoepfe() const = 0;
-
-    // Enter and Return press the button that has the focus, whether or not the window
-    // system has activated the window.
     void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
 };

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "platform/file.h"
+#include "runtime/eigentexte.h"
 #include "runtime/helfer.h"
 #include "runtime/zustand.h"
 
@@ -117,6 +118,7 @@ bool lade_textindex(const std::string& ordner) {
 std::string hol_text(char art, std::uint16_t nummer, const std::string& parameter) {
     const std::string p = kurz(parameter, 80);
     std::optional<std::string> gefunden = suche(art, nummer);
+    if (!gefunden) gefunden = eigener_text(art, nummer);
     if (!gefunden) {
         if (art != 'H') melde_fehlenden_text(art, nummer);
         return {};

@@ -19,7 +19,8 @@ inline constexpr int kTextIndexGroesse = 5000;
 bool lade_textindex(const std::string& ordner);
 
 // The text of kind art and number nummer with its first "$$$" replaced by parameter
-// (cut to 80), cut to 164; "" when missing (reported unless the kind is H).
+// (cut to 80), cut to 164; "" when missing (reported unless the kind is H). A number the
+// program added that the database lacks has the program's own text (eigentexte.h).
 std::string hol_text(char art, std::uint16_t nummer, const std::string& parameter);
 
 // The fetch routines of the kinds: parameter from the kind's slot, result cut to 80 or 164

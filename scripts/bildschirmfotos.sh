@@ -18,7 +18,7 @@ ln -s "$work/c" "$work/drives/c:"
 ln -s "$build/demo-medium" "$work/drives/d:"
 export FELMOR_DRIVES=$work/drives XDG_RUNTIME_DIR=$work/run
 
-run() { xvfb-run -a -s "-screen 0 1280x1024x24" "$@"; }
+run() { xvfb-run -a -s "-screen 0 ${FELMOR_BILDSCHIRM:-1280x1024}x24" "$@"; }
 
 # A whole installation on an empty drive C:.
 (cd "$build/demo-medium" && run "$build/tests/e2e/bildschirmfotos" "$out") || true

@@ -17,6 +17,7 @@
 #include "platform/file.h"
 #include "runtime/helfer.h"
 #include "runtime/ioerr.h"
+#include "runtime/massstab.h"
 #include "runtime/meldung.h"
 #include "runtime/zustand.h"
 #include "table/gitter.h"
@@ -53,6 +54,13 @@ void nimm_farbe(std::span<const Farbcode> tabelle, const std::string& code, QCol
     if (code.size() != 1) return;
     for (const Farbcode& f : tabelle)
         if (f.code == code[0]) farbe = QColor::fromRgb(f.rgb);
+}
+
+// A key that types: the space bar, or text without Ctrl, Alt or Meta.
+bool tippt(const QKeyEvent* k) {
+    if (k->key() == Qt::Key_Space) return true;
+    if (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+    return !k->text().isEmpty() && k->text().at(0).isPrint();
 }
 
 // The header row: the grid's fixed row, painted by the window like every other cell.
@@ -211,6 +219,8 @@ Tbtabfrm::Tbtabfrm() : ui_(std::make_unique<Ui::Tbtabfrm>()) {
     tab->setSelectionBehavior(tab_waehlen ? QAbstractItemView::SelectRows
                                           : QAbstractItemView::SelectItems);
     tab->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Tab and Shift+Tab go on to the next control, as in a string grid of the original.
+    tab->setTabKeyNavigation(false);
     tab->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     tab->setLineWidth(kRand);
     QPalette weiss = tab->palette();
@@ -261,6 +271,7 @@ Tbtabfrm::Tbtabfrm() : ui_(std::make_unique<Ui::Tbtabfrm>()) {
     setResult(0);
 
     setFixedSize(masse_.fenster_breite - kRahmenBreite, masse_.fenster_hoehe - kRahmenHoehe);
+    setProperty(kGroesseVonDerArbeitsflaeche, true);
     zentriere_auf_schirm(this);
     tab->setFocus();
 }
@@ -469,6 +480,9 @@ bool Tbtabfrm::eventFilter(QObject* objekt, QEvent* e) {
                 if (e->type() == QEvent::KeyPress) knopf->click();
                 return true;
             }
+            // The grid has no search by typed text: the space bar and the letters leave
+            // the highlighted line where it is.
+            if (objekt == tab && e->type() == QEvent::KeyPress && tippt(k)) return true;
             if (!tab_waehlen) break;
             if (k->key() == Qt::Key_F1) {
                 // Key down and key up both; an auto-repeated key sends no key up of its own.
@@ -490,11 +504,6 @@ bool Tbtabfrm::eventFilter(QObject* objekt, QEvent* e) {
 }
 
 void Tbtabfrm::keyPressEvent(QKeyEvent* e) {
-    // Escape has no binding here; the window closes by its buttons and its title bar.
-    if (e->key() == Qt::Key_Escape) {
-        e->accept();
-        return;
-    }
     // Keys that reach the window itself in pick mode, with no control focused. A focused
     // button takes Enter itself; from anywhere else Enter clicks no button.
     if (tab_waehlen && e->key() == Qt::Key_F1) return FormKeyDown(e);

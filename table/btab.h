@@ -63,6 +63,8 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
     void showEvent(QShowEvent* e) override;
+    // Closing by the title bar leaves without a pick, as Beenden does.
+    void schliessfeld() override { button_endeClick(); }
 
 private:
     void FormKeyDown(QKeyEvent* e);

@@ -19,6 +19,8 @@ TabellenMasse berechne_masse(int arbeit_breite, int arbeit_hoehe, const ListenKo
     int s = 0;
     for (int j = 0; j < spalten; ++j) s += kopf.breiten[j] * 8 + 4;
     m.fenster_breite = s > 770 ? arbeit_breite : kFensterBreite;
+    // Never wider than the work area (a small screen, a large scale factor): the grid scrolls.
+    if (arbeit_breite > 0) m.fenster_breite = std::min(m.fenster_breite, arbeit_breite);
 
     s += 20;
     if (s < m.fenster_breite - 20) {
@@ -57,6 +59,28 @@ TabellenMasse berechne_masse(int arbeit_breite, int arbeit_hoehe, const ListenKo
         m.knoepfe.db += d;
     }
 
+    // A window narrower than its row of buttons (Beenden, Drucken, Hilfe) draws them closer
+    // together, so that the last of them stays inside.
+    const int innen_breite = m.fenster_breite - kRahmenBreite;
+    if (const int rechts = Knopfplaetze{}.hilfe + kKnopfBreite + 8; innen_breite < rechts) {
+        const double f = std::max(0.0, static_cast<double>(innen_breite - kKnopfBreite - 8) /
+                                           Knopfplaetze{}.hilfe);
+        for (int* x : {&m.knoepfe.mail, &m.knoepfe.ende, &m.knoepfe.druck, &m.knoepfe.hilfe,
+                       &m.knoepfe.db, &m.knoepfe.extra})
+            *x = static_cast<int>(*x * f);
+    }
+
+    // Never higher than the work area either: the grid keeps below the buttons what room is
+    // left and scrolls.
+    if (arbeit_hoehe > 0 && m.fenster_hoehe > arbeit_hoehe) {
+        m.fenster_hoehe = arbeit_hoehe;
+        const int platz = std::max(kZeilenRaster, m.fenster_hoehe - kRahmenHoehe - kGitterOben - 4);
+        if (m.gitter_hoehe > platz) {
+            m.gitter_hoehe = platz;
+            m.rollbalken_senkrecht = true;
+        }
+    }
+
     // A preset line outside the list selects the nearest line there is.
     m.auswahl = std::clamp<int>(kopf.auswahl_zeile, 1, std::max(1, zeilen));
     if (zeilen_anzahl > m.max_zeilen)
@@ -73,7 +97,8 @@ int breite_nach_erstem_zeichnen(const TabellenMasse& m, int gitter_breite, int r
     if (gitter_breite >= 779) return gitter_breite;
     int b = rechter_rand;
     if (zeilen_anzahl > m.max_zeilen) b += 20;
-    return b;
+    // Within the window, whose work area may be narrower than the columns.
+    return std::min(b, std::max(gitter_breite, m.fenster_breite - kRahmenBreite - m.gitter_links - 2));
 }
 
 }  // namespace felmor

@@ -14,6 +14,7 @@ inline constexpr int kRahmenHoehe = 25;  // caption and borders
 inline constexpr int kFensterBreite = 790 + kRahmenBreite;
 inline constexpr int kGitterOben = 48;
 inline constexpr int kZeilenRaster = 21;  // a row: 21 pixels (with grid lines 20 and the line)
+inline constexpr int kKnopfBreite = 113;  // Beenden, Drucken, Hilfe
 
 struct Knopfplaetze {
     int mail = 16, ende = 176, druck = 328, hilfe = 480, db = 632, extra = 648;
@@ -30,7 +31,9 @@ struct TabellenMasse {
 };
 
 // The sizes for a list of kopf.zeilen lines in the columns of kopf, the line
-// kopf.auswahl_zeile selected, on a screen whose work area is breite x hoehe pixels.
+// kopf.auswahl_zeile selected, on a screen whose work area is breite x hoehe pixels. The
+// window never exceeds the work area: where the designed layout is larger, the grid scrolls
+// and the buttons stand closer.
 TabellenMasse berechne_masse(int arbeit_breite, int arbeit_hoehe, const ListenKopf& kopf);
 
 // The grid width once the first cell of the last column is painted: fitted to that cell's

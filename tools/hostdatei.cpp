@@ -59,6 +59,25 @@ std::int64_t Eingabe::lies_bei(std::int64_t offset, void* buf, std::size_t n) {
 
 std::int64_t Eingabe::groesse() { return hf::size(fd_); }
 
+bool lies_datei(const std::string& pfad, std::string& inhalt, std::string& fehler) {
+    Eingabe e;
+    if (!e.oeffne(pfad)) {
+        fehler = e.fehler();
+        return false;
+    }
+    inhalt.clear();
+    char puffer[kPuffer];
+    for (;;) {
+        const std::int64_t r = e.lies(puffer, sizeof puffer);
+        if (r < 0) {
+            fehler = e.fehler();
+            return false;
+        }
+        inhalt.append(puffer, static_cast<std::size_t>(r));
+        if (static_cast<std::size_t>(r) < sizeof puffer) return true;
+    }
+}
+
 NeueDatei::~NeueDatei() {
     verwerfen();
 }

@@ -37,6 +37,10 @@ private:
     std::size_t pos_ = 0, ende_ = 0;  // unread bytes of puffer_
 };
 
+// The whole of a plain file; false with the reason in fehler when it cannot be read (a folder,
+// FIFO or device is no file).
+bool lies_datei(const std::string& pfad, std::string& inhalt, std::string& fehler);
+
 // A new file written beside its target under a temporary name. fertig() syncs it and
 // renames it to the target; until then the target is untouched, and a NeueDatei that is
 // dropped removes its temporary file.

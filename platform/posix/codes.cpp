@@ -7,6 +7,7 @@
 namespace platform {
 
 int code_from_errno(int err) {
+    // As Windows answers the same failure (the Windows layer's tests hold both to it).
     switch (err) {
         case 0: return kOk;
         case ENOENT: return kFileNotFound;
@@ -14,14 +15,18 @@ int code_from_errno(int err) {
         case EACCES:
         case EPERM:
         case EISDIR:
-        case EEXIST:
-        case ENOTEMPTY:
-        case EBUSY: return kAccessDenied;
+        case ELOOP: return kAccessDenied;  // a link where none may be followed
+        case EMFILE:
+        case ENFILE: return kTooManyOpenFiles;
+        case ENOMEM: return kNotEnoughMemory;
+        case EEXIST: return kAlreadyExists;
+        case ENOTEMPTY: return kDirNotEmpty;
         case EROFS: return kWriteProtected;
         case ENOMEDIUM:
         case ENXIO:
         case ENODEV: return kNotReady;
         case EAGAIN:
+        case EBUSY:
         case ETXTBSY: return kSharingViolation;
         case ENOSPC:
         case EDQUOT:

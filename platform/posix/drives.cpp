@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "platform/codepage.h"
@@ -63,28 +64,39 @@ std::vector<std::string> split(const std::string& s) {
     return parts;
 }
 
-// Find the entry of folder dir that matches name: exact first, else case-insensitively
-// with the lowest name in byte order. Returns the host name or "".
-std::string match_entry(const std::string& dir, const std::string& name) {
-    std::string exact = host_name(name);
-    if (lexists(dir + "/" + exact)) return exact;
+// Finds the entry of folder dir that name means. Windows keeps one spelling of a name per
+// folder; where the host holds several that differ only in case, every spelling takes the
+// same one, the first in byte order of the host names. 0 with its host name in found, 2 when
+// the folder holds none, or why the folder cannot be searched (5 without the right).
+int match_entry(const std::string& dir, const std::string& name, std::string& found) {
     DIR* d = ::opendir(dir.c_str());
-    if (d == nullptr) return {};
-    std::string want = cp1252_upper(name);
-    std::string best_host, best_win;
+    if (d == nullptr) {
+        // A folder that may be passed but not listed: the name as given, or nothing.
+        const int err = errno;
+        const std::string exact = host_name(name);
+        struct stat sb;
+        if (::lstat((dir + "/" + exact).c_str(), &sb) == 0) {
+            found = exact;
+            return kOk;
+        }
+        if (errno == ENOENT && err == EACCES) return kFileNotFound;
+        return code_from_errno(errno == ENOENT ? err : errno);
+    }
+    const std::string want = cp1252_upper(name);
+    // The case of a Windows-1252 character never changes the length of its UTF-8 form: only
+    // host names of that length can match.
+    const std::size_t laenge = host_name(name).size();
+    found.clear();
     while (dirent* e = ::readdir(d)) {
+        if (std::strlen(e->d_name) != laenge) continue;
         std::string hn = e->d_name;
-        if (hn == "." || hn == "..") continue;
         std::string wn;
         if (!win_name(hn, wn)) continue;
         if (cp1252_upper(wn) != want) continue;
-        if (best_host.empty() || wn < best_win) {
-            best_host = hn;
-            best_win = wn;
-        }
+        if (found.empty() || hn < found) found = std::move(hn);
     }
     ::closedir(d);
-    return best_host;
+    return found.empty() ? kFileNotFound : kOk;
 }
 
 std::string join_win(char drive, const std::vector<std::string>& parts) {
@@ -160,10 +172,6 @@ int drive_root(char given, std::string& host_root) {
             return kOk;
         }
     }
-    if (letter == 'Z') {
-        host_root = "/";
-        return kOk;
-    }
     return kPathNotFound;
 }
 
@@ -177,6 +185,7 @@ std::string win_path_of_host(const std::string& host_path) {
         if (drive_root(l, root) != kOk) continue;
         std::string r = real(root);
         if (r.empty()) continue;
+        // A drive may be mapped to the host root.
         bool prefix = r == "/" || target == r ||
                       (target.compare(0, r.size(), r) == 0 && target.size() > r.size() &&
                        target[r.size()] == '/');
@@ -274,10 +283,11 @@ Resolved resolve(const std::string& win_path) {
     }
     for (std::size_t i = 0; i < parts.size(); ++i) {
         bool last = i + 1 == parts.size();
-        std::string m = match_entry(host, parts[i]);
-        if (m.empty()) {
-            if (!last) {
-                r.code = kPathNotFound;
+        std::string m;
+        if (int code = match_entry(host, parts[i], m); code != kOk) {
+            // A folder on the way that may not be searched is access denied, as on Windows.
+            if (code != kFileNotFound || !last) {
+                r.code = code == kFileNotFound ? kPathNotFound : code;
                 return r;
             }
             r.host = (host == "/" ? "" : host) + "/" + host_name(parts[i]);
@@ -305,8 +315,8 @@ char mount_medium(const std::string& host_folder) {
         std::string root;
         if (drive_root(l, root) == kOk && real(root) == target) letter = l;
     }
-    // A free letter has no entry in the drive folder; Z: is the host root unless mapped.
-    for (char l = 'D'; l < 'Z' && letter == 0; ++l) {
+    // A free letter has no entry in the drive folder.
+    for (char l = 'D'; l <= 'Z' && letter == 0; ++l) {
         std::string root;
         if (drive_root(l, root) == kPathNotFound) {
             s.media[l - 'A'] = target;

@@ -37,10 +37,17 @@ bool lock_fd(int fd, bool exclusive) {
     return ::fcntl(fd, F_OFD_SETLK, &fl) == 0;
 }
 
-// Would an exclusive lock on this file conflict with a lock held elsewhere?
+// Would an exclusive lock on this file conflict with a lock held elsewhere? Only a regular
+// file is looked at: a link stands for itself here (what is removed or renamed is the link),
+// and nothing else is opened that could keep the open waiting.
 bool locked_elsewhere(const std::string& host) {
-    int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = ::open(host.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return false;
+    struct stat sb;
+    if (::fstat(fd, &sb) != 0 || !S_ISREG(sb.st_mode)) {
+        ::close(fd);
+        return false;
+    }
     struct flock fl;
     std::memset(&fl, 0, sizeof fl);
     fl.l_type = F_WRLCK;
@@ -65,12 +72,31 @@ constexpr std::int64_t kUnixEpochInFileTime = 116444736000000000;
 
 }  // namespace
 
+// Only a regular file is a file. What stands at the name is looked at before it is opened, so
+// that no device is opened at all, and once more on the open handle, which was opened without
+// waiting (a FIFO waits for its other end). A file opened for writing is never reached
+// through a symbolic link at its name: that link would lead the write elsewhere.
 int open(const std::string& host, bool write, Open how, int& handle) {
-    int flags = (write ? O_RDWR : O_RDONLY) | O_CLOEXEC;
+    struct stat sb;
+    if ((write ? ::lstat(host.c_str(), &sb) : ::stat(host.c_str(), &sb)) == 0) {
+        if (how == Open::kNew) return kFileExists;
+        if (!S_ISREG(sb.st_mode)) return kAccessDenied;
+    }
+    int flags = (write ? O_RDWR | O_NOFOLLOW : O_RDONLY) | O_NONBLOCK | O_CLOEXEC;
     if (how == Open::kAlways) flags |= O_CREAT;
     if (how == Open::kNew) flags |= O_CREAT | O_EXCL;
     int fd = ::open(host.c_str(), flags, 0666);
-    if (fd < 0) return how == Open::kNew && errno == EEXIST ? kFileExists : code_from_errno(errno);
+    if (fd < 0) {
+        if (how == Open::kNew && errno == EEXIST) return kFileExists;
+        // A link at the name of a file to be written, or a FIFO or socket that came meanwhile.
+        if (errno == ELOOP || errno == ENXIO) return kAccessDenied;
+        return code_from_errno(errno);
+    }
+    if (::fstat(fd, &sb) != 0 || !S_ISREG(sb.st_mode) ||
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        ::close(fd);
+        return kAccessDenied;
+    }
     if (!lock_fd(fd, write)) {
         ::close(fd);
         return kSharingViolation;

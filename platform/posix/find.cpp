@@ -63,7 +63,7 @@ int list_folder(const Resolved& folder, const std::string& pattern,
     if (!is_dir(folder.host)) return kPathNotFound;
     std::vector<std::pair<std::string, std::string>> names;  // host, windows
     if (!has_wildcard(pattern)) {
-        // One name, found as a path is: exact first, else case-insensitively.
+        // One name, found as a path is (the same one for every spelling).
         const std::string sep = folder.win.back() == '\\' ? "" : "\\";
         Resolved one = resolve(folder.win + sep + pattern);
         if (one.code != 0 || !one.exists) return kOk;

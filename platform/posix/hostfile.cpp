@@ -21,14 +21,21 @@ mode_t new_mode() {
 
 }  // namespace
 
+// Only a plain file: a folder, FIFO, socket or device is refused before it is opened, and
+// the open does not wait (a FIFO waits for a writer); the handle is checked once more.
 int open_read(const std::string& path, std::string& error) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        error = std::strerror(errno);
+    struct stat sb;
+    if (::stat(path.c_str(), &sb) == 0 && !S_ISREG(sb.st_mode)) {
+        error = "not a plain file";
         return -1;
     }
-    struct stat sb;
-    if (::fstat(fd, &sb) == 0 && !S_ISREG(sb.st_mode)) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        error = errno == ENXIO ? "not a plain file" : std::strerror(errno);
+        return -1;
+    }
+    if (::fstat(fd, &sb) != 0 || !S_ISREG(sb.st_mode) ||
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
         ::close(fd);
         error = "not a plain file";
         return -1;

@@ -40,6 +40,9 @@ int code_from_win32(unsigned long err) {
         case ERROR_FILE_EXISTS:
         case ERROR_DISK_FULL:
         case ERROR_INVALID_NAME:
+        case ERROR_TOO_MANY_OPEN_FILES:
+        case ERROR_NOT_ENOUGH_MEMORY:
+        case ERROR_DIR_NOT_EMPTY:
         case ERROR_ALREADY_EXISTS: return static_cast<int>(err);
         default: {
             static bool said = false;

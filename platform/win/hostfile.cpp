@@ -44,9 +44,15 @@ int open_read(const std::string& path, std::string& error) {
         error = "not a plain file";
         return -1;
     }
-    return wrap(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr),
-                error);
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    // A device (NUL, CON, COM1) or a pipe is no file.
+    if (h != INVALID_HANDLE_VALUE && GetFileType(h) != FILE_TYPE_DISK) {
+        CloseHandle(h);
+        error = "not a plain file";
+        return -1;
+    }
+    return wrap(h, error);
 }
 
 std::int64_t read(int handle, void* buf, std::size_t n, std::int64_t offset, std::string& error) {

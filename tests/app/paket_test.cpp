@@ -207,6 +207,9 @@ TEST(Paket, JederSchadenWirdMitDemEintragGemeldet) {
          PaketFehler::name_zu_lang, 3, ""},
         {"Index zu kurz", [](Paket& p) { p.index.resize(1890); }, PaketFehler::index_zu_kurz, 0,
          ""},
+        {"Name mit Laufwerk",
+         [](Paket& p) { p.index.replace(PaketIndex::eintrag(3), 9, "\x08Z:\\B.TXT"); },
+         PaketFehler::name_ungueltig, 3, "Z:\\B.TXT"},
         {"erster Block zu lang", [](Paket& p) { setze16(p.daten, 20004, kBlockGroesse + 1); },
          PaketFehler::block_zu_lang, 3, "B.TXT"},
         {"zweiter Block zu lang", [](Paket& p) { setze16(p.daten, 16386, 65535); },
@@ -428,6 +431,7 @@ TEST(Paket, GrenzenDesSchreibers) {
     SpeicherSenke daten;
     PaketSchreiber s(daten);
     EXPECT_EQ(s.fuege_hinzu(std::string(61, 'x'), nullptr).fehler, PaketFehler::name_zu_lang);
+    EXPECT_EQ(s.fuege_hinzu("\\..\\x", nullptr).fehler, PaketFehler::name_ungueltig);
     for (int k = 1; k <= kMaxEintraege; ++k) ASSERT_TRUE(s.fuege_hinzu("", nullptr).ok());
     EXPECT_EQ(s.fuege_hinzu("", nullptr).fehler, PaketFehler::anzahl_zu_gross);
     EXPECT_EQ(s.index().anzahl(), kMaxEintraege);

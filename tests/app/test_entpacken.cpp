@@ -1,11 +1,15 @@
 // The extraction of the installation package, the documents and the sample backup.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/entpacken.h"
+#include "app/paket.h"
+#include "platform/codepage.h"
 #include "platform/codes.h"
 #include "platform/drives.h"
 #include "platform/file.h"
@@ -15,6 +19,7 @@
 #include "support/antworten.h"
 #include "support/prozess.h"
 #include "support/temp_drives.h"
+#include "tools/pack/packer.h"
 
 using namespace felmor;
 using namespace testing_felmor;
@@ -235,4 +240,88 @@ TEST_F(Entpacken, FailedStartUpCheckEndsTheExtraction) {
     EXPECT_EQ(a.gezeigt[0].text, "DATEIEN fehlen; führen Sie bitte den SETUP-Lauf nochmals durch.");
     EXPECT_EQ(read_file(ziel("ZARUZORI/eins.txt")), "1");
     EXPECT_FALSE(exists(ziel("ZARUZORI/zwei.txt")));
+}
+
+// One rule for the names of the entries: what felmor-pack check calls damage, the extraction
+// refuses before it writes anything (step 3, code 123 and the name), and felmor-pack pack
+// refuses to store; what check passes, the extraction writes on the target drive.
+TEST_F(Entpacken, CheckPackAndTheExtractionAgreeOnEntryNames) {
+    struct Fall {
+        std::string name;  // Windows-1252
+        bool gut;
+    };
+    const Fall faelle[] = {
+        {"\\ZARUZORI\\x.txt", true},
+        {"ZARUZORI\\ohne_wurzel.txt", true},
+        {"\\ZARUZORI\\.versteckt", true},
+        {"\\ZARUZORI\\CONFIG.SYS", true},
+        {"\\ZARUZORI\\COM10.TXT", true},
+        {"\\ZARUZORI\\NULL.DAT", true},
+        {"\\ZARUZORI\\ a b.txt", true},
+        {"\\ZARUZORI\\gr\xF6\xDF" "e.txt", true},
+        {"Z:\\tmp\\X.TXT", false},
+        {"d:\\X.TXT", false},
+        {"C:X.TXT", false},
+        {"\\..\\X.TXT", false},
+        {"\\ZARUZORI\\..\\..\\X.TXT", false},
+        {"..", false},
+        {"\\\\rechner\\freigabe\\X.TXT", false},
+        {"\\ZARUZORI\\\\X.TXT", false},
+        {"\\ZARUZORI\\", false},
+        {"\\ZARUZORI\\.\\X.TXT", false},
+        {"\\ZARUZORI\\X.TXT.", false},
+        {"\\ZARUZORI\\X.TXT ", false},
+        {"\\ZARUZORI.\\X.TXT", false},
+        {"\\ZARUZORI\\CON", false},
+        {"\\ZARUZORI\\nul.txt", false},
+        {"\\ZARUZORI\\Aux .dat", false},
+        {"\\ZARUZORI\\COM1.DAT", false},
+        {"\\ZARUZORI\\com\xB9", false},
+        {"\\LPT9\\X.TXT", false},
+        {"\\ZARUZORI\\a/b", false},
+        {"/ZARUZORI/X.TXT", false},
+        {"\\ZARUZORI\\a|b", false},
+        {"\\ZARUZORI\\a*", false},
+        {"\\ZARUZORI\\a\x01" "b", false},
+    };
+    const PaketBytes vorlage =
+        packe({textdatenbank(), {"\\ZARUZORI\\platzhalter", "Inhalt"}});
+    write_file(t.base() + "/inhalt", "Inhalt");
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        PaketBytes p = vorlage;
+        felmor::PaketIndex idx;
+        std::copy(p.index.begin(), p.index.end(), idx.bytes.begin());
+        idx.set_name(2, f.name);
+        p.index.assign(idx.bytes.begin(), idx.bytes.end());
+        schreib_medium(medium, p);
+        std::filesystem::remove_all(ziel("ZARUZORI/TDB/text.txt"));
+
+        std::ostringstream aus, fehler;
+        const int geprueft = felmor::felmor_pack({"check", medium}, aus, fehler);
+        write_file(t.base() + "/m.manifest",
+                   "\\ZARUZORI\\TDB\\text.txt\tinhalt\n" + platform::cp1252_to_utf8(f.name) +
+                       "\tinhalt\n");
+        const int gepackt =
+            felmor::felmor_pack({"pack", t.base() + "/m.manifest", t.base() + "/gepackt"}, aus, fehler);
+        EXPECT_EQ(geprueft, f.gut ? felmor::kExitOk : felmor::kExitAbgelehnt) << fehler.str();
+        EXPECT_EQ(gepackt, geprueft) << fehler.str();
+
+        Antworten a;
+        if (!f.gut) a.klick("OK");
+        entpacke_paket();
+        EXPECT_EQ(lauf_ok, f.gut);
+        if (f.gut) {
+            EXPECT_TRUE(a.gezeigt.empty());
+            platform::File datei;
+            datei.assign("C:" + std::string(f.name[0] == '\\' ? "" : "\\") + f.name);
+            datei.reset(1, 0);
+            EXPECT_EQ(platform::io_result(), 0);
+            EXPECT_EQ(datei.size(), 6);
+        } else {
+            ASSERT_EQ(a.gezeigt.size(), 1u);
+            EXPECT_EQ(a.gezeigt[0].text, fehlertext("3/123", platform::cp1252_to_utf8(f.name)));
+            EXPECT_FALSE(exists(ziel("ZARUZORI/TDB/text.txt")));
+        }
+    }
 }

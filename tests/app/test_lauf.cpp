@@ -30,6 +30,7 @@
 #include "setup_hilfen.h"
 #include "support/antworten.h"
 #include "support/prozess.h"
+#include "support/tasten.h"
 #include "support/temp_drives.h"
 
 using namespace felmor;
@@ -130,8 +131,8 @@ TEST_F(Lauf, FirstActivationProposesTheDrive) {
         }
         Antworten a;
         if (f.installationen.size() > 1) {
-            if (f.wahl == 0)
-                a.schliessen();
+            if (f.wahl == 0)  // the chooser has no close box; gone by other means
+                a.dann([](QDialog* d) { d->done(QDialog::Rejected); });
             else
                 a.dann([&f](QDialog* d) {
                     auto knoepfe = d->findChildren<QAbstractButton*>();
@@ -342,6 +343,112 @@ TEST_F(Lauf, CancelClosesTheWindowWithoutARun) {
 }
 
 namespace {
+constexpr QKeyCombination kEnter(Qt::Key_Return);
+constexpr QKeyCombination kEsc(Qt::Key_Escape);
+constexpr QKeyCombination kLeer(Qt::Key_Space);
+constexpr QKeyCombination kTab(Qt::Key_Tab);
+constexpr QKeyCombination kRueckTab(Qt::ShiftModifier, Qt::Key_Backtab);
+}  // namespace
+
+TEST_F(Lauf, KeysByFocusedControl) {
+    // OK starts the run; on this drive without a package it ends with two messages.
+    const std::vector<std::string> lauf = {"QMessageBox", "QMessageBox"};
+    struct Zeile {
+        Tastenfall fall;
+        bool laeuft;  // the run has begun: both buttons disabled
+    };
+    // clang-format off
+    const Zeile tabelle[] = {
+        {{"Enter in the drive field presses OK", "Edit1", {kEnter}, {"k_ok"}, true, {}, lauf}, false},
+        {{"Enter on OK", "k_ok", {kEnter}, {"k_ok"}, true, {}, lauf}, false},
+        {{"Enter on Abbrechen ends without installing", "k_esc", {kEnter}, {"k_esc"}, false}, false},
+        {{"space bar on Abbrechen", "k_esc", {kLeer}, {"k_esc"}, false}, false},
+        {{"Esc in the drive field presses Abbrechen", "Edit1", {kEsc}, {"k_esc"}, false}, false},
+        {{"Tab from the drive field", "Edit1", {kTab}, {}, true, "k_ok"}, false},
+        {{"Tab from OK", "k_ok", {kTab}, {}, true, "k_esc"}, false},
+        {{"Tab from Abbrechen", "k_esc", {kTab}, {}, true, "Edit1"}, false},
+        {{"Shift+Tab from the drive field", "Edit1", {kRueckTab}, {}, true, "k_esc"}, false},
+        {{"the close box ends without installing", "", {}, {}, false}, false},
+        {{"Esc while the run goes on", "", {kEsc, kEnter}, {}, true}, true},
+        {{"the close box while the run goes on", "", {}, {}, true}, true},
+    };
+    // clang-format on
+    for (const Zeile& z : tabelle) {
+        SCOPED_TRACE(z.fall.was);
+        Antworten a;
+        Tsetupfrm w;
+        zeige(w, a);
+        if (z.laeuft) {
+            w.k_esc->setEnabled(false);
+            w.k_ok->setEnabled(false);
+        }
+        spiele(&w, z.fall);
+        EXPECT_EQ(enden.size(), z.fall.gedrueckt == std::vector<std::string>{"k_ok"} ? 1u : 0u);
+        enden.clear();
+        w.hide();
+    }
+}
+
+// Typing replaces the proposed drive: the field selects its text whenever it gets the
+// focus, except by a click, which puts the cursor where it is.
+TEST_F(Lauf, TheDriveFieldSelectsItsTextWhenItGetsTheFocus) {
+    t.add_drive('D');
+    Antworten a;
+    Tsetupfrm w;
+    zeige(w, a);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    EXPECT_EQ(QApplication::focusWidget(), w.Edit1);
+    EXPECT_EQ(w.Edit1->selectedText(), "C");
+    QTest::keyClick(w.windowHandle(), Qt::Key_D);
+    EXPECT_EQ(w.Edit1->text(), "D");
+
+    // Away with Tab and back with Shift+Tab: selected again, and the selection stays
+    // visible when the focus goes on.
+    QTest::keyClick(w.windowHandle(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), w.k_ok);
+    EXPECT_FALSE(w.Edit1->hasSelectedText());
+    QTest::keyClick(w.windowHandle(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), w.Edit1);
+    EXPECT_EQ(w.Edit1->selectedText(), "D");
+    QTest::keyClick(w.windowHandle(), Qt::Key_Tab);
+    EXPECT_EQ(w.Edit1->selectedText(), "D");
+
+    // A click: no selection, the cursor at the click.
+    w.Edit1->setText("EF");
+    w.k_ok->setFocus(Qt::TabFocusReason);
+    QTest::mouseClick(w.Edit1, Qt::LeftButton, {},
+                      QPoint(w.Edit1->width() - 3, w.Edit1->height() / 2));
+    EXPECT_EQ(QApplication::focusWidget(), w.Edit1);
+    EXPECT_FALSE(w.Edit1->hasSelectedText());
+    EXPECT_EQ(w.Edit1->cursorPosition(), 2);
+    w.hide();
+}
+
+// The focus is seen apart from the default button: OK, the default button, looks different
+// with the focus, and only the button with the focus looks like the one Enter presses.
+TEST_F(Lauf, TheFocusedButtonLooksApartFromTheDefaultButton) {
+    Antworten a;
+    Tsetupfrm w;
+    zeige(w, a);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    const auto bild = [](QWidget* fokus, QPushButton* knopf) {
+        fokus->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(QApplication::focusWidget(), fokus);
+        return knopf->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage ok_vorgabe = bild(w.Edit1, w.k_ok);
+    const QImage esc_ohne = bild(w.Edit1, w.k_esc);
+    w.k_ok->setDefault(false);
+    const QImage ok_schlicht = bild(w.Edit1, w.k_ok);
+    w.k_ok->setDefault(true);
+    EXPECT_NE(ok_vorgabe, ok_schlicht) << "the default button is not seen";
+    EXPECT_NE(bild(w.k_ok, w.k_ok), ok_vorgabe) << "the focus on OK is not seen";
+    EXPECT_NE(bild(w.k_esc, w.k_esc), esc_ohne) << "the focus on Abbrechen is not seen";
+    EXPECT_EQ(bild(w.k_esc, w.k_ok), ok_schlicht) << "OK still looks like the button Enter presses";
+    w.hide();
+}
+
+namespace {
 
 // The setup window as far as the run uses it, with the drive letter typed; the conversion
 // runs without its window.
@@ -404,6 +511,59 @@ TEST_F(Lauf, MasterDataThatCannotBeOpenedAreLeftAsTheyAre) {
                                     .arg(fall.code),
                                 kAbgebrochen}));
         EXPECT_EQ(read_file(eigene.host('C', "ZARUZORI/BUCH/stamm.dat")), stamm_vorher);
+    }
+}
+
+// Every file below a host folder with its bytes (folders as "<dir>").
+std::map<std::string, std::string> baum(const std::string& wurzel) {
+    std::map<std::string, std::string> out;
+    for (const auto& e : fs::recursive_directory_iterator(wurzel))
+        out[fs::relative(e.path(), wurzel).string()] =
+            e.is_regular_file() ? read_file(e.path().string()) : "<dir>";
+    return out;
+}
+
+// A data folder with names that Windows cannot tell apart, and a drive where the folder tree
+// cannot be made: the run stops with the reason before it writes anything.
+TEST_F(Lauf, WhatTheDriveWillNotTakeStopsTheRunBeforeAnythingIsWritten) {
+    struct Fall {
+        const char* was;
+        std::function<void(TempDrives&)> vorbereiten;
+        QString meldung;
+    };
+    const Fall faelle[] = {
+        {"names that differ only in case",
+         [](TempDrives& l) {
+             write_file(l.host('C', "ZARUZORI/BUCH/STAMM.DAT"), stamm_bytes("3.7"));
+             write_file(l.host('C', "ZARUZORI/BUCH/stamm.dat"), stamm_bytes("3.6", 2, 0));
+         },
+         QString::fromUtf8("Im Datenordner \\ZARUZORI\\BUCH stehen die Dateien STAMM.DAT und "
+                           "stamm.dat, deren Namen sich nur in der Groß- und Kleinschreibung "
+                           "unterscheiden. Windows kennt nur eine davon; bitte entfernen Sie die "
+                           "überzählige. Die Daten bleiben unverändert.")},
+        {"a drive without write permission",
+         [](TempDrives& l) {
+             fs::permissions(l.host('C'), fs::perms::owner_read | fs::perms::owner_exec);
+         },
+         QString::fromUtf8("Der Ordner \\ZARUZORI konnte nicht angelegt werden (Fehler 19).")},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.was);
+        TempDrives eigene;
+        ASSERT_NO_FATAL_FAILURE(medium(eigene, "MEDIUM",
+                                       {textdatenbank(), {"\\ZARUZORI\\FELMOR.EXE", "MZ"}}));
+        fall.vorbereiten(eigene);
+        const auto vorher = baum(eigene.host('C'));
+        Oberflaeche o;
+        Antworten a;
+        a.klick("OK").klick("OK");
+        quellpfad = "D:\\MEDIUM\\";
+        installiere(o);
+        beende_installation("FELMOR");
+        EXPECT_EQ(texte(a), (std::vector<QString>{fall.meldung, kAbgebrochen}));
+        EXPECT_EQ(o.umsetzungen, 0);
+        fs::permissions(eigene.host('C'), fs::perms::owner_all);
+        EXPECT_EQ(baum(eigene.host('C')), vorher);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "app/setupzeiglws.h"
 #include "runtime/zustand.h"
 #include "support/antworten.h"
+#include "support/tasten.h"
 #include "support/temp_drives.h"
 
 using namespace felmor;
@@ -61,6 +62,19 @@ TEST(Laufwerkswahl, ListsTheDrivesAndTakesThePick) {
     EXPECT_FALSE(wahl.isVisible());
     EXPECT_EQ(lw_wahl, 2);
     EXPECT_EQ(wahl.size(), QSize(416, 315));
+}
+
+// The keys: no default or cancel button and no close box; the items take the space bar
+// and the arrows, the button Enter once an item is picked.
+TEST(Laufwerkswahl, KeysByFocusedControl) {
+    TempDrives t;
+    setze_laufwerke({"D", "E", "K"});
+    spiele_wahltasten(
+        [] {
+            Tsetupzeiglwsfrm wahl(nullptr);
+            zeige_modal(&wahl);
+        },
+        [] { return int{lw_wahl}; });
 }
 
 TEST(Laufwerkswahl, TenDrivesPushTheButtonBelowTheGroup) {

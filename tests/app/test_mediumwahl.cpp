@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <algorithm>
 #include <filesystem>
 
 #include "app/mediumwahl.h"
@@ -14,8 +15,10 @@
 #include "app/unbeaufsichtigt.h"
 #include "platform/drives.h"
 #include "runtime/meldung.h"
+#include "runtime/zustand.h"
 #include "support/antworten.h"
 #include "support/prozess.h"
+#include "support/tasten.h"
 #include "support/temp_drives.h"
 
 using namespace felmor;
@@ -44,6 +47,22 @@ TEST(Mediumwahl, ListsTheFoldersAndTakesThePick) {
     zeige_modal(&wahl);
     EXPECT_EQ(zuerst, "");
     EXPECT_EQ(wahl.wahl(), "/mnt/cd");
+}
+
+// The keys: as in the drive chooser.
+TEST(Mediumwahl, KeysByFocusedControl) {
+    const std::vector<std::string> ordner = {"/media/anna/FELMOR", "/mnt/cd"};
+    std::string gewaehlt;
+    spiele_wahltasten(
+        [&] {
+            Tmediumwahlfrm wahl(ordner);
+            zeige_modal(&wahl);
+            gewaehlt = wahl.wahl();
+        },
+        [&] {
+            const auto i = std::find(ordner.begin(), ordner.end(), gewaehlt);
+            return i == ordner.end() ? 0 : static_cast<int>(i - ordner.begin()) + 1;
+        });
 }
 
 namespace {
@@ -100,6 +119,30 @@ TEST(Mediumwahl, SeveralMediaGoThroughTheChooser) {
     EXPECT_EQ(platform::current_directory(), "D:\\");
     EXPECT_EQ(platform::resolve("D:\\f_elmoD.000").host,
               std::filesystem::canonical(t.base() + "/media/zwei").string() + "/f_elmoD.000");
+}
+
+// A window that neither a cancel button nor its close box ends (an info without Abbrechen)
+// gets its default answer the second time too, and the third ends the program.
+FELMOR_ROLLE(dreimal_info_ohne_abbrechen) {
+    platform::change_directory("C:\\");
+    starte_unbeaufsichtigt(0);
+    for (int i = 0; i < 3; ++i) {
+        taste = 0;
+        zeig_info(9601, 0, false);
+        std::printf("taste %d\n", taste);
+        std::fflush(stdout);
+    }
+    std::fputs("nicht beendet", stdout);
+}
+
+TEST(Unbeaufsichtigt, AWindowWithoutAWayToCancelGetsItsDefaultAnswerAgain) {
+    TempDrives t;
+    const Ergebnis e = lauf_rolle("dreimal_info_ohne_abbrechen");
+    EXPECT_EQ(e.code, kEndeAbgebrochen) << e.ausgabe << e.fehler;
+    const auto erstes = e.ausgabe.find("taste 13\n");
+    ASSERT_NE(erstes, std::string::npos) << e.ausgabe;
+    EXPECT_NE(e.ausgabe.find("taste 13\n", erstes + 1), std::string::npos) << e.ausgabe;
+    EXPECT_EQ(e.ausgabe.find("nicht beendet"), std::string::npos) << e.ausgabe;
 }
 
 // The third showing of the same window ends the program with exit code 1 through its

@@ -14,6 +14,7 @@
 #include "runtime/zustand.h"
 #include "setup_hilfen.h"
 #include "support/antworten.h"
+#include "support/tasten.h"
 #include "support/temp_drives.h"
 
 using namespace felmor;
@@ -72,6 +73,21 @@ TEST_F(Umsetzung, Version36IsConvertedAndOnlyTheVersionChanges) {
     EXPECT_EQ(nachher.substr(108, 4), std::string("\x03"
                                                   "3.7"));
     EXPECT_EQ(stamm.version(), "3.7");
+}
+
+// STAMM.DAT beside stamm.dat: the conversion would change one of the two that Windows cannot
+// tell apart, and a backup made before it would have saved the other.
+TEST_F(Umsetzung, ADataFolderWithCaseTwinsIsNotConverted) {
+    const std::string vorher = schreib_stamm(t, 'C', "3.6", 12, 0);
+    write_file(buch + "/STAMM.DAT", stamm_bytes("3.7"));
+    abgelehnt(QString::fromUtf8("Im Datenordner \\ZARUZORI\\BUCH stehen die Dateien STAMM.DAT "
+                                "und stamm.dat, deren Namen sich nur in der Groß- und "
+                                "Kleinschreibung unterscheiden. Windows kennt nur eine davon; "
+                                "bitte entfernen Sie die überzählige. Die Daten bleiben "
+                                "unverändert."),
+              vorher);
+    EXPECT_EQ(read_file(buch + "/STAMM.DAT"), stamm_bytes("3.7"));
+    EXPECT_FALSE(exists(buch + "/planein.dat"));
 }
 
 TEST_F(Umsetzung, BothCountsZeroGiveEmptyPlanFiles) {
@@ -231,15 +247,24 @@ TEST_F(Umsetzung, WindowConvertsOnceAfterASecondAndCloses) {
     EXPECT_EQ(stamm.version(), "3.7");
 }
 
-TEST_F(Umsetzung, WindowCannotBeClosedBeforeTheConversion) {
-    schreib_stamm(t, 'C', "3.6", 0, 0);
-    Antworten a;
-    a.dann([](QDialog* d) {
-        d->reject();
-        d->close();
-    });
-    Tumsetzroutfrm fenster(nullptr);
-    zeige_modal(&fenster);
-    EXPECT_TRUE(lauf_ok);  // it stayed open until the conversion had run
-    EXPECT_EQ(stamm.version(), "3.7");
+// The conversion window has no button and no close box: no key and not the title bar
+// closes it before the conversion has run.
+TEST_F(Umsetzung, NoKeyAndNotTheCloseBoxEndTheWindowBeforeTheConversion) {
+    const Tastenfall tabelle[] = {
+        {"Enter", "", {Qt::Key_Return}, {}, true},
+        {"Esc", "", {Qt::Key_Escape}, {}, true},
+        {"the space bar", "", {Qt::Key_Space}, {}, true},
+        {"the close box", "", {}, {}, true},
+    };
+    for (const Tastenfall& fall : tabelle) {
+        SCOPED_TRACE(fall.was);
+        schreib_stamm(t, 'C', "3.6", 0, 0);
+        lauf_ok = false;
+        Antworten a;
+        a.dann([&fall](QDialog* d) { spiele(d, fall); });
+        Tumsetzroutfrm fenster(nullptr);
+        zeige_modal(&fenster);
+        EXPECT_TRUE(lauf_ok);  // it stayed open until the conversion had run
+        EXPECT_EQ(stamm.version(), "3.7");
+    }
 }

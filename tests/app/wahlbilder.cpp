@@ -14,6 +14,7 @@
 #include "app/start.h"
 #include "runtime/fenster.h"
 #include "runtime/zustand.h"
+#include "support/bild.h"
 #include "support/temp_drives.h"
 
 namespace {
@@ -25,7 +26,7 @@ void dann(const QString& name) {
     felmor::setze_antworter([name](QDialog* d) {
         QApplication::processEvents();
         const QString pfad = g_ordner + "/" + name + ".png";
-        if (!d->grab().save(pfad)) std::fprintf(stderr, "cannot write %s\n", qPrintable(pfad));
+        if (!testing_felmor::wie_gesehen(d).save(pfad)) std::fprintf(stderr, "cannot write %s\n", qPrintable(pfad));
         felmor::setze_antworter({});
         d->reject();
     });

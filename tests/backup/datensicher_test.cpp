@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QScreen>
+#include <QTest>
 #include <QTimer>
 
 #include "backup/datensicherfrm.h"
@@ -77,7 +78,7 @@ TEST_F(Fortschritt, RestoreWindowIsCentredTitledAndRunsOnceThenCloses) {
             fenstertitel = d->windowTitle();
             EXPECT_EQ(d->size(), QSize(549, 231));
             EXPECT_FALSE(d->windowFlags() & Qt::WindowCloseButtonHint);
-            d->reject();
+            QTest::keyClick(d, Qt::Key_Escape);
             d->close();
             esc_schliesst = !d->isVisible();
         })

@@ -19,6 +19,7 @@
 #include "runtime/fenster.h"
 #include "runtime/textdb.h"
 #include "runtime/zustand.h"
+#include "support/bild.h"
 #include "support/temp_drives.h"
 #include "support/testtexte.h"
 
@@ -29,7 +30,7 @@ QString g_ordner;
 void speichere(QWidget* w, const QString& name) {
     QApplication::processEvents();
     const QString pfad = g_ordner + "/" + name + ".png";
-    if (!w->grab().save(pfad)) std::fprintf(stderr, "cannot write %s\n", qPrintable(pfad));
+    if (!testing_felmor::wie_gesehen(w).save(pfad)) std::fprintf(stderr, "cannot write %s\n", qPrintable(pfad));
 }
 
 void klicke(QDialog* d, const char* knopf) {
@@ -104,6 +105,8 @@ int main(int argc, char** argv) {
         felmor::sicher_modus = 0;
         felmor::setze_antworter([](QDialog* d) {
             if (auto punkte = d->findChildren<QRadioButton*>(); !punkte.isEmpty()) {
+                // Picked as by a click, which takes the focus along.
+                punkte.last()->setFocus(Qt::MouseFocusReason);
                 punkte.last()->click();
                 speichere(d, "inputzeiglws");
                 klicke(d, "button_ok");

@@ -489,6 +489,32 @@ TEST_F(Sichern, RoomForABackupIsJudgedByItsLargestSize) {
 
 // Back up a data folder, empty the installation, restore: every file comes back as the
 // format keeps it.
+// A data folder with names that Windows cannot tell apart (here STAMM.DAT of 3.7 beside a
+// stamm.dat of 3.6) is neither saved, as one of them would be missing from the backup, nor
+// restored into: a message names both, and nothing is written.
+TEST_F(Sichern, ADataFolderWithCaseTwinsIsNeitherSavedNorRestoredInto) {
+    EXPECT_FALSE(sichern());  // backup 1, for the restore below
+    write_file(buch() + "/stamm.dat", read_file(buch() + "/STAMM.DAT") + "3.6");
+    const std::string meldung =
+        "Im Datenordner \\ZARUZORI\\BUCH stehen die Dateien STAMM.DAT und stamm.dat, deren "
+        "Namen sich nur in der Groß- und Kleinschreibung unterscheiden. Windows kennt nur eine "
+        "davon; bitte entfernen Sie die überzählige. Die Daten bleiben unverändert.";
+    for (const std::uint8_t modus : {1, 0}) {
+        SCOPED_TRACE(modus == 1 ? "backup" : "restore");
+        const auto daten = bestand(laufwerke.host('C'));
+        const auto sicherungen = bestand(laufwerk_a);
+        antworten.gezeigt.clear();
+        f::setup_aufruf = true;
+        antworten.dann(laufen_lassen).klick("OK");
+        EXPECT_TRUE(f::starte_datensicher(2300, modus, false, 'A'));
+        EXPECT_FALSE(f::lauf_ok);
+        ASSERT_EQ(antworten.gezeigt.size(), 2u);
+        EXPECT_EQ(text(1), meldung);
+        EXPECT_EQ(bestand(laufwerke.host('C')), daten);
+        EXPECT_EQ(bestand(laufwerk_a), sicherungen);
+    }
+}
+
 TEST_F(Sichern, RoundTripThroughBackupAndRestore) {
     // Bytes past 14 in the first record of a kopfsatz file, an incomplete last record, a
     // record that ends in zeros, and a file of several blocks.

@@ -14,6 +14,7 @@
 #include "app/start.h"
 #include "app/unbeaufsichtigt.h"
 #include "runtime/fenster.h"
+#include "support/bild.h"
 
 int main(int argc, char** argv) {
     if (argc < 2) {
@@ -34,7 +35,7 @@ int main(int argc, char** argv) {
     auto speichere = [ordner, zaehler](QWidget* w, QString name) {
         const int n = ++(*zaehler)[name];
         if (n > 1) name += QString::number(n);
-        w->grab().save(ordner + "/lauf_" + name + ".png");
+        testing_felmor::wie_gesehen(w).save(ordner + "/lauf_" + name + ".png");
     };
     auto klassenname = [](const QWidget* w) {
         return QString::fromLatin1(w->metaObject()->className())

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,6 +19,8 @@
 #include "platform/system.h"
 #include "support/prozess.h"
 #include "support/temp_drives.h"
+#include "support/testtexte.h"
+#include "tools/pack/packer.h"
 #include "tools/backup/werkzeug.h"
 
 namespace fs = std::filesystem;
@@ -280,20 +283,48 @@ TEST_F(Ende2Ende, AReinstallationTakesTheUsersNewerBackupOverTheSample) {
 }
 
 // An update over an installation whose data are of version 3.6: they are saved as backup 1
-// before they are converted.
+// before they are converted. The medium's text database holds only the numbers the installed
+// application has always held: every window still has its title and its text, those of the
+// numbers the setup added its own.
 TEST_F(Ende2Ende, AnUpdateSavesTheOldDataBeforeConvertingThem) {
+    const std::string texte = t.base() + "/alte-texte";
+    fs::create_directories(texte);
+    const std::string alte = testing_felmor::nur_alte_texte(testing_felmor::read_file(FELMOR_DEMO_TEXTE));
+    testing_felmor::write_file(texte + "/text.txt", alte);
+    std::ostringstream aus, fehler;
+    ASSERT_EQ(felmor::packe(FELMOR_DEMO_MANIFEST, medium, {texte}, "", aus, fehler), 0) << fehler.str();
     ASSERT_EQ(starte({"--unattended", "--drive", "C"}).code, 0);
     ASSERT_NO_FATAL_FAILURE(als_alte_version('C'));
+    ASSERT_EQ(testing_felmor::read_file(c("ZARUZORI/TDB/text.txt")), alte);
 
     Lauf l = starte({"--unattended", "--drive", "C"});
     EXPECT_EQ(l.code, 0) << l.ausgabe;
     EXPECT_TRUE(l.enthaelt("[Datensicherung vor der Umsetzung (Installation)]")) << l.ausgabe;
     EXPECT_TRUE(l.enthaelt(gesichert_als(1, 'C'))) << l.ausgabe;
-    EXPECT_TRUE(l.enthaelt("FELMOR wurde erfolgreich installiert.")) << l.ausgabe;
+    EXPECT_TRUE(l.enthaelt("[Hinweis  (32)] FELMOR wurde erfolgreich installiert.")) << l.ausgabe;
     EXPECT_TRUE(fs::exists(c("WSICH-FELMORD/MOR00001.W01")));
     EXPECT_EQ(testing_felmor::read_file(c("ZARUZORI/BUCH/STAMM.DAT")).substr(108, 4),
               std::string("\x03"
                           "3.7"));
+
+    EXPECT_FALSE(l.enthaelt("TEXTDAT")) << l.ausgabe;
+    std::istringstream zeilen(l.ausgabe);
+    int fenster = 0;
+    for (std::string zeile; std::getline(zeilen, zeile); ++fenster) {
+        SCOPED_TRACE(zeile);
+        const auto ende = zeile.find(']');
+        ASSERT_NE(ende, std::string::npos);
+        const std::string titel = zeile.substr(1, ende - 1);
+        // The conversion window alone has no title.
+        if (zeile.find("FELMOR wird auf die aktuelle Version umgesetzt") == std::string::npos) {
+            EXPECT_FALSE(titel.empty());
+        }
+        // A message window, its number in its title: its text.
+        if (std::regex_search(titel, std::regex(R"(  \([0-9]+\)$)"))) {
+            EXPECT_GT(zeile.size(), ende + 2);
+        }
+    }
+    EXPECT_GE(fenster, 6);
 }
 
 // An update over data that lack a file a backup must hold: unattended, the question is

@@ -1,9 +1,19 @@
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <future>
 #include <vector>
 
 #include "platform/codes.h"
@@ -171,6 +181,9 @@ TEST(Files, FoldersExistsAndDelete) {
     EXPECT_EQ(io_result(), kFileNotFound);
     remove_directory("\\fehlt\\x");
     EXPECT_EQ(io_result(), kPathNotFound);
+    testing_felmor::write_file(t.host('C', "voll/x"), "x");
+    remove_directory("\\voll");
+    EXPECT_EQ(io_result(), kDirNotEmpty);
 }
 
 TEST(Files, FaultInjectionFailsTheNthOperationOnce) {
@@ -462,3 +475,156 @@ TEST(Files, LastWriteTimeIsSetAndReadInFileTime) {
     EXPECT_EQ(f.last_write_time(), 0);
     EXPECT_EQ(io_result(), kFileNotOpen);
 }
+
+#ifndef _WIN32  // links, FIFOs, sockets and file modes of the Linux host
+namespace {
+
+// Runs what in a thread and fails when it does not come back within seconds; then whatever
+// waits on the FIFO named is let go (opened from the other end), so the test itself ends.
+template <typename Was>
+void ohne_warten(const std::string& fifo, const std::string& name, Was was) {
+    auto ende = std::async(std::launch::async, was);
+    if (ende.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+        ADD_FAILURE() << name << " waits on the FIFO";
+        const int fd = ::open(fifo.c_str(), O_RDWR | O_NONBLOCK);
+        ende.wait();
+        ::close(fd);
+    }
+    ende.get();
+}
+
+}  // namespace
+
+// A symbolic link where a file is created, truncated or written in place is never followed:
+// the write is refused (5) and the file outside stays as it was. Renaming over the link
+// replaces the link itself, deleting removes the link. Reading follows it, and a link that
+// stands for a folder is a folder.
+TEST(Files, ALinkIsNeverWrittenThrough) {
+    TempDrives t;
+    const std::string draussen = t.base() + "/draussen";
+    testing_felmor::write_file(draussen + "/datei", "fremd");
+    fs::create_directories(draussen + "/ordner");
+    fs::create_symlink(draussen + "/datei", t.host('C', "link.dat"));
+    fs::create_symlink(draussen + "/fehlt", t.host('C', "ins_leere.dat"));
+    fs::create_symlink(draussen + "/ordner", t.host('C', "ordner"));
+
+    for (const char* name : {"\\link.dat", "\\LINK.DAT", "\\ins_leere.dat"}) {
+        SCOPED_TRACE(name);
+        File f;
+        f.assign(name);
+        f.rewrite(1);
+        EXPECT_EQ(io_result(), kAccessDenied);
+        f.reset(1, 2);
+        EXPECT_EQ(io_result(), kAccessDenied);
+        f.create_new(1);
+        EXPECT_EQ(io_result(), kFileExists);
+        EXPECT_FALSE(f.is_open());
+    }
+    EXPECT_FALSE(fs::exists(draussen + "/fehlt"));
+
+    File f;
+    f.assign("\\link.dat");
+    f.reset(1, 0);
+    char gelesen[5] = {};
+    f.block_read(gelesen, 5);
+    f.close();
+    EXPECT_EQ(io_result(), 0);
+    EXPECT_EQ(std::string(gelesen, 5), "fremd");
+
+    testing_felmor::write_file(t.host('C', "neu.tmp"), "neu");
+    EXPECT_EQ(rename_file("\\neu.tmp", "\\link.dat"), 0);
+    EXPECT_FALSE(fs::is_symlink(t.host('C', "link.dat")));
+    EXPECT_EQ(testing_felmor::read_file(t.host('C', "link.dat")), "neu");
+    EXPECT_TRUE(delete_file("\\ins_leere.dat"));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(t.host('C', "ins_leere.dat"))));
+    EXPECT_EQ(testing_felmor::read_file(draussen + "/datei"), "fremd");
+
+    f.assign("\\ordner\\drin.dat");
+    f.rewrite(1);
+    f.block_write("x", 1);
+    f.close();
+    EXPECT_EQ(io_result(), 0);
+    EXPECT_EQ(testing_felmor::read_file(draussen + "/ordner/drin.dat"), "x");
+}
+
+// A FIFO, a socket or a device where a file is expected is refused at once with 5, for
+// reading, writing and creating alike; nothing waits on it, and deleting or renaming over it
+// does not wait either.
+TEST(Files, OnlyRegularFilesAreOpened) {
+    TempDrives t;
+    const std::string fifo = t.host('C', "fifo.dat");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
+    const std::string sockel = t.host('C', "sockel.dat");
+    const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un adresse{};
+    adresse.sun_family = AF_UNIX;
+    ASSERT_LT(sockel.size(), sizeof adresse.sun_path);
+    std::strcpy(adresse.sun_path, sockel.c_str());
+    ASSERT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&adresse), sizeof adresse), 0);
+    fs::create_symlink("/dev/zero", t.host('C', "geraet.dat"));
+
+    for (const char* name : {"\\fifo.dat", "\\sockel.dat", "\\geraet.dat"}) {
+        for (int art = 0; art < 4; ++art) {
+            const std::string was = std::string(name) + " #" + std::to_string(art);
+            ohne_warten(fifo, was, [&] {
+                File f;
+                f.assign(name);
+                switch (art) {
+                    case 0: f.reset(1, 0); break;
+                    case 1: f.reset(1, 2); break;
+                    case 2: f.rewrite(1); break;
+                    default: f.create_new(1); break;
+                }
+                EXPECT_EQ(io_result(), art == 3 ? kFileExists : kAccessDenied) << was;
+                EXPECT_FALSE(f.is_open()) << was;
+            });
+        }
+    }
+    ohne_warten(fifo, "delete", [&] { EXPECT_TRUE(delete_file("\\sockel.dat")); });
+    testing_felmor::write_file(t.host('C', "neu.tmp"), "neu");
+    ohne_warten(fifo, "rename", [&] { EXPECT_EQ(rename_file("\\neu.tmp", "\\fifo.dat"), 0); });
+    EXPECT_EQ(testing_felmor::read_file(fifo), "neu");
+    ::close(s);
+}
+
+// Access denied on the way to a file or on the file itself is 5, as Windows answers, not 3:
+// a folder the user may not enter, run as an ordinary user (root is let in everywhere).
+TEST(Files, AFolderThatMayNotBeEnteredIsAccessDenied) {
+    TempDrives t;
+    testing_felmor::write_file(t.host('C', "gesperrt/x.dat"), "x");
+    fs::create_directories(t.host('C', "offen"));
+    for (const std::string& weg : {t.base(), t.folder(), t.host('C'), t.host('C', "offen")})
+        fs::permissions(weg, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec |
+                                 fs::perms::others_write);
+    fs::permissions(t.host('C', "gesperrt"), fs::perms::none);
+    const pid_t kind = ::fork();
+    if (kind == 0) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(100);
+        struct Fall {
+            const char* pfad;
+            int art;  // 0 open, 1 create, 2 make a folder
+            int code;
+        } faelle[] = {
+            {"\\gesperrt\\x.dat", 0, kAccessDenied},   {"\\gesperrt\\neu.dat", 1, kAccessDenied},
+            {"\\gesperrt\\unter", 2, kAccessDenied},   {"\\gesperrt", 0, kAccessDenied},
+            {"\\offen\\fehlt\\x.dat", 0, kPathNotFound}, {"\\offen\\neu.dat", 1, kOk},
+        };
+        int nr = 0;
+        for (const Fall& fall : faelle) {
+            ++nr;
+            File f;
+            f.assign(fall.pfad);
+            if (fall.art == 0) f.reset(1, 0);
+            if (fall.art == 1) f.rewrite(1);
+            if (fall.art == 2) make_directory(fall.pfad);
+            if (io_result() != fall.code) ::_exit(nr);
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(kind, &status, 0);
+    fs::permissions(t.host('C', "gesperrt"), fs::perms::owner_all);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "case " << WEXITSTATUS(status) << " gave another code";
+}
+#endif

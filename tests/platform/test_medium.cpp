@@ -52,7 +52,10 @@ TEST(Medium, NoFreeLetter) {
     TempDrives t;
     for (char l = 'D'; l <= 'Y'; ++l) t.add_not_ready(l);
     fs::create_directories(t.base() + "/m");
-    EXPECT_EQ(mount_medium(t.base() + "/m"), 0);
+    fs::create_directories(t.base() + "/n");
+    // Z: is free like any other letter without an entry.
+    EXPECT_EQ(mount_medium(t.base() + "/m"), 'Z');
+    EXPECT_EQ(mount_medium(t.base() + "/n"), 0);
 }
 
 // Folders directly below the roots that hold the index in any case, roots in order, by

@@ -29,8 +29,8 @@ TEST(Codepage, RoundTripsEveryMappedByte) {
     EXPECT_EQ(cp1252_upper(std::string("zaruzori \xFC\xE9\x9A\xFF")), "ZARUZORI \xDC\xC9\x8A\x9F");
 }
 
-TEST(Drives, EntriesMissingTargetsAndTheHostRoot) {
-    FELMOR_NOT_ON_WINDOWS("entries of the drive folder and Z: as the host root are the Linux layer's");
+TEST(Drives, EntriesMissingTargetsAndNoHostRoot) {
+    FELMOR_NOT_ON_WINDOWS("the entries of the drive folder are the Linux layer's");
     TempDrives t;
     t.add_drive('D');
     t.add_not_ready('E');
@@ -40,8 +40,11 @@ TEST(Drives, EntriesMissingTargetsAndTheHostRoot) {
     EXPECT_EQ(root, t.folder() + "/d:");
     EXPECT_EQ(drive_root('E', root), kNotReady);
     EXPECT_EQ(drive_root('F', root), kPathNotFound);
-    EXPECT_EQ(drive_root('Z', root), kOk);
-    EXPECT_EQ(root, "/");
+    // Z: is a letter like any other: without an entry no drive, never the host's root.
+    EXPECT_EQ(drive_root('Z', root), kPathNotFound);
+    EXPECT_EQ(resolve("Z:\\tmp").code, kPathNotFound);
+    EXPECT_EQ(change_directory("Z:\\"), kPathNotFound);
+    io_result();
     EXPECT_EQ(drive_root('1', root), kInvalidDrive);
 
     EXPECT_EQ(change_directory("E:\\"), kNotReady);
@@ -78,9 +81,10 @@ TEST(Drives, StartDirectoryComesFromTheHostWorkingDirectory) {
     fs::current_path(d + "/Medium/Setup");
     reset_drives();
     EXPECT_EQ(current_directory(), "D:\\Medium\\Setup");
+    // The host's root lies on no drive.
     fs::current_path("/");
     reset_drives();
-    EXPECT_EQ(current_directory(), "Z:\\");
+    EXPECT_EQ(current_directory(), "C:\\");
     fs::current_path(old);
 }
 #endif
@@ -164,13 +168,32 @@ TEST(Paths, CaseInsensitiveMatchingAndCodes) {
 }
 
 #ifndef _WIN32  // names that differ only in case exist on Linux only
-TEST(Paths, ExactMatchWinsThenTheLowestName) {
+// Names that differ only in case are one name to Windows: every spelling, the host's own
+// ones included, finds the same file, the first in byte order ("ABC" < "Abc" < "abc"), for
+// reading, writing and deleting alike, in folders on the way as well.
+TEST(Paths, EverySpellingFindsTheFirstOfCaseTwins) {
     TempDrives t;
     testing_felmor::write_file(t.host('C', "abc"), "lower");
     testing_felmor::write_file(t.host('C', "ABC"), "upper");
     testing_felmor::write_file(t.host('C', "Abc"), "mixed");
-    EXPECT_TRUE(fs::equivalent(resolve("\\abc").host, t.host('C', "abc")));
-    EXPECT_TRUE(fs::equivalent(resolve("\\aBC").host, t.host('C', "ABC")));  // "ABC" < "Abc" < "abc"
+    testing_felmor::write_file(t.host('C', "daten/x"), "klein");
+    testing_felmor::write_file(t.host('C', "DATEN/x"), "gross");
+    for (const char* name : {"\\abc", "\\ABC", "\\Abc", "\\aBC"})
+        EXPECT_TRUE(fs::equivalent(resolve(name).host, t.host('C', "ABC"))) << name;
+    for (const char* name : {"\\daten\\x", "\\Daten\\X"})
+        EXPECT_TRUE(fs::equivalent(resolve(name).host, t.host('C', "DATEN/x"))) << name;
+
+    File f;
+    f.assign("\\abc");
+    f.rewrite(1);
+    f.block_write("neu", 3);
+    f.close();
+    ASSERT_EQ(io_result(), 0);
+    EXPECT_EQ(testing_felmor::read_file(t.host('C', "ABC")), "neu");
+    EXPECT_EQ(testing_felmor::read_file(t.host('C', "abc")), "lower");
+    EXPECT_TRUE(delete_file("\\abc"));
+    EXPECT_FALSE(fs::exists(t.host('C', "ABC")));
+    EXPECT_TRUE(fs::equivalent(resolve("\\abc").host, t.host('C', "Abc")));
 }
 #endif
 

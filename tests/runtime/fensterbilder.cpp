@@ -17,6 +17,7 @@
 #include "runtime/meldung.h"
 #include "runtime/textdb.h"
 #include "runtime/zustand.h"
+#include "support/bild.h"
 #include "support/temp_drives.h"
 #include "support/testtexte.h"
 
@@ -26,7 +27,7 @@ QString g_ordner;
 
 void speichere(QDialog* d, const QString& name) {
     const QString pfad = g_ordner + "/" + name + ".png";
-    if (!d->grab().save(pfad)) std::fprintf(stderr, "cannot write %s\n", qPrintable(pfad));
+    if (!testing_felmor::wie_gesehen(d).save(pfad)) std::fprintf(stderr, "cannot write %s\n", qPrintable(pfad));
 }
 
 // Grab the next window under that name, then let answer close it.

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDialog>
 #include <QLabel>
 #include <cstdio>
@@ -85,6 +86,31 @@ TEST(Endebild, DeletesTheTemporaryFilesShowsTheScreenAndEndsWithCodeZero) {
     for (const auto& p : weg) EXPECT_FALSE(exists(p)) << p;
     for (const auto& p : bleibt) EXPECT_TRUE(exists(p)) << p;
     f::textdb_zuruecksetzen();
+}
+
+// Maximised on a work area smaller than its content (800 pixels wide or less, a large scale
+// factor), the closing screen draws its content smaller, the picture into its box.
+TEST(Endebild, OnASmallWorkAreaTheContentShrinksIntoTheWindow) {
+    testing_felmor::TempDrives laufwerke;
+    f::akt_lw = "C:";
+    EXPECT_EXIT(
+        {
+            Antworten antworten;
+            antworten.dann([](QDialog* d) {
+                const bool maximiert = d->windowState() & Qt::WindowMaximized;
+                d->setWindowState(Qt::WindowNoState);
+                d->resize(480, 340);
+                QApplication::processEvents();
+                bool drin = true;
+                for (QWidget* w : d->findChildren<QWidget*>())
+                    drin = drin && d->rect().contains(w->geometry());
+                const auto* bild = d->findChild<QLabel*>("Image2");
+                std::fprintf(stderr, "[maximiert=%d drin=%d bild=%d]\n", maximiert, drin,
+                             bild->pixmap().width() <= bild->width() && bild->width() < 561);
+            });
+            f::zeig_endebild("Titel");
+        },
+        testing::ExitedWithCode(0), HasSubstr("[maximiert=1 drin=1 bild=1]"));
 }
 
 }  // namespace

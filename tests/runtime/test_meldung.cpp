@@ -363,7 +363,7 @@ TEST_F(Meldungen, SignalsFollowTheWindowKind) {
     };
     for (const Fall& fall : faelle) {
         platform::seams::clear_tones();
-        antworten.dann([](QDialog* d) { d->close(); });
+        antworten.dann([](QDialog* d) { d->done(QDialog::Rejected); });
         fall.zeige();
         EXPECT_EQ(platform::seams::recorded_tones(), fall.toene);
     }

@@ -8,8 +8,11 @@
 #include <vector>
 
 #include "platform/file.h"
+#include "runtime/eigentexte.h"
+#include "runtime/textsatz.h"
 #include "runtime/zustand.h"
 #include "support/temp_drives.h"
+#include "support/testtexte.h"
 
 namespace {
 
@@ -297,3 +300,48 @@ TEST_F(TextDb, APendingIoResultIsDiscardedBeforeTheLookup) {
 }
 
 }  // namespace
+
+TEST_F(TextDb, NumbersTheProgramAddedHaveItsOwnTextWhereTheDatabaseLacksThem) {
+    ASSERT_TRUE(lade(mit_sieben({satz('I', 9417, "Aus der Datenbank: $$$.")})));
+    felmor::textdat_melden = true;
+    struct Fall {
+        char art;
+        std::uint16_t nummer;
+        std::string parameter, erwartet;
+    };
+    const Fall faelle[] = {
+        // The database's own record comes first.
+        {'I', 9417, "1 auf Laufwerk C", "Aus der Datenbank: 1 auf Laufwerk C."},
+        {'U', 2301, "", "Datensicherung vor der Umsetzung (Installation)"},
+        {'E', 9407, "D",
+         "Im Ordner WSICH-FELMORD auf Laufwerk D: ist keine Sicherungsnummer mehr frei."},
+        {'I', 9416, "5",
+         "Die Datensicherung wurde nicht eingelesen; STAMM.DAT lie\xDF sich nicht l\xF6schen "
+         "(Fehler 5)."},
+        // A number the database has always held has no text of the program's.
+        {'T', 9609, "", ""},
+        {'I', 9407, "C", ""},
+    };
+    for (const Fall& f : faelle)
+        EXPECT_EQ(felmor::hol_text(f.art, f.nummer, f.parameter), f.erwartet) << f.art << f.nummer;
+    const std::vector<Meldung> erwartet = {{"TEXTDAT-Fehler", "TEXTDAT not ok.:T9609", 0},
+                                           {"TEXTDAT-Fehler", "TEXTDAT not ok.:I9407", 0}};
+    EXPECT_EQ(g_meldungen, erwartet);
+}
+
+// The program's own texts stand for numbers it added, never for one the database has always
+// held (that would hide a damaged database), and each would fit a record of the database.
+TEST(EigeneTexte, OnlyNumbersTheProgramAddedEachFitForARecord) {
+    for (const felmor::EigenerText& t : felmor::eigene_texte()) {
+        SCOPED_TRACE(std::string(1, t.art) + std::to_string(t.nummer));
+        EXPECT_NE(felmor::text_gruppe(t.art), 0);
+        EXPECT_NE(t.art, 'H');
+        for (const testing_felmor::Textnummer& alt : testing_felmor::kAlteTextnummern)
+            EXPECT_FALSE(alt.art == t.art && alt.nummer == t.nummer);
+        EXPECT_FALSE(t.text.empty());
+        EXPECT_LE(t.text.size(), felmor::kTextLaenge);
+        for (unsigned char c : t.text) EXPECT_GE(c, 0x20);
+        EXPECT_EQ(felmor::eigener_text(t.art, t.nummer), std::string(t.text));
+    }
+    EXPECT_EQ(felmor::eigener_text('U', 2300), std::nullopt);
+}

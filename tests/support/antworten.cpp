@@ -53,10 +53,6 @@ Antworten& Antworten::taste(int key) {
     return dann([key](QDialog* d) { druecke(d, key); });
 }
 
-Antworten& Antworten::schliessen() {
-    return dann([](QDialog* d) { d->close(); });
-}
-
 void Antworten::klicke(QDialog* d, const char* button) {
     if (auto* box = qobject_cast<QMessageBox*>(d)) {
         for (auto* b : box->buttons())

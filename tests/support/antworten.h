@@ -28,8 +28,6 @@ public:
     // Shortcuts: click the button of that object name / press a key on the window.
     Antworten& klick(const char* button);
     Antworten& taste(int key);
-    // Answer the next window by closing it without a button (title bar).
-    Antworten& schliessen();
 
     std::vector<Gezeigt> gezeigt;
     // Windows for which no answer was queued; they were closed.

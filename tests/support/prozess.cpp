@@ -224,6 +224,38 @@ int Prozess::warte() {
     return code_;
 }
 
+int Prozess::warte(std::chrono::milliseconds frist) {
+    if (!gestartet_) return -1;
+    if (beendet_) return code_;
+    schliesse_eingabe();
+#ifdef _WIN32
+    if (WaitForSingleObject(prozess_, static_cast<DWORD>(frist.count())) == WAIT_TIMEOUT) {
+        ueberfaellig_ = true;
+        toete();
+    }
+#else
+    const auto ende = std::chrono::steady_clock::now() + frist;
+    for (;;) {
+        int status = 0;
+        const pid_t fertig = ::waitpid(pid_, &status, WNOHANG);
+        if (fertig == pid_) {
+            code_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            for (std::thread& t : leser_) t.join();
+            beendet_ = true;
+            break;
+        }
+        if (fertig < 0 && errno != EINTR) break;
+        if (std::chrono::steady_clock::now() >= ende) {
+            ueberfaellig_ = true;
+            toete();
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+#endif
+    return warte();
+}
+
 void Prozess::toete() {
     if (!gestartet_ || beendet_) return;
     getoetet_ = true;
@@ -245,13 +277,23 @@ std::string Prozess::fehler() const {
     return fehler_;
 }
 
+namespace {
+
+Ergebnis ergebnis(Prozess& p, int code) {
+    return {code, p.ausgabe(), p.fehler()};
+}
+
+}  // namespace
+
 Ergebnis lauf(const std::string& programm, const std::vector<std::string>& argumente) {
     Prozess p(programm, argumente);
-    Ergebnis e;
-    e.code = p.warte();
-    e.ausgabe = p.ausgabe();
-    e.fehler = p.fehler();
-    return e;
+    return ergebnis(p, p.warte());
+}
+
+Ergebnis lauf(const std::string& programm, const std::vector<std::string>& argumente,
+              std::chrono::milliseconds frist) {
+    Prozess p(programm, argumente);
+    return ergebnis(p, p.warte(frist));
 }
 
 std::string eigenes_programm() {

@@ -5,6 +5,7 @@
 // the test lets it go.
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -31,6 +32,10 @@ public:
     // Closes the standard input and waits for the end of the process and of its output.
     // The exit code; -1 when it did not start or did not end by itself (killed).
     int warte();
+    // The same, but a process that has not ended within frist is ended at once (-1, and
+    // ueberfaellig() is true).
+    int warte(std::chrono::milliseconds frist);
+    bool ueberfaellig() const { return ueberfaellig_; }
     // Ends the process at once, as a crash would, and waits for it.
     void toete();
 
@@ -44,6 +49,7 @@ private:
     bool gestartet_ = false;
     bool beendet_ = false;
     bool getoetet_ = false;
+    bool ueberfaellig_ = false;
     int code_ = -1;
 #ifdef _WIN32
     void* prozess_ = nullptr;  // HANDLE
@@ -65,6 +71,9 @@ struct Ergebnis {
 
 // Runs the program to its end with an empty standard input.
 Ergebnis lauf(const std::string& programm, const std::vector<std::string>& argumente);
+// The same within frist: a program still running then is ended, and code is -1.
+Ergebnis lauf(const std::string& programm, const std::vector<std::string>& argumente,
+              std::chrono::milliseconds frist);
 
 // The command line that gives the C run time of a Windows program exactly these arguments
 // (blanks and quotes quoted, backslashes doubled only before a quote).

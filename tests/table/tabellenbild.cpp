@@ -13,6 +13,7 @@
 #include "runtime/helfer.h"
 #include "runtime/textdb.h"
 #include "runtime/zustand.h"
+#include "support/bild.h"
 #include "support/temp_drives.h"
 #include "support/testtexte.h"
 #include "table/btab.h"
@@ -66,7 +67,7 @@ int main(int argc, char** argv) {
     int ergebnis = 1;
     felmor::setze_antworter([&](QDialog* d) {
         QTimer::singleShot(300, d, [&, d] {
-            const bool a = d->grab().save(ordner + "/tabelle.png");
+            const bool a = testing_felmor::wie_gesehen(d).save(ordner + "/tabelle.png");
             const bool b = d->screen()->grabWindow(0).save(ordner + "/tabelle_schirm.png");
             ergebnis = a && b ? 0 : 1;
             if (auto* f = qobject_cast<felmor::Tbtabfrm*>(d)) f->button_ende->click();

@@ -19,6 +19,7 @@
 #include "runtime/textdb.h"
 #include "runtime/zustand.h"
 #include "support/antworten.h"
+#include "support/tasten.h"
 #include "support/testtexte.h"
 #include "table/btab.h"
 #include "table/liste.h"
@@ -297,10 +298,8 @@ TEST_F(Tabelle, NoClickOrKeyRemovesTheHighlightedLineInPickMode) {
                                f->tab->visualRect(zelle(f, 2)).center());
          },
          2},
-        // The space bar also moves on to the next line whose text begins with a blank (the
-        // grid's search by typed text); the highlight goes with it.
         {"Ctrl and the space bar",
-         [](Tbtabfrm* f) { QTest::keyClick(f->tab, Qt::Key_Space, Qt::ControlModifier); }, 3},
+         [](Tbtabfrm* f) { QTest::keyClick(f->tab, Qt::Key_Space, Qt::ControlModifier); }, 2},
         {"Ctrl+A", [](Tbtabfrm* f) { QTest::keyClick(f->tab, Qt::Key_A, Qt::ControlModifier); }, 2},
         {"Shift and the down arrow",
          [](Tbtabfrm* f) { QTest::keyClick(f->tab, Qt::Key_Down, Qt::ShiftModifier); }, 3},
@@ -328,7 +327,9 @@ TEST_F(Tabelle, NoClickOrKeyRemovesTheHighlightedLineInPickMode) {
             QApplication::processEvents();
             const QModelIndexList zeilen = f->tab->selectionModel()->selectedRows();
             EXPECT_EQ(zeilen.size(), 1) << fall.was;
-            if (!zeilen.empty()) EXPECT_EQ(zeilen.front().row() + 1, fall.gewaehlt) << fall.was;
+            if (!zeilen.empty()) {
+                EXPECT_EQ(zeilen.front().row() + 1, fall.gewaehlt) << fall.was;
+            }
             EXPECT_EQ(f->aktuelle_zeile(), fall.gewaehlt) << fall.was;
             QTest::keyClick(f->tab, Qt::Key_Return);
         });
@@ -643,5 +644,77 @@ TEST_F(TabelleDeathTest, AFailingReadEndsWithTheReportOfItsPlace) {
             },
             ::testing::ExitedWithCode(0), fall.meldung)
             << fall.meldung;
+    }
+}
+
+// (focused control, keys) -> what happens, with the newest of five backups highlighted as
+// the restore selection has it: the grid gives Tab to the buttons and has no search by
+// typed text, so no key but Enter and the arrows touches the highlighted line.
+TEST_F(Tabelle, KeysByFocusedControl) {
+    using testing_felmor::namen;
+    const QKeyCombination enter(Qt::Key_Return), tab(Qt::Key_Tab), leer(Qt::Key_Space),
+        rueck(Qt::ShiftModifier, Qt::Key_Backtab), esc(Qt::Key_Escape);
+    struct Fall {
+        const char* was;
+        const char* fokus;
+        std::vector<QKeyCombination> tasten;  // none: the title bar's close box
+        std::vector<std::string> gedrueckt;
+        bool offen;
+        int zeile;  // highlighted line afterwards
+        int taste;
+        std::string fokus_danach = {};
+        std::vector<std::string> darueber = {};
+    };
+    // clang-format off
+    const Fall faelle[] = {
+        {"Enter on the grid picks the highlighted line", "tab", {enter}, {}, false, 5, 13},
+        {"Tab leaves the grid for Beenden", "tab", {tab}, {}, true, 5, 27, "button_ende"},
+        {"Shift+Tab leaves the grid for Hilfe", "tab", {rueck}, {}, true, 5, 27, "button_hilfe"},
+        {"Tab and Enter press Beenden", "tab", {tab, enter}, {"button_ende"}, false, 5, 27},
+        {"the space bar does nothing in the grid", "tab", {leer}, {}, true, 5, 27, "tab"},
+        {"nor do letters and digits", "tab", {Qt::Key_Z, Qt::Key_1, Qt::Key_A}, {}, true, 5, 27, "tab"},
+        {"the arrow keys move the highlight", "tab", {Qt::Key_Up, Qt::Key_Up}, {}, true, 3, 27, "tab"},
+        {"Esc has no binding", "tab", {esc}, {}, true, 5, 27, "tab"},
+        {"Enter on Beenden", "button_ende", {enter}, {"button_ende"}, false, 5, 27},
+        {"the space bar on Beenden", "button_ende", {leer}, {"button_ende"}, false, 5, 27},
+        {"Tab from Beenden passes the disabled Drucken", "button_ende", {tab}, {}, true, 5, 27, "button_hilfe"},
+        {"Tab from Hilfe comes back to the grid", "button_hilfe", {tab}, {}, true, 5, 27, "tab"},
+        {"Enter on Hilfe opens the help", "button_hilfe", {enter}, {"button_hilfe"}, true, 5, 27,
+         "button_hilfe", {"felmor::Thilfefrm"}},
+        {"the close box leaves without a pick", "", {}, {}, false, 5, 27},
+    };
+    // clang-format on
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.was);
+        testing_felmor::baue_liste(5);
+        listen_koepfe[1].auswahl_zeile = 5;
+        testing_felmor::Tastenwirkung w;
+        int zeile = 0;
+        Antworten a;
+        a.dann([&](QDialog* d) {
+            Tbtabfrm* f = als_tabelle(d);
+            gezeichnet(f);
+            w = fall.tasten.empty() ? testing_felmor::schliessfeld(d)
+                                    : testing_felmor::druecke_tasten(d, fall.fokus, fall.tasten);
+            const QModelIndexList zeilen = f->tab->selectionModel()->selectedRows();
+            EXPECT_EQ(zeilen.size(), 1);
+            zeile = zeilen.empty() ? 0 : zeilen.front().row() + 1;
+            EXPECT_EQ(f->aktuelle_zeile(), zeile);
+            if (w.offen) f->button_ende->click();
+        });
+        zeig_tabelle(0, true, false, false, false);
+        EXPECT_EQ(namen(w.gedrueckt), namen(fall.gedrueckt));
+        EXPECT_EQ(w.offen, fall.offen);
+        EXPECT_EQ(zeile, fall.zeile);
+        EXPECT_EQ(taste, fall.taste);
+        EXPECT_EQ(tab_gewaehlt, fall.taste == 13);
+        if (fall.taste == 13) {
+            EXPECT_EQ(listen_koepfe[1].auswahl_zeile, fall.zeile);
+        }
+        if (!fall.fokus_danach.empty()) {
+            EXPECT_EQ(w.fokus, fall.fokus_danach);
+        }
+        EXPECT_EQ(namen(w.darueber), namen(fall.darueber));
+        schliesse_liste();
     }
 }

@@ -235,3 +235,53 @@ TEST(Masse, FirstPaintFitsTheGridToItsColumns) {
     // A grid of 779 pixels or more keeps its width.
     EXPECT_EQ(breite_nach_erstem_zeichnen(lang, 1260, 900, 101), 1260);
 }
+
+// A small work area (a large scale factor: 1280 x 1024 at 2 is 640 x 512): the window stays
+// inside it, the grid inside the window and scrolling where its rows or columns do not fit,
+// and the buttons Beenden, Drucken and Hilfe inside the window, apart.
+TEST(Masse, ASmallWorkAreaIsNeverExceeded) {
+    struct Arbeit {
+        int b, h;
+    };
+    struct Liste {
+        const char* was;
+        ListenKopf kopf;
+    };
+    const Liste listen[] = {{"four backups", kopf_mit(4, {50}, 4)},
+                            {"a hundred backups", kopf_mit(100, {50}, 100)},
+                            {"wide columns", kopf_mit(3, {100, 63})},
+                            {"wide and long", kopf_mit(100, {100, 63})}};
+    for (const Arbeit a : {Arbeit{640, 512}, Arbeit{640, 480}, Arbeit{512, 384}, Arbeit{800, 200}}) {
+        for (const Liste& l : listen) {
+            SCOPED_TRACE(std::to_string(a.b) + "x" + std::to_string(a.h) + " " + l.was);
+            const TabellenMasse m = berechne_masse(a.b, a.h, l.kopf);
+            EXPECT_LE(m.fenster_breite, a.b);
+            EXPECT_LE(m.fenster_hoehe, a.h);
+            const int innen_b = m.fenster_breite - kRahmenBreite;
+            const int innen_h = m.fenster_hoehe - kRahmenHoehe;
+            EXPECT_GE(m.gitter_links, 0);
+            EXPECT_LE(m.gitter_links + m.gitter_breite, innen_b);
+            EXPECT_LE(kGitterOben + m.gitter_hoehe, innen_h);
+            EXPECT_GT(m.gitter_hoehe, 0);
+            const int zeilen_platz = (m.gitter_hoehe - 4) / kZeilenRaster;
+            if (l.kopf.zeilen + 1 > zeilen_platz) {
+                EXPECT_TRUE(m.rollbalken_senkrecht);
+            }
+            if (l.kopf.breiten[0] == 100) {
+                EXPECT_TRUE(m.rollbalken_waagrecht);
+            }
+            EXPECT_LE(m.knoepfe.hilfe + kKnopfBreite, innen_b);
+            EXPECT_LE(m.knoepfe.ende + kKnopfBreite, m.knoepfe.druck);
+            EXPECT_LE(m.knoepfe.druck + kKnopfBreite, m.knoepfe.hilfe);
+            // The grid's width after its first paint stays inside as well.
+            EXPECT_LE(m.gitter_links + breite_nach_erstem_zeichnen(m, m.gitter_breite,
+                                                                   m.gitter_breite + 30,
+                                                                   l.kopf.zeilen + 1),
+                      innen_b);
+        }
+    }
+    // Where the designed window fits, nothing of it changes.
+    const TabellenMasse gross = berechne_masse(kArbeitB, kArbeitH, kopf_mit(3, {50}));
+    EXPECT_EQ(gross.fenster_breite, kFensterBreite);
+    EXPECT_EQ(gross.knoepfe.ende, 176);
+}

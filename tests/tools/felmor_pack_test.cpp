@@ -118,7 +118,8 @@ TEST_F(FelmorPack, AblehnungenNennenDieZeileUndLassenDasAltePaketStehen) {
         {"\\T\ta.txt\n\\x\tfehlt.txt\n", 2, "Quelldatei nicht gefunden: fehlt.txt"},
         {"\\T\ta.txt\n\\T\n", 2, "kein Tabulator"},
         {"\\T\ta.txt\n\\t\ta.txt\n", 2, "steht schon in Zeile 1"},
-        {"\\T\ta.txt\nC:\\x\ta.txt\n", 2, "unzulässige Zeichen ':'"},
+        {"\\T\ta.txt\nC:\\x\ta.txt\n", 2, "beginnt mit dem Laufwerk C:"},
+        {"\\T\ta.txt\n\\a:b\ta.txt\n", 2, "unzulässige Zeichen ':'"},
         {"\\T\ta.txt\n\\gross\tgross.bin\n", 2, "höchstens 65535 Blöcke"},
     };
     for (const Fall& f : faelle) {
@@ -190,15 +191,15 @@ TEST_F(FelmorPack, SteuerzeichenImNamenBleibenInDerZeile) {
     idx.set_name(1, "\\ZARUZORI\n  2  \x1B[2J");
     write_file(pfad("p/f_elmoD.000"),
                std::string(reinterpret_cast<const char*>(idx.bytes.data()), idx.bytes.size()));
-    EXPECT_EQ(rufe({"list", pfad("p")}), kExitOk) << err;
-    EXPECT_NE(out.find("  1       1           1  \\ZARUZORI\u240A  2  \u241B[2J\n"),
-              std::string::npos)
-        << out;
-    EXPECT_EQ(out.find('\x1B'), std::string::npos);
-
-    write_file(pfad("p/f_elmoD.dat"), read_file(pfad("p/f_elmoD.dat")) + "x");
-    EXPECT_EQ(rufe({"check", pfad("p")}), kExitAbgelehnt);
-    EXPECT_NE(err.find("von Eintrag 1 (\\ZARUZORI\u240A  2  \u241B[2J)"), std::string::npos) << err;
+    // Such a name is damage, reported with its control characters as pictures.
+    for (const char* befehl : {"list", "check"}) {
+        EXPECT_EQ(rufe({befehl, pfad("p")}), kExitAbgelehnt) << befehl;
+        EXPECT_NE(err.find("Eintrag 1 (\\ZARUZORI\u240A  2  \u241B[2J): der Name enthält ein "
+                           "Steuerzeichen"),
+                  std::string::npos)
+            << err;
+        EXPECT_EQ((out + err).find('\x1B'), std::string::npos);
+    }
 }
 
 TEST_F(FelmorPack, Aufruffehler) {

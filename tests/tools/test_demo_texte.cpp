@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "runtime/eigene_texte.h"
 #include "runtime/textdb.h"
 #include "runtime/zustand.h"
 #include "support/temp_drives.h"
@@ -61,12 +60,6 @@ TEST_F(DemoTexte, EveryTextTheSetupFetchesIsThere) {
         EXPECT_EQ(text.find("$$$"), std::string::npos) << t.art << t.nummer;
     }
     EXPECT_TRUE(g_meldungen.empty()) << g_meldungen.front();
-}
-
-// The texts this program added read in the demo database as the program has them built in.
-TEST_F(DemoTexte, AddedTextsAreThoseTheProgramCarries) {
-    for (const felmor::EigenerText& t : {felmor::kSicherungBeschaedigt, felmor::kDatenUnvollstaendig})
-        EXPECT_EQ(felmor::hol_text(t.art, t.nummer, "$$$"), t.text) << t.art << t.nummer;
 }
 
 TEST_F(DemoTexte, TextsFitWhereTheProgramPutsThem) {

@@ -4,6 +4,10 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QImageWriter>
+#include <QPainter>
+#ifdef FELMOR_MIT_SVG
+#include <QSvgGenerator>
+#endif
 #include <cstdio>
 
 #include "zeichnungen.h"
@@ -26,6 +30,14 @@ const Ausgabe ausgaben[] = {
     {"frage.bmp", bilder::frage, "bmp", -1},
     {"hilfe.bmp", bilder::hilfe, "bmp", -1},
     {"programm.png", bilder::programm, "png", -1},
+    // The icon of the desktop entry at the sizes of the icon theme (64 is programm.png).
+    {"programm-16.png", [] { return bilder::programm_symbol(16); }, "png", -1},
+    {"programm-22.png", [] { return bilder::programm_symbol(22); }, "png", -1},
+    {"programm-24.png", [] { return bilder::programm_symbol(24); }, "png", -1},
+    {"programm-32.png", [] { return bilder::programm_symbol(32); }, "png", -1},
+    {"programm-48.png", [] { return bilder::programm_symbol(48); }, "png", -1},
+    {"programm-128.png", [] { return bilder::programm_symbol(128); }, "png", -1},
+    {"programm-256.png", [] { return bilder::programm_symbol(256); }, "png", -1},
     {"datensicher.png", bilder::datensicher, "png", -1},
     {"ende.png", bilder::ende, "png", -1},
     {"druck.png", bilder::druck, "png", -1},
@@ -55,5 +67,23 @@ int main(int argc, char** argv) {
         }
         std::printf("%s\n", qPrintable(pfad));
     }
+    // The icon in its scalable form, from the same drawing.
+#ifdef FELMOR_MIT_SVG
+    const QString svg = ziel.filePath(QStringLiteral("programm.svg"));
+    QSvgGenerator erzeuger;
+    erzeuger.setFileName(svg);
+    erzeuger.setSize(QSize(64, 64));
+    erzeuger.setResolution(96);  // one unit a pixel of the desktop
+    erzeuger.setViewBox(QRect(0, 0, 64, 64));
+    erzeuger.setTitle(QStringLiteral("FELMOR-Setup"));
+    {
+        QPainter p(&erzeuger);
+        p.setRenderHint(QPainter::Antialiasing);
+        bilder::male_programm(p);
+    }
+    std::printf("%s\n", qPrintable(svg));
+#else
+    std::fprintf(stderr, "programm.svg not drawn: Qt's SVG module is missing (qt6-svg-dev)\n");
+#endif
     return 0;
 }

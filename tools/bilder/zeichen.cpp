@@ -296,62 +296,71 @@ QImage hilfe() {
     });
 }
 
-QImage programm() {
-    return zeichne_fein(64, 64, 8, [](QPainter& p) {
-        p.setPen(Qt::NoPen);
-        // Pages seen at the right and bottom edge.
-        p.setBrush(QColor(120, 100, 80));
-        p.drawRoundedRect(QRectF(12, 6, 42, 54), 3, 3);
-        p.setBrush(QColor(248, 244, 230));
-        p.drawRect(QRectF(14, 8, 38.5, 50));
-        p.setPen(QPen(QColor(200, 190, 170), 0.5));
-        for (float y = 10; y < 58; y += 1.5f) p.drawLine(QPointF(50, y), QPointF(52.5, y));
-        p.setPen(Qt::NoPen);
+void male_programm(QPainter& p) {
+    p.setPen(Qt::NoPen);
+    // Pages seen at the right and bottom edge.
+    p.setBrush(QColor(120, 100, 80));
+    p.drawRoundedRect(QRectF(12, 6, 42, 54), 3, 3);
+    p.setBrush(QColor(248, 244, 230));
+    p.drawRect(QRectF(14, 8, 38.5, 50));
+    p.setPen(QPen(QColor(200, 190, 170), 0.5));
+    for (float y = 10; y < 58; y += 1.5f) p.drawLine(QPointF(50, y), QPointF(52.5, y));
+    p.setPen(Qt::NoPen);
 
-        // Cover.
-        QLinearGradient d(8, 0, 52, 0);
-        d.setColorAt(0.0, QColor(96, 16, 28));
-        d.setColorAt(0.25, QColor(150, 30, 44));
-        d.setColorAt(1.0, QColor(118, 20, 34));
-        p.setBrush(d);
-        p.setPen(QPen(QColor(70, 10, 20), 0.8));
-        p.drawRoundedRect(QRectF(8, 4, 42, 52), 3, 3);
-        // Spine with gold bands.
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(80, 12, 22));
-        p.drawRoundedRect(QRectF(8, 4, 8, 52), 3, 3);
-        p.setBrush(QColor(226, 184, 80));
-        for (float y : {9.0f, 48.0f}) p.drawRect(QRectF(8.5, y, 7, 1.6));
-        // Label with ruled lines and a gold frame.
-        p.setPen(QPen(QColor(226, 184, 80), 0.8));
-        p.setBrush(QColor(250, 242, 216));
-        p.drawRoundedRect(QRectF(21, 11, 24, 15), 1.5, 1.5);
-        p.setPen(QPen(QColor(150, 120, 90), 1.0));
-        for (float y : {15.5f, 19.0f, 22.5f}) p.drawLine(QPointF(24, y), QPointF(42, y));
-        p.setPen(QPen(QColor(226, 184, 80, 180), 0.6));
-        p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(QRectF(19, 7.5, 28, 45), 2, 2);
+    // Cover.
+    QLinearGradient d(8, 0, 52, 0);
+    d.setColorAt(0.0, QColor(96, 16, 28));
+    d.setColorAt(0.25, QColor(150, 30, 44));
+    d.setColorAt(1.0, QColor(118, 20, 34));
+    p.setBrush(d);
+    p.setPen(QPen(QColor(70, 10, 20), 0.8));
+    p.drawRoundedRect(QRectF(8, 4, 42, 52), 3, 3);
+    // Spine with gold bands.
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(80, 12, 22));
+    p.drawRoundedRect(QRectF(8, 4, 8, 52), 3, 3);
+    p.setBrush(QColor(226, 184, 80));
+    for (float y : {9.0f, 48.0f}) p.drawRect(QRectF(8.5, y, 7, 1.6));
+    // Label with ruled lines and a gold frame.
+    p.setPen(QPen(QColor(226, 184, 80), 0.8));
+    p.setBrush(QColor(250, 242, 216));
+    p.drawRoundedRect(QRectF(21, 11, 24, 15), 1.5, 1.5);
+    p.setPen(QPen(QColor(150, 120, 90), 1.0));
+    for (float y : {15.5f, 19.0f, 22.5f}) p.drawLine(QPointF(24, y), QPointF(42, y));
+    p.setPen(QPen(QColor(226, 184, 80, 180), 0.6));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(QRectF(19, 7.5, 28, 45), 2, 2);
 
-        // The green tick.
-        const QPointF m(46, 46);
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(0, 0, 0, 60));
-        p.drawEllipse(m + QPointF(0.6, 1.0), 14.5, 14.5);
-        p.setBrush(Qt::white);
-        p.drawEllipse(m, 14.5, 14.5);
-        QLinearGradient gruen(0, 32, 0, 60);
-        gruen.setColorAt(0.0, QColor(110, 214, 96));
-        gruen.setColorAt(1.0, QColor(28, 140, 48));
-        p.setBrush(gruen);
-        p.drawEllipse(m, 12.5, 12.5);
-        QPainterPath haken;
-        haken.moveTo(39.5, 46.5);
-        haken.lineTo(44.5, 51.5);
-        haken.lineTo(53, 41);
-        p.setPen(QPen(Qt::white, 3.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        p.setBrush(Qt::NoBrush);
-        p.drawPath(haken);
+    // The green tick.
+    const QPointF m(46, 46);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 0, 0, 60));
+    p.drawEllipse(m + QPointF(0.6, 1.0), 14.5, 14.5);
+    p.setBrush(Qt::white);
+    p.drawEllipse(m, 14.5, 14.5);
+    QLinearGradient gruen(0, 32, 0, 60);
+    gruen.setColorAt(0.0, QColor(110, 214, 96));
+    gruen.setColorAt(1.0, QColor(28, 140, 48));
+    p.setBrush(gruen);
+    p.drawEllipse(m, 12.5, 12.5);
+    QPainterPath haken;
+    haken.moveTo(39.5, 46.5);
+    haken.lineTo(44.5, 51.5);
+    haken.lineTo(53, 41);
+    p.setPen(QPen(Qt::white, 3.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(haken);
+}
+
+QImage programm_symbol(int groesse) {
+    return zeichne_fein(groesse, groesse, 8, [groesse](QPainter& p) {
+        p.scale(groesse / 64.0, groesse / 64.0);
+        male_programm(p);
     });
+}
+
+QImage programm() {
+    return programm_symbol(64);
 }
 
 QImage datensicher() {

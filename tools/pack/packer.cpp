@@ -1,10 +1,8 @@
 #include "tools/pack/packer.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iomanip>
 #include <limits>
 #include <map>
@@ -76,6 +74,32 @@ private:
     werkzeug::NeueDatei& datei_;
 };
 
+// What the rule of entry names finds wrong with a name, in words.
+std::string namens_text(const NamensBefund& b) {
+    const std::string teil = utf8(b.teil);
+    switch (b.fehler) {
+        case NamensFehler::keiner:
+            return {};
+        case NamensFehler::laufwerk:
+            return "beginnt mit dem Laufwerk " + teil +
+                   "; ein Zielname gilt auf dem Ziellaufwerk (\\ORDNER\\DATEI)";
+        case NamensFehler::leerer_teil:
+            return "enthält zwei \\ hintereinander";
+        case NamensFehler::ordner:
+            return "nennt einen Ordner, keine Datei";
+        case NamensFehler::aufstieg:
+            return "steigt mit .. aus seinem Ordner";
+        case NamensFehler::punkt_leer:
+            return "hat den Teil \"" + teil + "\", der auf einen Punkt oder ein Leerzeichen endet";
+        case NamensFehler::geraet:
+            return "hat den Teil \"" + teil + "\", einen Gerätenamen von Windows";
+        case NamensFehler::zeichen:
+            if (static_cast<unsigned char>(b.teil[0]) < 0x20) return "enthält ein Steuerzeichen";
+            return "enthält das unzulässige Zeichen '" + teil + "' (Ordner werden mit \\ getrennt)";
+    }
+    return "ist unzulässig";
+}
+
 // Why a target name cannot be stored or created; empty when it can. cp receives the
 // Windows-1252 form.
 std::string pruef_ziel(const std::string& ziel, std::string& cp) {
@@ -86,13 +110,8 @@ std::string pruef_ziel(const std::string& ziel, std::string& cp) {
     if (cp.size() > kNamenKapazitaet)
         return "Zielname ist " + std::to_string(cp.size()) + " Zeichen lang, höchstens " +
                std::to_string(kNamenKapazitaet) + " sind erlaubt: " + ziel;
-    for (unsigned char z : cp) {
-        if (z < 0x20) return "Zielname enthält ein Steuerzeichen: " + ziel;
-        if (std::strchr("<>:\"|?*/", z) != nullptr)
-            return std::string("Zielname enthält das unzulässige Zeichen '") +
-                   static_cast<char>(z) + "' (Ordner werden mit \\ getrennt): " + ziel;
-    }
-    if (cp.back() == '\\') return "Zielname nennt einen Ordner, keine Datei: " + ziel;
+    if (const NamensBefund b = pruef_eintragsname(cp); !b.ok())
+        return "Zielname " + namens_text(b) + ": " + utf8(cp);
     return {};
 }
 
@@ -124,6 +143,9 @@ std::string schadens_text(const PaketBefund& b, const HostQuelle& index, const H
             return std::string(kPaketIndex) + " ist beschädigt: Eintrag " +
                    std::to_string(b.eintrag) + ": Name länger als " +
                    std::to_string(kNamenKapazitaet) + " Zeichen";
+        case PaketFehler::name_ungueltig:
+            return std::string(kPaketIndex) + " ist beschädigt: " + eintrag + ": der Name " +
+                   namens_text(b.namensfehler) + "; das Setup entpackt ein solches Paket nicht";
         case PaketFehler::block_zu_lang:
             return eintrag + ": Block " + std::to_string(b.block) + " hat die Länge " +
                    std::to_string(b.laenge) + ", höchstens " + std::to_string(kBlockGroesse) +
@@ -175,11 +197,12 @@ std::optional<Durchsicht> sieh_durch(const std::string& ordner, std::ostream& fe
 
 bool lies_manifest(const std::string& manifest, const std::vector<std::string>& suchordner,
                    std::vector<ManifestEintrag>& eintraege, std::ostream& fehler) {
-    std::ifstream f(manifest, std::ios::binary);
-    if (!f) {
-        fehler << "felmor-pack: " << manifest << ": " << std::strerror(errno) << "\n";
+    std::string inhalt, grund;
+    if (!werkzeug::lies_datei(manifest, inhalt, grund)) {
+        fehler << "felmor-pack: " << manifest << ": " << grund << "\n";
         return false;
     }
+    std::istringstream f(inhalt);
     fs::path basis = fs::path(manifest).parent_path();
     bool ok = true;
     int nr = 0;
@@ -256,10 +279,6 @@ bool lies_manifest(const std::string& manifest, const std::vector<std::string>& 
             continue;
         }
         eintraege.push_back(e);
-    }
-    if (f.bad()) {
-        fehler << "felmor-pack: " << manifest << ": Lesefehler: " << std::strerror(errno) << "\n";
-        ok = false;
     }
     if (erste_zu_viel != 0) {
         fehler << manifest << ":" << erste_zu_viel << ": Eintrag " << kMaxEintraege + 1 << " von "

@@ -1,10 +1,6 @@
 // felmor-pdf QUELLE ZIEL: sets a text file (see pdfsatz.h) as a PDF document.
 // Exit codes: 0 written, 1 source refused or a file could not be read or written, 64 usage.
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 
 #include "tools/hostdatei.h"
@@ -42,13 +38,12 @@ int main(int argc, char** argv) {
     }
     std::string quelle = argv[1];
     std::string ziel = argv[2];
-    std::ifstream ein(quelle, std::ios::binary);
-    std::ostringstream text;
-    if (!ein || !(text << ein.rdbuf())) {
-        std::cerr << "felmor-pdf: " << quelle << ": " << std::strerror(errno) << "\n";
+    std::string text, fehler;
+    if (!felmor::werkzeug::lies_datei(quelle, text, fehler)) {
+        std::cerr << "felmor-pdf: " << quelle << ": " << fehler << "\n";
         return kAbgelehnt;
     }
-    felmor::PdfErgebnis pdf = felmor::setze_pdf(text.str());
+    felmor::PdfErgebnis pdf = felmor::setze_pdf(text);
     if (pdf.pdf.empty()) {
         std::cerr << quelle << ":" << pdf.zeile << ": " << pdf.fehler << "\n";
         return kAbgelehnt;

@@ -6,17 +6,10 @@
 //
 // Exit codes: 0 done, 1 input refused or a file could not be read or written, 64 usage.
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <optional>
-#include <sstream>
 #include <string>
-#include <system_error>
 
+#include "tools/hostdatei.h"
 #include "tools/text/textquelle.h"
 
 namespace {
@@ -36,51 +29,23 @@ const char* const kHilfe =
     "         '#' are skipped. Nothing is written when the source is refused.\n"
     "dump     prints the records of a text database as source lines (UTF-8).\n";
 
-std::optional<std::string> lies(const std::string& pfad) {
-    std::ifstream f(pfad, std::ios::binary);
-    if (!f) return std::nullopt;
-    std::ostringstream inhalt;
-    inhalt << f.rdbuf();
-    if (f.bad()) return std::nullopt;
-    return inhalt.str();
-}
-
 // Writes beside the target first and renames, so that a failed write leaves the old file.
 bool schreibe(const std::string& pfad, const std::string& daten, std::string& fehler) {
-    const std::string neu = pfad + ".neu";
-    {
-        std::ofstream f(neu, std::ios::binary | std::ios::trunc);
-        if (!f) {
-            fehler = std::strerror(errno);
-            return false;
-        }
-        f.write(daten.data(), static_cast<std::streamsize>(daten.size()));
-        f.close();
-        if (!f) {
-            fehler = "write failed";
-            std::error_code ec;
-            std::filesystem::remove(neu, ec);
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(neu, pfad, ec);
-    if (ec) {
-        fehler = ec.message();
-        std::filesystem::remove(neu, ec);
+    felmor::werkzeug::NeueDatei f;
+    if (!f.oeffne(pfad) || !f.schreibe(daten.data(), daten.size()) || !f.fertig()) {
+        fehler = f.fehler();
         return false;
     }
     return true;
 }
 
 int compile(const std::string& quelle_pfad, const std::string& ziel_pfad) {
-    std::optional<std::string> quelle = lies(quelle_pfad);
-    if (!quelle) {
-        std::cerr << "felmor-text: cannot read " << quelle_pfad << ": " << std::strerror(errno)
-                  << "\n";
+    std::string quelle, fehler;
+    if (!felmor::werkzeug::lies_datei(quelle_pfad, quelle, fehler)) {
+        std::cerr << "felmor-text: cannot read " << quelle_pfad << ": " << fehler << "\n";
         return kAbgelehnt;
     }
-    felmor::Uebersetzung u = felmor::uebersetze_textquelle(*quelle);
+    felmor::Uebersetzung u = felmor::uebersetze_textquelle(quelle);
     if (!u.fehler.empty()) {
         for (const felmor::QuellFehler& f : u.fehler) {
             std::cerr << quelle_pfad;
@@ -91,7 +56,6 @@ int compile(const std::string& quelle_pfad, const std::string& ziel_pfad) {
                   << " not written\n";
         return kAbgelehnt;
     }
-    std::string fehler;
     if (!schreibe(ziel_pfad, u.datei, fehler)) {
         std::cerr << "felmor-text: cannot write " << ziel_pfad << ": " << fehler << "\n";
         return kAbgelehnt;
@@ -100,12 +64,12 @@ int compile(const std::string& quelle_pfad, const std::string& ziel_pfad) {
 }
 
 int dump(const std::string& pfad) {
-    std::optional<std::string> datei = lies(pfad);
-    if (!datei) {
-        std::cerr << "felmor-text: cannot read " << pfad << ": " << std::strerror(errno) << "\n";
+    std::string datei, fehler;
+    if (!felmor::werkzeug::lies_datei(pfad, datei, fehler)) {
+        std::cerr << "felmor-text: cannot read " << pfad << ": " << fehler << "\n";
         return kAbgelehnt;
     }
-    felmor::Auflistung a = felmor::liste_textdatei(*datei);
+    felmor::Auflistung a = felmor::liste_textdatei(datei);
     std::cout << a.tsv << std::flush;
     for (const std::string& m : a.maengel) std::cerr << pfad << ": " << m << "\n";
     return a.maengel.empty() ? kOk : kAbgelehnt;
