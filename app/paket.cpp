@@ -95,15 +95,7 @@ NamensBefund pruef_eintragsname(const std::string& name) {
                 return fehler(NamensFehler::zeichen, std::string(1, static_cast<char>(z)));
         if (teil == "..") return fehler(NamensFehler::aufstieg, teil);
         if (teil.back() == '.' || teil.back() == ' ') return fehler(NamensFehler::punkt_leer, teil);
-        // The device names stand for devices whatever follows the first dot, and blanks
-        // before it are dropped.
-        std::string stamm = platform::cp1252_upper(teil.substr(0, teil.find('.')));
-        while (!stamm.empty() && stamm.back() == ' ') stamm.pop_back();
-        const bool nummeriert = stamm.size() == 4 && (stamm.starts_with("COM") || stamm.starts_with("LPT")) &&
-                                ((stamm[3] >= '0' && stamm[3] <= '9') || stamm[3] == '\xB9' ||
-                                 stamm[3] == '\xB2' || stamm[3] == '\xB3');  // also ¹ ² ³
-        if (nummeriert || stamm == "CON" || stamm == "PRN" || stamm == "AUX" || stamm == "NUL")
-            return fehler(NamensFehler::geraet, teil);
+        if (platform::device_name(teil)) return fehler(NamensFehler::geraet, teil);
         if (ende == name.size()) break;
         anfang = ende + 1;
     }

@@ -17,6 +17,7 @@
 #include "platform/system.h"
 #include "runtime/endebild.h"
 #include "runtime/fenster.h"
+#include "runtime/zustand.h"
 
 namespace felmor {
 

@@ -40,7 +40,7 @@ lauf bench_datensicher 2000000 5
 lauf bench_texte 2
 lauf bench_tabelle --zeilen=10000 --benchmark_min_time=0.5 --benchmark_color=false
 lauf bench_tabelle --zeilen=100000 --benchmark_min_time=0.5 --benchmark_color=false
-lauf bench_start 15
+lauf bench_start 15 "$b/wine"
 
 awk '
 function v(name, k, key) { return wert[name, k, key] }
@@ -114,4 +114,10 @@ END {
           sprintf("Qt %.1f ms", v("start", 1, "empty_ms")),
           sprintf("%.2fx", v("start", 1, "ours_ms") / v("start", 1, "empty_ms")), "", "",
           "(Qt " mb(v("start", 1, "empty_peak_kb")) ")")
+    if (anzahl["start_wine"] > 0)
+        zeile("  while a wineserver runs (asks Wine)",
+              sprintf("%.1f ms", v("start_wine", 1, "ours_ms")),
+              sprintf("%.1f ms", v("start", 1, "ours_ms")),
+              sprintf("%.2fx", v("start_wine", 1, "ratio")), "", "",
+              mb(v("start_wine", 1, "ours_peak_kb")))
 }' "$ergebnisse"

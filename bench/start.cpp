@@ -4,7 +4,11 @@
 // several starts of each, and the peak memory of each (from wait4). felmor-setup starts in
 // the demo medium with an empty drive C:, as on a fresh machine, and ends once its window is
 // ready (FELMOR_ENDE_NACH_START=1), so nothing is installed.
-// Usage: bench_start [starts of each]
+// With a Wine prefix folder, felmor-setup is measured once more while a wineserver runs for
+// that prefix: its guard then asks Wine for the names of the Windows programs (the prefix is
+// made there on first use, which takes about a minute). Without a running wineserver no
+// Wine is started; the first measure has no prefix at all.
+// Usage: bench_start [starts of each] [Wine prefix folder]
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -79,6 +83,11 @@ Start starte(const char* programm, const char* argument, const fs::path& ort) {
     return s;
 }
 
+// A shell command with its output elsewhere; true when it succeeded.
+bool befehl(const std::string& zeile) {
+    return std::system((zeile + " </dev/null >/dev/null 2>&1").c_str()) == 0;
+}
+
 double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     const std::size_t m = v.size() / 2;
@@ -97,6 +106,7 @@ int main(int argc, char** argv) {
     ::setenv("XDG_RUNTIME_DIR", laufzeit.c_str(), 1);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     ::setenv("FELMOR_ENDE_NACH_START", "1", 1);
+    ::setenv("WINEPREFIX", (lw.basis() / "kein-wine").c_str(), 1);
 
     std::vector<double> ours, ours_ende, ref, ref_ende, leer;
     long ours_kb = 0, ref_kb = 0, leer_kb = 0;
@@ -137,5 +147,41 @@ int main(int argc, char** argv) {
                            {"ref_peak_kb", static_cast<double>(ref_kb)},
                            {"empty_ms", l * 1e3},
                            {"empty_peak_kb", static_cast<double>(leer_kb)}});
+    if (argc <= 2) return 0;
+
+    // The same start while a wineserver runs for the prefix.
+    const fs::path prefix = fs::absolute(argv[2]);
+    ::setenv("WINEPREFIX", prefix.c_str(), 1);
+    ::setenv("WINEDEBUG", "-all", 1);
+    ::setenv("WINEDLLOVERRIDES", "mscoree,mshtml=", 1);
+    ::unsetenv("DISPLAY");
+    ::unsetenv("WAYLAND_DISPLAY");
+    if (!befehl("wine --version")) {
+        std::printf("no Wine on this machine: the start with a wineserver is not measured\n");
+        return 0;
+    }
+    if (!fs::exists(prefix / "system.reg") && (!befehl("wineboot -i") || !befehl("wineserver -w"))) {
+        std::fprintf(stderr, "the Wine prefix %s could not be made\n", prefix.c_str());
+        return 1;
+    }
+    if (!befehl("wineserver -p") || !befehl("wineboot")) return 1;
+    std::vector<double> mit_wine;
+    long wine_kb = 0;
+    for (int r = -1; r < runden; ++r) {
+        const Start b = starte(FELMOR_SETUP, nullptr, FELMOR_DEMO_MEDIUM);
+        if (!b.ok) break;
+        if (r < 0) continue;
+        mit_wine.push_back(b.gezeigt);
+        wine_kb = std::max(wine_kb, b.spitze_kb);
+    }
+    befehl("wineserver -k");
+    if (mit_wine.size() != static_cast<std::size_t>(runden)) return 1;
+    const double w = median(mit_wine);
+    std::printf("start to window shown with a wineserver running, median of %d: %.1f ms (%.2f of "
+                "the start without), peak memory %ld KB\n",
+                runden, w * 1e3, w / o, wine_kb);
+    bench::melde("start_wine", {{"ours_ms", w * 1e3},
+                                {"ratio", w / o},
+                                {"ours_peak_kb", static_cast<double>(wine_kb)}});
     return 0;
 }

@@ -2,10 +2,13 @@
 //
 // Drive letters map to host folders through a drive folder whose entries are named "c:",
 // "d:", ... (each a folder or a symbolic link to one). Its place is $FELMOR_DRIVES, else
-// $XDG_DATA_HOME/felmor/drives (default ~/.local/share/felmor/drives); the default folder
-// is created on first use with "c:" pointing to "drive_c" beside it. A letter without an
-// entry is no drive, Z: included: nothing reaches the host's root unless the drive folder
-// maps it. An entry whose target is missing is a drive without a medium.
+// $XDG_DATA_HOME/felmor/drives (default ~/.local/share/felmor/drives). While that default
+// folder is not made, the dosdevices folder of a Wine prefix ($WINEPREFIX, else ~/.wine)
+// that maps "c:" is the drive folder, so that the programs installed run under Wine;
+// without one the default folder is created on first use with "c:" pointing to "drive_c"
+// beside it. A letter without an entry is no drive, Z: included: nothing reaches the host's
+// root unless the drive folder maps it. An entry whose target is missing is a drive without
+// a medium.
 #pragma once
 
 #include <string>
@@ -58,6 +61,10 @@ Resolved resolve(const std::string& win_path);
 
 // A path component that Windows refuses: < > : " | ? * or a control character (code 123).
 bool invalid_component(const std::string& component);
+// A name Windows takes for a device whatever follows its first dot, blanks before that dot
+// dropped: CON, PRN, AUX, NUL, COM and LPT with a digit or one of the superscript digits
+// ¹ ² ³ of Windows-1252; CONIN$ and CONOUT$ alone. A path never reaches a file of that name.
+bool device_name(const std::string& component);
 
 // The Windows path of a host path on a mapped drive; empty when the host path lies on no
 // drive.

@@ -11,6 +11,43 @@
 
 namespace platform {
 
+namespace {
+
+// The date of a day counted from 1 January 1970 (proleptic Gregorian calendar).
+void civil_date(std::int64_t days, int& year, int& month, int& day) {
+    days += 719468;
+    const std::int64_t era = (days >= 0 ? days : days - 146096) / 146097;
+    const std::int64_t doe = days - era * 146097;
+    const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const std::int64_t mp = (5 * doy + 2) / 153;
+    day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+    month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    year = static_cast<int>(yoe + era * 400 + (month <= 2 ? 1 : 0));
+}
+
+std::int64_t floor_div(std::int64_t a, std::int64_t b) {
+    return a / b - ((a % b != 0 && (a < 0) != (b < 0)) ? 1 : 0);
+}
+
+}  // namespace
+
+DateTime local_time(std::int64_t file_time) {
+    constexpr std::int64_t kSecond = 10000000;                      // file-time steps
+    constexpr std::int64_t kUnixEpoch = 11644473600LL * kSecond;  // 1970 in file time
+    const std::int64_t steps = file_time - kUnixEpoch + utc_offset_now() * kSecond;
+    const std::int64_t seconds = floor_div(steps, kSecond);
+    const std::int64_t days = floor_div(seconds, 86400);
+    const std::int64_t in_day = seconds - days * 86400;
+    DateTime d;
+    civil_date(days, d.year, d.month, d.day);
+    d.hour = static_cast<int>(in_day / 3600);
+    d.minute = static_cast<int>(in_day / 60 % 60);
+    d.second = static_cast<int>(in_day % 60);
+    d.millisecond = static_cast<int>((steps - seconds * kSecond) / 10000);
+    return d;
+}
+
 int Search::first(const std::string& win_pattern, std::uint8_t mask, SearchRec& rec) {
     found_.clear();
     pos_ = 0;

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <ctime>
 #include <string>
 #include <vector>
 
@@ -25,8 +24,10 @@ struct DateTime {
     auto operator<=>(const DateTime&) const = default;
 };
 
-// Local date and time of a host time stamp (the last-write time of an entry).
-DateTime to_datetime(const struct timespec& ts);
+// Local date and time of a file time (100-nanosecond steps since 1601, UTC) by the rule
+// Windows applies to the times of a search: with the offset from UTC that holds now, not the
+// one that held then. A time of the summer seen in the winter comes out an hour early.
+DateTime local_time(std::int64_t file_time);
 
 struct SearchRec {
     std::string name;  // Windows-1252

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <string>
 
 #include "platform/seams.h"
@@ -16,7 +17,26 @@ std::string real(const std::string& host_path);  // without links; "" when missi
 #ifdef _WIN32
 // A code of the system's GetLastError as the run time reports it.
 int code_from_win32(unsigned long err);
+// The file time of the two halves of a FILETIME.
+std::int64_t file_time_of(unsigned long low, unsigned long high);
+#else
+// The system's file time (100-nanosecond steps since 1601, UTC) of a host time stamp.
+std::int64_t file_time_of(const struct timespec& ts);
+
+// Wine: the prefix whose Windows programs the named mutexes concern (that of the drive
+// folder when it is a prefix's dosdevices, else $WINEPREFIX, else ~/.wine); whether a
+// wineserver runs for a prefix (its socket is there); and a name created under Wine as
+// well and held there while this process lives: 183 when a Windows program holds it, 0
+// when it is free there or Wine is not asked (no wineserver runs, no Wine start).
+std::string wine_prefix();
+// $WINEPREFIX, else ~/.wine (whether it is there or not).
+std::string user_wine_prefix();
+bool wineserver_runs(const std::string& prefix);
+int wine_mutex(const std::string& name);
 #endif
+
+// Seconds east of UTC of the local time as it is now (daylight-saving time included).
+std::int64_t utc_offset_now();
 
 // Ends the process at once with the code, as a crash would: no termination procedures, no
 // exit handlers, no flush of buffered output.
@@ -26,6 +46,13 @@ int code_from_win32(unsigned long err);
 char drive_letter(char c);
 // Free bytes for this user on the volume of an existing host folder; -1 when unknown.
 std::int64_t volume_free_bytes(const std::string& host_folder);
+
+// A path component that is no name of a file on Windows though made of allowed characters:
+// dots and blanks alone, or the name of a device (code 123 on both systems).
+bool reserved_component(const std::string& component);
+// A component as Windows takes it: the last one of a path without its trailing dots and
+// blanks, one on the way without its last dot ("." and ".." stay).
+std::string fold_name(const std::string& component, bool last);
 
 // Read the hidden/system bits of the user.DOSATTRIB attribute of a host path.
 std::uint8_t dos_attributes(const std::string& host_path);

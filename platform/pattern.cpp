@@ -51,4 +51,35 @@ bool invalid_component(const std::string& c) {
     return false;
 }
 
+bool device_name(const std::string& c) {
+    std::string base = cp1252_upper(c);
+    if (base == "CONIN$" || base == "CONOUT$") return true;
+    base = base.substr(0, base.find('.'));
+    while (!base.empty() && base.back() == ' ') base.pop_back();
+    if (base == "CON" || base == "PRN" || base == "AUX" || base == "NUL") return true;
+    if (base.size() != 4 || (base.compare(0, 3, "COM") != 0 && base.compare(0, 3, "LPT") != 0))
+        return false;
+    const auto digit = static_cast<unsigned char>(base[3]);
+    return (digit >= '0' && digit <= '9') || digit == 0xB9 || digit == 0xB2 || digit == 0xB3;
+}
+
+bool reserved_component(const std::string& c) {
+    // Dots and blanks alone are no name (but "." and ".." are steps): Windows drops trailing
+    // dots and blanks, so such a name would come to nothing, or to a step it does not say.
+    if (c != "." && c != ".." && !c.empty() && c.find_first_not_of(". ") == std::string::npos)
+        return true;
+    return device_name(c);
+}
+
+std::string fold_name(const std::string& c, bool last) {
+    if (c == "." || c == "..") return c;
+    std::string out = c;
+    if (last) {
+        while (!out.empty() && (out.back() == '.' || out.back() == ' ')) out.pop_back();
+    } else if (!out.empty() && out.back() == '.') {
+        out.pop_back();
+    }
+    return out;
+}
+
 }  // namespace platform

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace platform::seams {
@@ -49,5 +50,12 @@ void stop_dead_at(int nth);
 
 // Everything back to the defaults.
 void reset_all();
+
+#ifndef _WIN32
+// The Windows program that the named mutexes of the Linux layer start under Wine when a
+// wineserver runs (felmor-mutex.exe, else looked for beside the program and where it is
+// installed); "" starts none. The next mutex decides afresh whether to ask Wine.
+void set_wine_helper(const std::string& path);
+#endif
 
 }  // namespace platform::seams

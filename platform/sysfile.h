@@ -61,7 +61,7 @@ bool read_only(const std::string& host);
 // The folder that holds host refuses new entries (19). Windows answers that itself when it
 // is asked to write, so there it is never so.
 bool folder_write_protected(const std::string& host);
-// Deletes a closed file: 32 while it is open elsewhere.
+// Deletes a closed file: 32 while it is open elsewhere, 5 when it is read-only.
 int remove_file(const std::string& host);
 // Makes a folder whose name is free, and removes an existing one (as the system answers:
 // 32 for the current directory).

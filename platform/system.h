@@ -14,8 +14,10 @@ namespace platform {
 std::int64_t free_bytes(char drive = 0);
 
 // Named mutex. create_mutex returns a handle (> 0, or 0 on failure) and sets the last
-// error to 183 when another process already holds a mutex of that name. The mutexes live
-// as lock files in a private folder of the user (mode 0700).
+// error to 183 when another process already holds a mutex of that name. On Linux the
+// mutexes live as lock files in a private folder of the user (mode 0700), and while a
+// wineserver runs for the Wine prefix of the drives, in Wine as well, held there until the
+// process ends: the Windows programs under Wine see them, and they are seen.
 std::intptr_t create_mutex(const std::string& name);
 int last_error();
 void close_handle(std::intptr_t handle);

@@ -131,13 +131,6 @@ void Tendebildfrm::Timer1Timer() {
     done(QDialog::Rejected);
 }
 
-namespace {
-int g_ende_code = 0;
-}
-
-void setze_ende_code(int code) { g_ende_code = code; }
-int ende_code() { return g_ende_code; }
-
 void loesche_hilfsdatei() {
     const std::string pfad = akt_lw + "\\ZARUZORI\\ddd";
     if (platform::file_exists(pfad)) platform::delete_file(pfad);

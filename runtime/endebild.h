@@ -18,10 +18,6 @@ void loesche_hilfsdateien();
 // stop with that exit code (the termination procedures run).
 [[noreturn]] void beende_lauf(int code);
 
-// The exit code with which zeig_endebild and the stop after a fatal I/O error end the
-// process: 0 unless unattended mode reports the outcome of the run through it.
-void setze_ende_code(int code);
-int ende_code();
 // Deletes akt_lw + "\ZARUZORI\ddd" when it exists.
 void loesche_hilfsdatei();
 

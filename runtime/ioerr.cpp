@@ -2,7 +2,6 @@
 
 #include "platform/file.h"
 #include "platform/system.h"
-#include "runtime/endebild.h"
 #include "runtime/helfer.h"
 #include "runtime/meldung.h"
 #include "runtime/textdb.h"

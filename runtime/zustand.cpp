@@ -6,6 +6,13 @@ namespace felmor {
 
 void tu_nichts() {}
 
+namespace {
+int g_ende_code = 0;
+}  // namespace
+
+void setze_ende_code(int code) { g_ende_code = code; }
+int ende_code() { return g_ende_code; }
+
 std::string quellpfad;
 bool lauf_ok = false;
 std::int32_t io_fehler = 0;

@@ -25,6 +25,11 @@ inline const std::string sicher_ordner = "\\WSICH-FELMORD";
 // The application title: the caption of the plain message box.
 inline const std::string anwendungstitel = "FELMOR-Setup";
 
+// The exit code with which zeig_endebild and the stop after a fatal I/O error end the
+// process: 0 unless unattended mode reports the outcome of the run through it.
+void setze_ende_code(int code);
+int ende_code();
+
 // Run.
 extern std::string quellpfad;  // capacity 255
 extern bool lauf_ok;

@@ -14,6 +14,9 @@ build=$(cd "$build" && pwd)
 linux=${2:-build/dev}  # its tools are the reference for the Windows ones
 
 export WINEPREFIX=$build/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LC_ALL=C.UTF-8
+# A time zone with summer time, the same for every run: the times of a search follow the
+# offset that holds now on both layers (tests/platform/test_differences.cpp).
+export TZ="CET-1CEST,M3.5.0,M10.5.0/3"
 unset DISPLAY WAYLAND_DISPLAY
 
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
@@ -39,6 +42,8 @@ export FELMOR_WINE_DRIVES="Z:${pool//\//\\}"
 # start a session of its own (seconds each, against a tenth of a second).
 wineserver -p60 </dev/null >/dev/null 2>&1
 wineboot </dev/null >/dev/null 2>&1
+# A name with a dot in front is a plain name on Windows; Wine hides it unless told otherwise.
+wine reg add 'HKCU\Software\Wine' /v ShowDotFiles /d Y /f </dev/null >/dev/null 2>&1
 
 passed=0 failed=0 skipped=0
 log=$build/test-windows.log

@@ -99,6 +99,15 @@ int match_entry(const std::string& dir, const std::string& name, std::string& fo
     return found.empty() ? kFileNotFound : kOk;
 }
 
+// The dosdevices folder of the Wine prefix of this user when it maps C:; "" when there is
+// none.
+std::string wine_drives() {
+    const std::string prefix = user_wine_prefix();
+    if (prefix.empty()) return {};
+    const std::string dosdevices = prefix + "/dosdevices";
+    return lexists(dosdevices + "/c:") ? dosdevices : std::string();
+}
+
 std::string join_win(char drive, const std::vector<std::string>& parts) {
     std::string w(1, drive);
     w += ":";
@@ -144,9 +153,15 @@ std::string drives_folder() {
         }
         s.folder = base + "/felmor/drives";
         if (!lexists(s.folder)) {
-            make_dirs(s.folder);
-            make_dirs(base + "/felmor/drive_c");
-            [[maybe_unused]] int rc = ::symlink("../drive_c", (s.folder + "/c:").c_str());
+            // Where Wine is there, its drives are those of the programs installed: they run
+            // under it. Else the folder is made, with C: in drive_c beside it.
+            if (const std::string wine = wine_drives(); !wine.empty()) {
+                s.folder = wine;
+            } else {
+                make_dirs(s.folder);
+                make_dirs(base + "/felmor/drive_c");
+                [[maybe_unused]] int rc = ::symlink("../drive_c", (s.folder + "/c:").c_str());
+            }
         }
     }
     while (s.folder.size() > 1 && s.folder.back() == '/') s.folder.pop_back();
@@ -256,11 +271,14 @@ Resolved resolve(const std::string& win_path) {
     }
     std::vector<std::string> parts;
     if (!absolute) parts = split(s.dirs[drive - 'A']);
-    for (auto& c : split(rest)) {
-        if (invalid_component(c)) {
+    const std::vector<std::string> given = split(rest);
+    const bool ends_in_separator = !rest.empty() && (rest.back() == '\\' || rest.back() == '/');
+    for (std::size_t i = 0; i < given.size(); ++i) {
+        if (invalid_component(given[i]) || reserved_component(given[i])) {
             r.code = kInvalidName;
             return r;
         }
+        const std::string c = fold_name(given[i], i + 1 == given.size() && !ends_in_separator);
         if (c == ".") continue;
         if (c == "..") {
             if (!parts.empty()) parts.pop_back();

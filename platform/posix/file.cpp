@@ -220,8 +220,7 @@ int flush(int handle) { return sync_fd(handle); }
 int write_time(int handle, std::int64_t& file_time) {
     struct stat sb;
     if (::fstat(handle, &sb) != 0) return code_from_errno(errno);
-    file_time = kUnixEpochInFileTime + static_cast<std::int64_t>(sb.st_mtim.tv_sec) * 10000000 +
-                sb.st_mtim.tv_nsec / 100;
+    file_time = file_time_of(sb.st_mtim);
     return kOk;
 }
 
@@ -249,8 +248,10 @@ bool read_only(const std::string& host) {
 
 bool folder_write_protected(const std::string& host) { return read_only(parent_of(host)); }
 
+// Windows keeps a read-only file (5); Linux would unlink it from a writable folder.
 int remove_file(const std::string& host) {
     if (locked_elsewhere(host)) return kSharingViolation;
+    if (read_only(host)) return kAccessDenied;
     return ::unlink(host.c_str()) == 0 ? kOk : code_from_errno(errno);
 }
 
@@ -288,3 +289,12 @@ int flush_folder(const std::string& host) {
 }
 
 }  // namespace platform::sys
+
+namespace platform {
+
+std::int64_t file_time_of(const struct timespec& ts) {
+    return sys::kUnixEpochInFileTime + static_cast<std::int64_t>(ts.tv_sec) * 10000000 +
+           ts.tv_nsec / 100;
+}
+
+}  // namespace platform

@@ -26,20 +26,6 @@ bool has_wildcard(const std::string& s) { return s.find_first_of("*?") != std::s
 
 }  // namespace
 
-DateTime to_datetime(const struct timespec& ts) {
-    std::tm tm{};
-    ::localtime_r(&ts.tv_sec, &tm);
-    DateTime d;
-    d.year = tm.tm_year + 1900;
-    d.month = tm.tm_mon + 1;
-    d.day = tm.tm_mday;
-    d.hour = tm.tm_hour;
-    d.minute = tm.tm_min;
-    d.second = tm.tm_sec;
-    d.millisecond = static_cast<int>(ts.tv_nsec / 1000000);
-    return d;
-}
-
 std::uint8_t dos_attributes(const std::string& host_path) {
     char buf[64];
     ssize_t n = ::lgetxattr(host_path.c_str(), kDosAttrib, buf, sizeof buf - 1);
@@ -95,7 +81,7 @@ int list_folder(const Resolved& folder, const std::string& pattern,
         if ((es.st_mode & S_IWUSR) == 0) a |= kAttrReadOnly;
         r.attr = a;
         r.size = S_ISDIR(es.st_mode) ? 0 : static_cast<std::int64_t>(es.st_size);
-        r.time = to_datetime(es.st_mtim);
+        r.time = local_time(file_time_of(es.st_mtim));
         entries.push_back(std::move(r));
     }
     return kOk;

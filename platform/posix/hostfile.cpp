@@ -8,6 +8,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/intern.h"
+
 namespace platform::hostfile {
 
 namespace {
@@ -129,7 +131,7 @@ void remove(const std::string& path) { ::unlink(path.c_str()); }
 bool last_write(const std::string& path, DateTime& time) {
     struct stat sb;
     if (::stat(path.c_str(), &sb) != 0) return false;
-    time = to_datetime(sb.st_mtim);
+    time = local_time(file_time_of(sb.st_mtim));
     return true;
 }
 

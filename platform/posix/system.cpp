@@ -93,6 +93,8 @@ std::intptr_t create_mutex(const std::string& name) {
     if (::pwrite(fd, pid.data(), pid.size(), 0) == static_cast<ssize_t>(pid.size())) {
         [[maybe_unused]] int t = ::ftruncate(fd, static_cast<off_t>(pid.size()));
     }
+    // A Windows program under Wine may hold the name as well.
+    if (wine_mutex(name) == kAlreadyExists) g_last_error = kAlreadyExists;
     return fd + 1;
 }
 
@@ -123,6 +125,13 @@ void end_dead(int code) {
 void exit_process(int code) {
     std::fflush(nullptr);
     ::_exit(code);
+}
+
+std::int64_t utc_offset_now() {
+    const std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    if (::localtime_r(&t, &tm) == nullptr) return 0;
+    return tm.tm_gmtoff;
 }
 
 DateTime now() {

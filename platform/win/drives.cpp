@@ -95,7 +95,7 @@ Resolved resolve(const std::string& win_path) {
     std::string part;
     for (std::size_t i = 0; i <= rest.size(); ++i) {
         if (i == rest.size() || separator(rest[i])) {
-            if (invalid_component(part)) {
+            if (invalid_component(part) || reserved_component(part)) {
                 r.code = kInvalidName;
                 return r;
             }

@@ -122,8 +122,7 @@ int flush(int handle) { return FlushFileBuffers(handle_of(handle)) ? kOk : last_
 int write_time(int handle, std::int64_t& file_time) {
     FILETIME ft;
     if (!GetFileTime(handle_of(handle), nullptr, nullptr, &ft)) return last_code();
-    file_time = static_cast<std::int64_t>((static_cast<std::uint64_t>(ft.dwHighDateTime) << 32) |
-                                          ft.dwLowDateTime);
+    file_time = file_time_of(ft.dwLowDateTime, ft.dwHighDateTime);
     return kOk;
 }
 

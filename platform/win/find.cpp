@@ -4,8 +4,6 @@
 
 #include <windows.h>
 
-#include <ctime>
-
 #include "platform/codes.h"
 #include "platform/drives.h"
 #include "platform/intern.h"
@@ -13,23 +11,8 @@
 
 namespace platform {
 
-namespace {
-
-DateTime from_filetime(const FILETIME& ft) {
-    FILETIME local;
-    SYSTEMTIME st;
-    if (!FileTimeToLocalFileTime(&ft, &local) || !FileTimeToSystemTime(&local, &st)) return {};
-    return {st.wYear, st.wMonth, st.wDay, st.wHour, st.wMinute, st.wSecond, st.wMilliseconds};
-}
-
-}  // namespace
-
-DateTime to_datetime(const struct timespec& ts) {
-    std::tm tm{};
-    __time64_t t = ts.tv_sec;
-    _localtime64_s(&tm, &t);
-    return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec,
-            static_cast<int>(ts.tv_nsec / 1000000)};
+std::int64_t file_time_of(unsigned long low, unsigned long high) {
+    return static_cast<std::int64_t>((static_cast<std::uint64_t>(high) << 32) | low);
 }
 
 std::uint8_t dos_attributes(const std::string& host_path) {
@@ -69,7 +52,7 @@ int list_folder(const Resolved& folder, const std::string& pattern,
                      ? 0
                      : static_cast<std::int64_t>((static_cast<std::uint64_t>(fd.nFileSizeHigh) << 32) |
                                                  fd.nFileSizeLow);
-        r.time = from_filetime(fd.ftLastWriteTime);
+        r.time = local_time(file_time_of(fd.ftLastWriteTime.dwLowDateTime, fd.ftLastWriteTime.dwHighDateTime));
         entries.push_back(std::move(r));
     } while (FindNextFileA(h, &fd));
     FindClose(h);

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+#include "platform/intern.h"
+
 namespace platform::hostfile {
 
 namespace {
@@ -167,12 +169,8 @@ void remove(const std::string& path) { DeleteFileA(path.c_str()); }
 
 bool last_write(const std::string& path, DateTime& time) {
     WIN32_FILE_ATTRIBUTE_DATA d;
-    FILETIME local;
-    SYSTEMTIME st;
-    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &d) ||
-        !FileTimeToLocalFileTime(&d.ftLastWriteTime, &local) || !FileTimeToSystemTime(&local, &st))
-        return false;
-    time = {st.wYear, st.wMonth, st.wDay, st.wHour, st.wMinute, st.wSecond, st.wMilliseconds};
+    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &d)) return false;
+    time = local_time(file_time_of(d.ftLastWriteTime.dwLowDateTime, d.ftLastWriteTime.dwHighDateTime));
     return true;
 }
 

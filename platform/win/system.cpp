@@ -60,6 +60,16 @@ void exit_process(int code) {
     ExitProcess(static_cast<UINT>(code));
 }
 
+// FileTimeToLocalFileTime takes the offset that holds now, whatever time it is given.
+std::int64_t utc_offset_now() {
+    FILETIME utc, local;
+    GetSystemTimeAsFileTime(&utc);
+    if (!FileTimeToLocalFileTime(&utc, &local)) return 0;
+    return (file_time_of(local.dwLowDateTime, local.dwHighDateTime) -
+            file_time_of(utc.dwLowDateTime, utc.dwHighDateTime)) /
+           10000000;
+}
+
 DateTime now() {
     SYSTEMTIME st;
     GetLocalTime(&st);

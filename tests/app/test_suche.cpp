@@ -28,7 +28,6 @@ TEST(Installationssuche, NoInstallationAnywhere) {
 }
 
 TEST(Installationssuche, FindsFoldersOfAnyCaseAndPlainFilesInLetterOrder) {
-    FELMOR_NOT_ON_WINDOWS("Wine has no drive without a medium");
     TempDrives t;
     t.add_drive('K');
     t.add_drive('E');

@@ -76,18 +76,18 @@ TEST(Files, TheFirstFailureStaysPendingUntilRead) {
 }
 
 TEST(Files, OpenCodes) {
-    FELMOR_NOT_ON_WINDOWS("Wine has no drive without a medium");
     TempDrives t;
-    t.add_not_ready('E');
     fs::create_directories(t.host('C', "ordner"));
     struct Case {
         const char* path;
         int code;
-    } cases[] = {
-        {"\\fehlt.dat", kFileNotFound}, {"\\fehlt\\x.dat", kPathNotFound},
-        {"Q:\\x.dat", kPathNotFound},   {"E:\\x.dat", kNotReady},
-        {"\\ordner", kAccessDenied},    {"\\a?b", kInvalidName},
     };
+    std::vector<Case> cases = {
+        {"\\fehlt.dat", kFileNotFound}, {"\\fehlt\\x.dat", kPathNotFound},
+        {"Q:\\x.dat", kPathNotFound},   {"\\ordner", kAccessDenied},
+        {"\\a?b", kInvalidName},
+    };
+    if (t.add_not_ready('E')) cases.push_back({"E:\\x.dat", kNotReady});
     for (auto& c : cases) {
         File f;
         f.assign(c.path);
@@ -370,10 +370,7 @@ TEST(Files, FlushDirectoryCodes) {
     };
     std::vector<Fall> faelle = {{"C:\\", 0}, {"\\zaruzori", 0}, {"\\fehlt", kPathNotFound},
                                 {"\\datei", kPathNotFound}, {"Q:\\", kPathNotFound}};
-#ifndef _WIN32  // Wine has no drive without a medium
-    t.add_not_ready('E');
-    faelle.push_back({"E:\\", kNotReady});
-#endif
+    if (t.add_not_ready('E')) faelle.push_back({"E:\\", kNotReady});
     for (const Fall& fall : faelle)
         EXPECT_EQ(flush_directory(fall.pfad), fall.code) << fall.pfad;
     EXPECT_EQ(io_result(), 0);

@@ -73,6 +73,40 @@ TEST(Drives, DefaultFolderIsCreatedWithDriveC) {
 #endif
 
 #ifndef _WIN32  // the drive folder of the Linux layer
+// With Wine there and no drive folder made yet, the drives are Wine's: the programs installed
+// run under it. A drive folder made before stays the drive folder.
+TEST(Drives, DefaultFolderIsWinesWhenThereIsAPrefix) {
+    TempDrives t;
+    const std::string xdg = t.base() + "/xdg", prefix = t.base() + "/wine";
+    fs::create_directories(prefix + "/drive_c");
+    fs::create_directories(prefix + "/dosdevices");
+    fs::create_directory_symlink("../drive_c", prefix + "/dosdevices/c:");
+    ::unsetenv("FELMOR_DRIVES");
+    ::setenv("XDG_DATA_HOME", xdg.c_str(), 1);
+    ::setenv("WINEPREFIX", prefix.c_str(), 1);
+    reset_drives();
+    EXPECT_EQ(drives_folder(), prefix + "/dosdevices");
+    EXPECT_FALSE(fs::exists(xdg + "/felmor"));
+    testing_felmor::write_file(prefix + "/drive_c/ZARUZORI/x", "x");
+    EXPECT_TRUE(file_exists("C:\\zaruzori\\X"));
+
+    // Made before: the folder stays; without a prefix that maps C:, it is made.
+    fs::create_directories(xdg + "/felmor/drives");
+    reset_drives();
+    EXPECT_EQ(drives_folder(), xdg + "/felmor/drives");
+    fs::remove_all(xdg);
+    fs::remove(prefix + "/dosdevices/c:");
+    reset_drives();
+    EXPECT_EQ(drives_folder(), xdg + "/felmor/drives");
+    EXPECT_TRUE(fs::is_symlink(xdg + "/felmor/drives/c:"));
+
+    ::unsetenv("XDG_DATA_HOME");
+    ::setenv("FELMOR_DRIVES", t.folder().c_str(), 1);
+    reset_drives();
+}
+#endif
+
+#ifndef _WIN32  // the drive folder of the Linux layer
 TEST(Drives, StartDirectoryComesFromTheHostWorkingDirectory) {
     TempDrives t;
     std::string d = t.add_drive('D');

@@ -51,6 +51,12 @@ TEST(Search, AttributeMaskRule) {
 
     std::set<std::string> plain = {"MOR00001.001"};
     if (!xattr) plain.insert("system.dat");
+#ifdef _WIN32
+    // On Windows a name with a dot in front is a name like any other (under Wine too, with
+    // its ShowDotFiles set as scripts/test-windows.sh sets it). The Linux layer hides it, as
+    // the host's programs do: a difference chosen, not one to mend.
+    plain.insert(".versteckt");
+#endif
     EXPECT_EQ(names("\\W\\*.*", 0), plain);
     std::set<std::string> with_dirs = plain;
     with_dirs.insert("unter");
@@ -60,9 +66,7 @@ TEST(Search, AttributeMaskRule) {
 }
 
 TEST(Search, ResultCodesAndEntryData) {
-    FELMOR_NOT_ON_WINDOWS("Wine has no drive without a medium");
     TempDrives t;
-    t.add_not_ready('E');
     testing_felmor::write_file(t.host('C', "ZARUZORI"), "a plain file");
     fs::create_directories(t.host('C', "leer"));
     int code;
@@ -70,8 +74,10 @@ TEST(Search, ResultCodesAndEntryData) {
     EXPECT_EQ(code, kFileNotFound);
     names("\\fehlt\\*.*", kAttrAnyFile, &code);
     EXPECT_EQ(code, kPathNotFound);
-    names("E:\\*.*", kAttrAnyFile, &code);
-    EXPECT_EQ(code, kNotReady);
+    if (t.add_not_ready('E')) {
+        names("E:\\*.*", kAttrAnyFile, &code);
+        EXPECT_EQ(code, kNotReady);
+    }
     names("Q:\\ZARUZORI", kAttrDirectory, &code);
     EXPECT_EQ(code, kPathNotFound);
 
@@ -92,7 +98,11 @@ TEST(Search, HiddenFolderIsNotFoundByTheDirectoryMask) {
     bool xattr = set_dos_attributes(t.host('C', "WSICH-FELMORD"), kAttrHidden | kAttrDirectory);
     int code;
     names("C:\\.ZARUZORI", kAttrDirectory, &code);
+#ifdef _WIN32
+    EXPECT_EQ(code, 0);  // a dot in front hides nothing on Windows (see AttributeMaskRule)
+#else
     EXPECT_EQ(code, kFileNotFound);
+#endif
     if (xattr) {
         names("C:\\WSICH-FELMORD", kAttrDirectory, &code);
         EXPECT_EQ(code, kFileNotFound);

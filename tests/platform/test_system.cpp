@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 #ifndef _WIN32
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 #endif
 
 #include <cstdio>
 #include <filesystem>
+#include <vector>
 
 #include "platform/codes.h"
+#include "platform/drives.h"
 #include "platform/seams.h"
 #include "platform/system.h"
 #include "support/prozess.h"
@@ -19,11 +23,11 @@ using testing_felmor::TempDrives;
 namespace fs = std::filesystem;
 
 TEST(System, FreeBytesOfADriveAndTheSeam) {
-    FELMOR_NOT_ON_WINDOWS("Wine has no drive without a medium");
     TempDrives t;
-    t.add_not_ready('E');
     EXPECT_GT(free_bytes('C'), 0);
-    EXPECT_EQ(free_bytes('E'), -1);
+    if (t.add_not_ready('E')) {
+        EXPECT_EQ(free_bytes('E'), -1);
+    }
     EXPECT_EQ(free_bytes('Q'), -1);
     seams::set_free_bytes('c', 15000000);
     EXPECT_EQ(free_bytes(0), 15000000);
@@ -104,6 +108,122 @@ TEST(System, MutexFolderOfAnotherUserAndALinkedMutexFileAreRefused) {
         EXPECT_FALSE(fs::exists(mutex_folder() + "/FELMOR.EXE"));
     }
     ::unsetenv("XDG_RUNTIME_DIR");
+}
+#endif
+
+#ifndef _WIN32  // the Linux layer asks Wine
+namespace {
+
+// A stand-in for Wine on the path: it notes its start with the prefix it was given, then
+// answers each name as felmor-mutex.exe does, 183 for the names in the file "gehalten"
+// beside it. A Wine that answers nothing ends at once.
+class FalschesWine {
+public:
+    FalschesWine(const std::string& ordner, bool antwortet) : ordner_(ordner) {
+        fs::create_directories(ordner);
+        testing_felmor::write_file(ordner + "/gehalten", "");
+        testing_felmor::write_file(
+            ordner + "/wine",
+            antwortet ? "#!/bin/sh\nd=$(dirname \"$0\")\necho \"$WINEPREFIX $WINEDEBUG\" >> \"$d/starts\"\n"
+                        "while read n; do if grep -qx \"$n\" \"$d/gehalten\"; then echo 183; "
+                        "else printf '0\\r\\n'; fi; done\n"
+                      : "#!/bin/sh\necho \"$WINEPREFIX\" >> \"$(dirname \"$0\")/starts\"\nexit 0\n");
+        fs::permissions(ordner + "/wine", fs::perms::owner_all);
+        alter_pfad_ = std::getenv("PATH");
+        ::setenv("PATH", (ordner + ":" + alter_pfad_).c_str(), 1);
+        seams::set_wine_helper(ordner + "/wine");  // any file: the stand-in does not run it
+    }
+    ~FalschesWine() {
+        seams::set_wine_helper("");
+        ::setenv("PATH", alter_pfad_.c_str(), 1);
+    }
+    FalschesWine(const FalschesWine&) = delete;
+    FalschesWine& operator=(const FalschesWine&) = delete;
+    void halte(const std::string& name) { testing_felmor::write_file(ordner_ + "/gehalten", name + "\n"); }
+    std::string starts() const {
+        return fs::exists(ordner_ + "/starts") ? testing_felmor::read_file(ordner_ + "/starts") : "";
+    }
+
+private:
+    std::string ordner_, alter_pfad_;
+};
+
+// A Wine prefix with the socket of a running wineserver where Debian's Wine has it: the
+// prefix names the server's folder below $TMPDIR.
+void laufender_wineserver(const std::string& prefix, const std::string& tmp) {
+    fs::create_directories(prefix);
+    testing_felmor::write_file(prefix + "/wineserver", "wine-test");
+    struct stat sb;
+    ASSERT_EQ(::stat(prefix.c_str(), &sb), 0);
+    char name[64];
+    std::snprintf(name, sizeof name, "/wine-test/server-%llx-%llx", static_cast<unsigned long long>(sb.st_dev),
+                  static_cast<unsigned long long>(sb.st_ino));
+    fs::create_directories(tmp + name);
+    const std::string pfad = tmp + name + "/socket";
+    int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un a{};
+    a.sun_family = AF_UNIX;
+    std::snprintf(a.sun_path, sizeof a.sun_path, "%s", pfad.c_str());
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0) << pfad;
+    ::close(fd);
+}
+
+}  // namespace
+
+// The names are asked of the Windows programs under Wine only while a wineserver runs for
+// the prefix: its socket is there. Then one Wine start asks for every name; a Wine that
+// does not answer is no Windows program that holds one.
+TEST(System, NamedMutexesOfWindowsProgramsUnderWine) {
+    TempDrives t;
+    const std::string run = t.base() + "/run", tmp = t.base() + "/tmp", prefix = t.base() + "/wine";
+    fs::create_directories(run);
+    fs::create_directories(tmp);
+    ::setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
+    ::setenv("TMPDIR", tmp.c_str(), 1);
+    ::setenv("WINEPREFIX", prefix.c_str(), 1);
+    fs::create_directories(prefix);
+    {
+        FalschesWine wine(t.base() + "/bin", true);
+        wine.halte("ZARIZUR.EXE");
+        std::intptr_t h = create_mutex("FELMOR.EXE");
+        EXPECT_EQ(last_error(), 0);
+        close_handle(h);
+        EXPECT_EQ(wine.starts(), "");  // no wineserver, no Wine
+    }
+    laufender_wineserver(prefix, tmp);
+    {
+        FalschesWine wine(t.base() + "/bin2", true);
+        wine.halte("ZARIZUR.EXE");
+        std::vector<std::intptr_t> handles;
+        for (const char* name : {"FELMOR.EXE", "ZARIZUR.EXE", "ZERUR.EXE"}) {
+            handles.push_back(create_mutex(name));
+            EXPECT_EQ(last_error(), std::string(name) == "ZARIZUR.EXE" ? kAlreadyExists : 0) << name;
+        }
+        for (std::intptr_t h : handles) close_handle(h);
+        EXPECT_EQ(wine.starts(), prefix + " -all\n");
+    }
+    {
+        FalschesWine wine(t.base() + "/bin3", false);
+        std::intptr_t h = create_mutex("FELMOR.EXE");
+        EXPECT_EQ(last_error(), 0);
+        close_handle(h);
+        EXPECT_EQ(wine.starts(), prefix + "\n");
+    }
+    // The prefix whose dosdevices are the drive folder is asked, whatever $WINEPREFIX says.
+    const std::string andere = t.base() + "/andere";
+    fs::create_directories(andere + "/dosdevices");
+    testing_felmor::write_file(andere + "/system.reg", "");
+    laufender_wineserver(andere, tmp);
+    ::setenv("FELMOR_DRIVES", (andere + "/dosdevices").c_str(), 1);
+    reset_drives();
+    {
+        FalschesWine wine(t.base() + "/bin4", true);
+        std::intptr_t h = create_mutex("FELMOR.EXE");
+        close_handle(h);
+        EXPECT_EQ(wine.starts().substr(0, andere.size() + 1), andere + " ");
+    }
+    ::unsetenv("XDG_RUNTIME_DIR");
+    ::unsetenv("TMPDIR");
 }
 #endif
 

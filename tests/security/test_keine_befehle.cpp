@@ -1,8 +1,11 @@
 // The setup starts no shell and no other program: none of its sources calls a routine that
-// would. Code only: comments, string and character literals are left out of the scan. The
-// tools and the tests are not part of the program.
+// would, but for one place: its own felmor-mutex.exe under Wine, with a fixed argument list,
+// while a wineserver runs (platform/posix/wine.cpp). Code only: comments, string and
+// character literals are left out of the scan. The tools and the tests are not part of the
+// program.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -31,9 +34,18 @@ TEST(KeineBefehle, TheScanFindsACallButNotACommentOrText) {
 }
 
 TEST(KeineBefehle, TheProgramStartsNoShellAndNoOtherProgram) {
-    int dateien = 0;
+    int dateien = 0, wine = 0;
     for (const std::string& fund :
-         testing_felmor::funde_im_code({"platform", "runtime", "app", "backup", "table"}, verboten(), dateien))
+         testing_felmor::funde_im_code({"platform", "runtime", "app", "backup", "table"}, verboten(), dateien)) {
+        std::string ort = fund;
+        std::replace(ort.begin(), ort.end(), '\\', '/');
+        if (ort.find("platform/posix/wine.cpp:") != std::string::npos &&
+            ort.find("posix_spawnp(") != std::string::npos) {
+            ++wine;
+            continue;
+        }
         ADD_FAILURE() << fund;
+    }
+    EXPECT_EQ(wine, 1);
     EXPECT_GT(dateien, 50);
 }

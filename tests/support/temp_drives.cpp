@@ -103,9 +103,7 @@ std::string TempDrives::add_drive(char letter) {
     return std::string(1, letter) + ":\\";
 }
 
-void TempDrives::add_not_ready(char) {
-    throw std::runtime_error("no drive without a medium can be made here");
-}
+bool TempDrives::add_not_ready(char) { return false; }
 
 std::string TempDrives::host(char letter, const std::string& rest) const {
     std::string r = rest;
@@ -121,6 +119,8 @@ TempDrives::TempDrives() {
     fs::create_directories(folder());
     add_drive('C');
     ::setenv("FELMOR_DRIVES", folder().c_str(), 1);
+    // No Wine of the machine is asked for the named mutexes: its prefix is not there.
+    ::setenv("WINEPREFIX", (base_ + "/wine").c_str(), 1);
     starte_frisch();
 }
 
@@ -141,9 +141,10 @@ std::string TempDrives::add_drive(char letter) {
     return dir;
 }
 
-void TempDrives::add_not_ready(char letter) {
+bool TempDrives::add_not_ready(char letter) {
     std::string entry = folder() + "/" + static_cast<char>(std::tolower(letter)) + ":";
     fs::create_directory_symlink(base_ + "/no_medium_" + letter, entry);
+    return true;
 }
 
 std::string TempDrives::host(char letter, const std::string& rest) const {

@@ -27,8 +27,10 @@ public:
     std::string folder() const { return base_ + "/drives"; }
     // Host folder of a drive (made when missing).
     std::string add_drive(char letter);
-    // A drive entry whose target is missing (a drive without a medium).
-    void add_not_ready(char letter);
+    // A drive entry whose target is missing (a drive without a medium). False where the
+    // system cannot be made to show one (Wine has no drive without a medium: a drive whose
+    // folder is missing is no drive there); the caller leaves that case out.
+    bool add_not_ready(char letter);
     // Host path of a Windows-style relative path on a drive, '\' turned into '/'.
     std::string host(char letter, const std::string& rest = "") const;
 

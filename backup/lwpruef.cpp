@@ -1,0 +1,119 @@
+// The check of the backup drive and the question for another one (no windows of its own:
+// the dialog in which the user names a drive is in datensicherlw.cpp).
+#include "backup/datensicherlw.h"
+
+#include <exception>
+#include <string>
+
+#include "platform/codes.h"
+#include "platform/file.h"
+#include "platform/find.h"
+#include "runtime/meldung.h"
+#include "runtime/zustand.h"
+
+namespace felmor {
+
+namespace {
+
+// Names of the write test: "xxx", else the first of "xxx1", "xxx2", ... that is free, so
+// that no file of the user is emptied or deleted. An empty file of such a name is what a
+// test that stopped between creating and deleting it leaves; it is taken over.
+constexpr int kTestnamen = 1000;
+
+std::string laufwerk_text() {
+    return std::string(1, sicher_lw);
+}
+
+// An existing file without a byte.
+bool leer(const std::string& name) {
+    platform::File f;
+    f.assign(name);
+    f.reset(1, 0);
+    const bool ist_leer = platform::io_result() == 0 && f.size() == 0;
+    if (f.is_open()) f.close();
+    platform::io_result();
+    return ist_leer;
+}
+
+// Creates a file in the current folder of the backup drive and deletes it again. The
+// result of the creation: 0, or the code that tells why the drive takes no file.
+int schreibtest() {
+    int r = 0;
+    for (int k = 0; k < kTestnamen; ++k) {
+        platform::File f;
+        const std::string name =
+            laufwerk_text() + ":xxx" + (k == 0 ? std::string() : std::to_string(k));
+        f.assign(name);
+        f.create_new(128);
+        r = platform::io_result();
+        if (r == platform::kFileExists && leer(name) && platform::delete_file(name)) {
+            f.create_new(128);
+            r = platform::io_result();
+        }
+        if (r == platform::kFileExists) continue;
+        if (r == 0) {
+            f.close();
+            f.erase();
+        }
+        break;
+    }
+    platform::io_result();
+    return r;
+}
+
+// Asks again until the user gives up: true when the check should run once more.
+bool nochmal(std::uint16_t info_nr) {
+    zeig_info(info_nr, 0, !ohne_abbruch);
+    return taste != 27;
+}
+
+}  // namespace
+
+void pruef_laufwerk(bool nur_lesen) {
+    taste = 0;
+    for (;;) {
+        int r = 0;
+        try {
+            r = schreibtest();
+        } catch (const std::exception&) {
+            show_message("Diskettenproblem");
+        }
+        if (r == platform::kPathNotFound || r == platform::kNotReady) {
+            if (!frage_nach_laufwerk(9403)) return;
+            continue;
+        }
+        if (nur_lesen) return;
+        if (r == platform::kWriteProtected) {
+            if (!nochmal(9404)) return;
+            continue;
+        }
+        if (r == platform::kMediumFailed) {
+            if (!nochmal(9405)) return;
+            continue;
+        }
+        platform::Search s;
+        platform::SearchRec rec;
+        const int e = s.first(laufwerk_text() + ":*.*", platform::kAttrAnyFile, rec);
+        s.close();
+        if (e > platform::kFileNotFound) {
+            if (!nochmal(9405)) return;
+            continue;
+        }
+        return;
+    }
+}
+
+bool frage_nach_laufwerk(std::uint16_t info_nr) {
+    slot_i = laufwerk_text();
+    zeig_info(info_nr, 0, true);
+    if (taste == 27) return false;
+    zeig_frage(9910, 0, false, true);
+    if (taste == 27) return false;
+    if (antwort) {
+        zeig_sicherungslaufwerk();
+        if (taste == 27) return false;
+    }
+    return true;
+}
+
+}  // namespace felmor
