@@ -2,6 +2,9 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <set>
+#include <vector>
 
 #include "app/paket.h"
 #include "platform/codes.h"
@@ -66,32 +69,161 @@ void bewerte(const BlockErgebnis& e, int& schritt) {
     }
 }
 
+// Each document is written whole (see vorlaeufiger_name), the folder written through after
+// the last; one that is missing from the medium or cannot be replaced (a viewer has it open)
+// is left as it is.
 void kopiere_dokumente() {
-    for (const std::string& dokument : kDokumente)
-        kopiere_datei(quellpfad + dokument, "\\ZARUZORI\\" + dokument);
+    bool neu = false;
+    for (const std::string& dokument : kDokumente) {
+        const std::string ziel = "\\ZARUZORI\\" + dokument;
+        if (kopiere_datei(quellpfad + dokument, vorlaeufiger_name(ziel), true))
+            neu |= veroeffentliche(ziel, false) == 0;
+    }
+    if (neu) platform::flush_directory("\\ZARUZORI");
     platform::io_result();
 }
 
-// The sample backup appears whole or not at all, as a backup of the backup run does: both
-// files are copied under temporary names ("~" before their own) and written through to the
-// disk, an older data volume goes, then the header and last the data volume, by which the
-// restore lists a backup, get their names, and the folder is written through. Failures are
-// dropped: the medium still holds the sample.
-void lege_beispielsicherung_ab() {
-    const std::string kopf = kurzname + "00000.W01";
-    const std::string daten = kurzname + "00000.001";
-    if (!platform::file_exists(quellpfad + kopf)) return;
-    const std::string ordner = "C:" + sicher_ordner + "\\";
-    platform::make_directory("C:" + sicher_ordner);
+// What a run that stopped on the way left under temporary names: of the entries of the
+// package, of the documents and of the sample backup.
+void raeume_reste_weg(const PaketIndex& index) {
+    for (int k = 1; k <= index.anzahl(); ++k)
+        if (!index.name(k).empty()) raeume_vorlaeufig_weg(index.name(k));
+    for (const std::string& dokument : kDokumente)
+        raeume_vorlaeufig_weg("\\ZARUZORI\\" + dokument);
+    for (const char* endung : {"00000.W01", "00000.001"})
+        raeume_vorlaeufig_weg("C:" + sicher_ordner + "\\" + kurzname + endung);
     platform::io_result();
-    if (kopiere_datei(quellpfad + kopf, ordner + "~" + kopf, true) &&
-        kopiere_datei(quellpfad + daten, ordner + "~" + daten, true) &&
-        (!platform::file_exists(ordner + daten) || platform::delete_file(ordner + daten)) &&
-        platform::rename_file(ordner + "~" + kopf, ordner + kopf) == 0 &&
-        platform::rename_file(ordner + "~" + daten, ordner + daten) == 0)
-        platform::flush_directory("C:" + sicher_ordner);
-    for (const std::string& name : {kopf, daten})
-        if (platform::file_exists(ordner + "~" + name)) platform::delete_file(ordner + "~" + name);
+}
+
+// Whether the target of an entry is open elsewhere: the rename over it was refused, and an
+// open for writing is refused as in use.
+bool in_gebrauch(const std::string& name) {
+    platform::File f;
+    f.assign(name);
+    f.reset(1, 2);
+    const bool belegt = platform::io_result() == platform::kSharingViolation;
+    if (f.is_open()) f.close();
+    platform::io_result();
+    return belegt;
+}
+
+// The files of the package written under their temporary names, open and not yet on the
+// disk. They are written through together (the disk takes the earlier ones while the later
+// ones are written, as it does for a copy followed by one sync), then each takes the place
+// of the old file; the folders that got names are written through last. What is left under
+// a temporary name when the object goes (after a failure) is removed.
+class NeueDateien {
+public:
+    NeueDateien() = default;
+    NeueDateien(const NeueDateien&) = delete;
+    NeueDateien& operator=(const NeueDateien&) = delete;
+    ~NeueDateien() { verwirf(); }
+
+    // Writes the blocks of an entry under its temporary name. False when the file cannot be
+    // created (its code in io_fehler); otherwise ergebnis tells how the block copy went, and
+    // a file that did not get all its blocks is gone.
+    bool schreibe(const std::string& name, Quelle& quelle, std::uint16_t bloecke, Puffer& puffer,
+                  BlockErgebnis& ergebnis) {
+        auto datei = std::make_unique<platform::File>();
+        datei->assign(vorlaeufiger_name(name));
+        datei->rewrite(1);
+        io_fehler = platform::io_result();
+        if (io_fehler != 0) return false;
+        {
+            DateiSenke senke(*datei);
+            ergebnis = lies_bloecke(quelle, bloecke, &senke, puffer);
+        }
+        offen_.push_back({name, std::move(datei)});
+        if (!ergebnis.ok()) verwirf();
+        return true;
+    }
+
+    // Writes every file written so far through to the disk and renames it over the old one.
+    // False after a failure, which has been reported: a failed flush as a failed write (5),
+    // a refused rename as the creation of the target (6), with 32 when the target is open
+    // elsewhere; a document open in a viewer is left as it is.
+    bool setze_ein() {
+        for (Datei& d : offen_) {
+            d.datei->flush();
+            io_fehler = platform::io_result();
+            if (io_fehler != 0) {
+                const std::string name = d.name;
+                verwirf();
+                melde_fehler(kZielSchreiben, name);
+                return false;
+            }
+            d.datei->close();
+            platform::io_result();
+        }
+        while (!offen_.empty()) {
+            const std::string name = offen_.front().name;
+            offen_.erase(offen_.begin());
+            io_fehler = veroeffentliche(name, false);
+            if ((io_fehler == platform::kAccessDenied ||
+                 io_fehler == platform::kSharingViolation) &&
+                in_gebrauch(name))
+                io_fehler = platform::kSharingViolation;
+            if (io_fehler == platform::kSharingViolation && name.find(".pdf") != std::string::npos)
+                io_fehler = 0;
+            if (io_fehler != 0) {
+                melde_fehler(kZielAnlegen, name);
+                return false;
+            }
+            ordner_.insert(ordner_von(name));
+        }
+        return true;
+    }
+
+    // Writes the folders that got names through to the disk; false after a failure, which
+    // has been reported as a failed write (5) with the folder's name.
+    bool schreibe_ordner_durch() {
+        for (const std::string& o : ordner_) {
+            io_fehler = platform::flush_directory(o);
+            if (io_fehler != 0) {
+                melde_fehler(kZielSchreiben, o);
+                return false;
+            }
+        }
+        return true;
+    }
+
+private:
+    void verwirf() {
+        for (Datei& d : offen_) {
+            if (d.datei->is_open()) d.datei->close();
+            platform::io_result();
+            platform::delete_file(vorlaeufiger_name(d.name));
+        }
+        offen_.clear();
+    }
+
+    struct Datei {
+        std::string name;
+        std::unique_ptr<platform::File> datei;
+    };
+    std::vector<Datei> offen_;
+    std::set<std::string> ordner_;
+};
+
+// The sample backup appears whole or not at all, as a backup of the backup run does: both
+// files are copied under their temporary names and written through to the disk, an older
+// data volume goes, then the header and last the data volume, by which the restore lists a
+// backup, get their names (each rename written through). Failures are dropped: the medium
+// still holds the sample.
+void lege_beispielsicherung_ab() {
+    const std::string quelle = quellpfad + kurzname + "00000";
+    if (!platform::file_exists(quelle + ".W01")) return;
+    const std::string ordner = "C:" + sicher_ordner;
+    const std::string kopf = ordner + "\\" + kurzname + "00000.W01";
+    const std::string daten = ordner + "\\" + kurzname + "00000.001";
+    lege_ordner_an(ordner);
+    if (kopiere_datei(quelle + ".W01", vorlaeufiger_name(kopf), true) &&
+        kopiere_datei(quelle + ".001", vorlaeufiger_name(daten), true) &&
+        (!platform::file_exists(daten) || platform::delete_file(daten)) &&
+        veroeffentliche(kopf) == 0)
+        veroeffentliche(daten);
+    raeume_vorlaeufig_weg(kopf);
+    raeume_vorlaeufig_weg(daten);
     platform::io_result();
 }
 
@@ -127,6 +259,8 @@ void entpacke(const StatusZeile& status) {
         return melde_fehler(kIndexLesen, index.name(k));
     }
 
+    raeume_reste_weg(index);
+    NeueDateien neue;
     {
         // The data file is read ahead on a thread until the source is gone: closed after it.
         VorausQuelle quelle(daten);
@@ -137,30 +271,20 @@ void entpacke(const StatusZeile& status) {
             status(kurz(name + " wird kopiert", 73));
             warte(10);
 
+            // Each file is written whole under its temporary name; it takes the place of the
+            // old one when it is on the disk, so that the old file stays whole until then.
             int schritt = kZielAnlegen;
-            platform::File ziel;
-            ziel.assign(name);
-            ziel.rewrite(1);
-            io_fehler = platform::io_result();
             BlockErgebnis ergebnis;
-            if (io_fehler == 0) {
-                DateiSenke senke(ziel);
-                ergebnis = lies_bloecke(quelle, index.bloecke(k), &senke, puffer);
-            } else if (io_fehler == platform::kSharingViolation &&
-                       name.find(".pdf") != std::string::npos) {
-                io_fehler = 0;
-                ergebnis = lies_bloecke(quelle, index.bloecke(k), nullptr, puffer);
-            } else {
+            if (!neue.schreibe(name, quelle, index.bloecke(k), puffer, ergebnis))
                 return melde_fehler(schritt, name);
-            }
-            ziel.close();
-            platform::io_result();
             if (!ergebnis.ok()) {
                 bewerte(ergebnis, schritt);
                 return melde_fehler(schritt, name);
             }
 
+            // The start-up check reads the text database, the first file, in its place.
             if (k == 1) {
+                if (!neue.setze_ein()) return;
                 pruef_umgebung(&tu_nichts);
                 if (!lauf_ok) {
                     sanduhr_aus();
@@ -173,6 +297,7 @@ void entpacke(const StatusZeile& status) {
     daten.close();
     index_datei.close();
     platform::io_result();
+    if (!neue.setze_ein() || !neue.schreibe_ordner_durch()) return;
     lauf_ok = true;
     status("Alle Programmdateien erfolgreich kopiert");
 

@@ -11,8 +11,10 @@ namespace felmor {
 using StatusZeile = std::function<void(const std::string&)>;
 
 // Writes every file of the package, runs the start-up check after the first, copies the
-// documents and stages the sample backup in C:\WSICH-FELMORD. Sets lauf_ok and io_fehler;
-// every failure has been shown to the user when lauf_ok is false.
+// documents and stages the sample backup in C:\WSICH-FELMORD. Every file is written whole
+// under a temporary name and renamed over the old one, and the folders are written through:
+// a run that stops leaves each file old or new, and success means all is on the disk. Sets
+// lauf_ok and io_fehler; every failure has been shown to the user when lauf_ok is false.
 void entpacke(const StatusZeile& status);
 
 }  // namespace felmor

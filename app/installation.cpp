@@ -181,10 +181,10 @@ void installiere(SetupOberflaeche& fenster) {
     fenster.sperre_knoepfe();
     // Folders that exist already are no error. One that cannot be made stops the run with its
     // reason (no right to the drive, a write-protected medium), which the first file written
-    // into it would hide behind "path not found".
+    // into it would hide behind "path not found". Each new folder is written through in its
+    // parent.
     for (const char* ordner : kOrdnerbaum) {
-        platform::make_directory(ordner);
-        if (const int code = platform::io_result(); code != 0 && code != platform::kAlreadyExists) {
+        if (const int code = lege_ordner_an(ordner); code != 0 && code != platform::kAlreadyExists) {
             show_message(std::string("Der Ordner ") + ordner +
                          " konnte nicht angelegt werden (Fehler " + zahl_text(code, 0) + ").");
             return;
@@ -217,7 +217,10 @@ void installiere(SetupOberflaeche& fenster) {
 void bringe_auf_stand(SetupOberflaeche& fenster, bool gesichert) {
     const int lesefehler = lies_stamm();
     lauf_ok = true;
-    if (stamm.ist_aktuell()) return;
+    if (stamm.ist_aktuell()) {
+        lauf_ok = vollende_umsetzung();
+        return;
+    }
     // Data that this run did not bring along are the user's own: they are saved before the
     // conversion changes them.
     if (!gesichert && braucht_sicherung(lesefehler) &&

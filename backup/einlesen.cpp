@@ -7,6 +7,7 @@
 #include "backup/datensicher.h"
 #include "backup/datensicherlw.h"
 #include "backup/format.h"
+#include "backup/sichern.h"
 #include "backup/sicherzustand.h"
 #include "platform/codepage.h"
 #include "platform/codes.h"
@@ -56,16 +57,6 @@ bool stand_lesbar() {
     if (f.is_open()) f.close();
     platform::io_result();
     return ok;
-}
-
-void lege_stand_an() {
-    platform::File f;
-    f.assign(stand_datei);
-    f.rewrite(kSicherStandGroesse);
-    SicherStand s;
-    f.write(s.bytes.data());
-    f.close();
-    platform::io_result();
 }
 
 // Reads the header of the chosen backup and checks it; false when it cannot be used.
@@ -323,7 +314,8 @@ void einlesen() {
                     break;
                 }
             }
-            lege_stand_an();
+            // Written whole, as the backup run writes it.
+            schreib_stand(SicherStand{});
         }
         waehle_sicherung();
         if (taste == 27) {

@@ -8,6 +8,7 @@
 #include "platform/codes.h"
 #include "platform/file.h"
 #include "platform/find.h"
+#include "runtime/helfer.h"
 #include "runtime/meldung.h"
 #include "runtime/zustand.h"
 
@@ -35,8 +36,9 @@ bool leer(const std::string& name) {
     return ist_leer;
 }
 
-// Creates a file in the current folder of the backup drive and deletes it again. The
-// result of the creation: 0, or the code that tells why the drive takes no file.
+// Creates a file in the current folder of the backup drive, deletes it again and writes the
+// folder through to the disk. The result of the creation: 0, or the code that tells why the
+// drive takes no file.
 int schreibtest() {
     int r = 0;
     for (int k = 0; k < kTestnamen; ++k) {
@@ -54,6 +56,8 @@ int schreibtest() {
         if (r == 0) {
             f.close();
             f.erase();
+            // The test leaves no name behind, also after a power loss.
+            platform::flush_directory(ordner_von(name));
         }
         break;
     }

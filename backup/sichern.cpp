@@ -102,22 +102,6 @@ std::int64_t hoechstbedarf() {
     return bedarf;
 }
 
-// Writes the counter record whole: under a temporary name, on the disk, then renamed over
-// the counter file, so that a run that stops on the way leaves the old record or the new
-// one. The counter file must be closed. Returns the result code.
-int schreib_stand(const SicherStand& s) {
-    platform::File f;
-    f.assign(kStandNeu);
-    f.rewrite(kSicherStandGroesse);
-    f.write(s.bytes.data());
-    f.flush();
-    if (f.is_open()) f.close();
-    int code = platform::io_result();
-    if (code == 0) code = platform::rename_file(kStandNeu, stand_datei);
-    if (code != 0) platform::delete_file(kStandNeu);
-    return code;
-}
-
 // Reads the counter record; a missing or short counter file is made anew with zeros. The
 // file stays open, so that no second run takes it at the same time. False when the counter
 // file is there but cannot be opened or read (in use, no right to it).
@@ -397,6 +381,19 @@ bool schreibe_sicherung() {
 }
 
 }  // namespace
+
+int schreib_stand(const SicherStand& s) {
+    platform::File f;
+    f.assign(kStandNeu);
+    f.rewrite(kSicherStandGroesse);
+    f.write(s.bytes.data());
+    f.flush();
+    if (f.is_open()) f.close();
+    int code = platform::io_result();
+    if (code == 0) code = platform::rename_file(kStandNeu, stand_datei);
+    if (code != 0) platform::delete_file(kStandNeu);
+    return code;
+}
 
 void sichern() {
     fortschritt_zaehler = 0;

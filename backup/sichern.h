@@ -7,11 +7,18 @@
 #include <string>
 #include <vector>
 
+#include "backup/format.h"
+
 namespace felmor {
 
 // The backup run of the backup/restore window. Results: lauf_ok, the new backup's two
 // files, the advanced counter file and a closing message.
 void sichern();
+
+// Writes the counter record whole: under a temporary name, on the disk, then renamed over
+// the counter file \ZARUZORI\ss.dat, so that a run that stops on the way leaves the old
+// record or the new one. The counter file must be closed. Returns the result code.
+int schreib_stand(const SicherStand& s);
 
 // Prepares the target: drive check, backup folder, free space, what an interrupted run
 // left there, the new backup's number and name, and its data volume under the temporary

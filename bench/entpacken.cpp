@@ -1,7 +1,9 @@
-// The package extraction against cp of the same files, as a ratio of wall times in one run
-// (without the 10 ms pause per file in which the status line is painted: the first pass of
-// each pause lets the tick count run on by 10 ms), and the peak memory while extracting, once
-// for the package of 30 files and once for a package of one large entry.
+// The package extraction against cp of the same files followed by sync of the copies and
+// their folder (the extraction writes every file through to the disk before it takes its
+// name, so both sides are equally durable), as a ratio of wall times in one run (without the
+// 10 ms pause per file in which the status line is painted: the first pass of each pause lets
+// the tick count run on by 10 ms), and the peak memory while extracting, once for the package
+// of 30 files and once for a package of one large entry.
 // Usage: bench_entpacken [MB in all] [MB of the single large entry, 0 = none]
 #include "app/entpacken.h"
 
@@ -112,7 +114,7 @@ int main(int argc, char** argv) {
         const long vorher = vorher_kb();
         for (int runde = 0; runde < 5; ++runde) {
             u.vorbereiten();
-            const double k = bench::cp_ordner(u.d / "src", u.c / "cp");
+            const double k = bench::cp_ordner(u.d / "src", u.c / "cp", true);
             if (k < 0) return 1;
             best_cp = std::min(best_cp, k);
 
@@ -123,7 +125,7 @@ int main(int argc, char** argv) {
         }
         const long zuwachs = zuwachs_seit(vorher);
         std::printf(
-            "extraction of 30 files, %llu MB: %.3f s (pauses left out), cp %.3f s, "
+            "extraction of 30 files, %llu MB: %.3f s (pauses left out), cp+sync %.3f s, "
             "ratio %.2f, peak memory growth %ld KB\n",
             static_cast<unsigned long long>(mb), best_ours, best_cp, best_ours / best_cp, zuwachs);
         bench::melde("entpacken", {{"mb", static_cast<double>(mb)},

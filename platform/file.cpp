@@ -16,6 +16,24 @@ namespace platform {
 
 using seams::Op;
 
+namespace {
+
+// Hands a change to the recorder of the seams, when one is attached.
+void note(Op op, const std::string& path, int handle = -1, const std::string& to = {},
+          bool cut = false, bool through = false) {
+    if (!seams::recording_changes()) return;
+    seams::Change c;
+    c.op = op;
+    c.path = path;
+    c.to = to;
+    c.handle = handle;
+    c.cut = cut;
+    c.through = through;
+    seams::record_change(c);
+}
+
+}  // namespace
+
 File::~File() {
     if (fd_ >= 0) sys::close(fd_);
 }
@@ -73,6 +91,7 @@ void File::rewrite(std::uint32_t record_size) {
     }
     fd_ = fd;
     writable_ = true;
+    note(Op::kCreate, r.host, fd, {}, r.exists && bytes != 0);
 }
 
 void File::create_new(std::uint32_t record_size) {
@@ -87,6 +106,7 @@ void File::create_new(std::uint32_t record_size) {
         return set_io_result(code == kAlreadyExists ? kFileExists : code);
     fd_ = fd;
     writable_ = true;
+    note(Op::kCreate, r.host, fd);
 }
 
 std::size_t File::read(void* buf) {
@@ -110,6 +130,7 @@ void File::write(const void* buf) {
     if (!writable_) return set_io_result(kAccessDenied);
     int code;
     std::size_t put = sys::write(fd_, buf, rec_, code);
+    if (put > 0) note(Op::kWrite, name_, fd_);
     if (code != 0)
         set_io_result(code);
     else if (put < rec_)
@@ -136,6 +157,7 @@ void File::block_write(const void* buf, std::size_t count, std::size_t* done) {
     if (!writable_) return set_io_result(kAccessDenied);
     int code;
     std::size_t put = sys::write(fd_, buf, count * rec_, code);
+    if (put > 0) note(Op::kWrite, name_, fd_);
     if (done != nullptr) *done = put / rec_;
     if (code != 0) return set_io_result(code);
     if (done == nullptr && put < count * rec_) set_io_result(kWriteFault);
@@ -154,6 +176,7 @@ void File::write_pieces(const std::span<const std::uint8_t>* pieces, std::size_t
     }
     int code = 0;
     *done = n > 0 ? sys::write_pieces(fd_, pieces, n, code) : 0;
+    if (n > 0) note(Op::kWrite, name_, fd_);
     if (code != 0) return set_io_result(code);
     if (fault != 0) set_io_result(fault);
 }
@@ -181,6 +204,7 @@ File::CopyEnd File::copy_to(File& target, std::size_t count, std::size_t* read,
     }
     if (!target.writable_) return fail(CopyEnd::kTarget, kAccessDenied);
     std::size_t moved = 0;
+    note(Op::kWrite, target.name_, target.fd_);
     const bool ended = sys::copy(fd_, target.fd_, count, moved);
     *read = *written = moved;
     if (ended || *read == count) return CopyEnd::kNone;
@@ -206,7 +230,9 @@ void File::flush() {
     if (int f = seams::fault_for(Op::kFlush)) return set_io_result(f);
     if (!check_open()) return;
     if (!writable_) return set_io_result(kAccessDenied);
-    set_io_result(sys::flush(fd_));
+    const int code = sys::flush(fd_);
+    if (code == kOk) note(Op::kFlush, name_, fd_);
+    set_io_result(code);
 }
 
 std::int64_t File::last_write_time() {
@@ -275,7 +301,9 @@ void File::erase() {
     if (r.code != 0) return set_io_result(r.code);
     if (!r.exists) return set_io_result(kFileNotFound);
     if (is_dir(r.host)) return set_io_result(kAccessDenied);
-    set_io_result(sys::remove_file(r.host));
+    const int code = sys::remove_file(r.host);
+    if (code == kOk) note(Op::kErase, r.host);
+    set_io_result(code);
 }
 
 void make_directory(const std::string& win_path) {
@@ -284,14 +312,18 @@ void make_directory(const std::string& win_path) {
     if (r.code != 0) return set_io_result(r.code);
     if (r.exists) return set_io_result(kAlreadyExists);  // as CreateDirectory answers
     if (sys::folder_write_protected(r.host)) return set_io_result(kWriteProtected);
-    set_io_result(sys::make_folder(r.host));
+    const int code = sys::make_folder(r.host);
+    if (code == kOk) note(Op::kMkDir, r.host);
+    set_io_result(code);
 }
 
 void remove_directory(const std::string& win_path) {
     if (int f = seams::fault_for(Op::kRmDir)) return set_io_result(f);
     Resolved r = resolve(win_path);
     if (r.code != 0) return set_io_result(r.code);
-    set_io_result(sys::remove_folder(r));
+    const int code = sys::remove_folder(r);
+    if (code == kOk) note(Op::kRmDir, r.host);
+    set_io_result(code);
 }
 
 bool file_exists(const std::string& win_path) {
@@ -303,10 +335,13 @@ bool delete_file(const std::string& win_path) {
     if (seams::fault_for(Op::kErase) != 0) return false;
     Resolved r = resolve(win_path);
     if (r.code != 0 || !r.exists || is_dir(r.host)) return false;
-    return sys::remove_file(r.host) == kOk;
+    if (sys::remove_file(r.host) != kOk) return false;
+    note(Op::kErase, r.host);
+    return true;
 }
 
-int rename_file(const std::string& from_win_path, const std::string& to_win_path) {
+int rename_file(const std::string& from_win_path, const std::string& to_win_path,
+                bool write_through) {
     if (int f = seams::fault_for(Op::kRename)) return f;
     Resolved from = resolve(from_win_path);
     if (from.code != 0) return from.code;
@@ -318,7 +353,9 @@ int rename_file(const std::string& from_win_path, const std::string& to_win_path
     if (to.exists && (is_dir(to.host) || sys::read_only(to.host))) return kAccessDenied;
     if (sys::folder_write_protected(from.host) || sys::folder_write_protected(to.host))
         return kWriteProtected;
-    return sys::rename(from.host, to.host);
+    const int code = sys::rename(from.host, to.host, write_through);
+    if (code == kOk) note(Op::kRename, from.host, -1, to.host, false, write_through);
+    return code;
 }
 
 int flush_directory(const std::string& win_path) {
@@ -326,7 +363,9 @@ int flush_directory(const std::string& win_path) {
     Resolved r = resolve(win_path);
     if (r.code != 0) return r.code;
     if (!r.exists || !is_dir(r.host)) return kPathNotFound;
-    return sys::flush_folder(r.host);
+    const int code = sys::flush_folder(r.host);
+    if (code == kOk) note(Op::kFlush, r.host);
+    return code;
 }
 
 std::string host_path(const std::string& win_path) {

@@ -136,12 +136,15 @@ bool file_exists(const std::string& win_path);
 bool delete_file(const std::string& win_path);
 
 // Rename a closed file, replacing a file of the new name, as one step that either happens
-// whole or not at all, and write the change through to the disk. Both names lie in the same
+// whole or not at all, and write the change through to the disk. Without write_through the
+// change reaches the disk with the next flush_directory of the folder (several renames in a
+// folder, one flush). Both names lie in the same
 // folder or at least on the same drive (else 17). Returns the result code and leaves no
 // pending result: 2 source missing, 3 folder or drive missing, 5 source or target a folder,
 // target read-only or open elsewhere, 19 folder write-protected, 32 source open elsewhere
 // (either also in this process), 123 invalid name.
-int rename_file(const std::string& from_win_path, const std::string& to_win_path);
+int rename_file(const std::string& from_win_path, const std::string& to_win_path,
+                bool write_through = true);
 
 // Write a folder's entries (names created, renamed or deleted in it) through to the disk.
 // Returns the result code and leaves no pending result: 3 folder or drive missing, 21.

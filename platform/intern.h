@@ -72,4 +72,7 @@ int platform_id_override();
 bool recording_tones();
 // Record a tone; advance moves the tick offset by its duration (nothing was waited).
 void record_tone(std::uint32_t frequency, std::uint32_t ms, bool advance);
+// Whether a recorder of changes is attached, and the change handed to it.
+bool recording_changes();
+void record_change(const Change& change);
 }  // namespace platform::seams

@@ -25,6 +25,8 @@ struct State {
     std::vector<Fault> faults;
     std::array<int, static_cast<int>(Op::kCount)> counts{};
     int dead_at = 0;  // kAny count at which the process ends; 0: never
+    void (*before_dead)() = nullptr;
+    Recorder recorder = nullptr;
 };
 
 State& st() {
@@ -78,10 +80,20 @@ void stop_dead_at(int nth) {
     st().dead_at = nth > 0 ? st().counts[static_cast<int>(Op::kAny)] + nth : 0;
 }
 
+void record_changes(Recorder recorder) { st().recorder = recorder; }
+bool recording_changes() { return st().recorder != nullptr; }
+void record_change(const Change& change) {
+    if (st().recorder != nullptr) st().recorder(change);
+}
+void at_dead_stop(void (*before)()) { st().before_dead = before; }
+
 int fault_for(Op kind) {
     auto& s = st();
     int any = ++s.counts[static_cast<int>(Op::kAny)];
-    if (any == s.dead_at) end_dead(kDeadStopExit);
+    if (any == s.dead_at) {
+        if (s.before_dead != nullptr) s.before_dead();
+        end_dead(kDeadStopExit);
+    }
     int own = kind == Op::kAny ? any : ++s.counts[static_cast<int>(kind)];
     for (auto it = s.faults.begin(); it != s.faults.end(); ++it) {
         if ((it->kind == kind && it->nth == own) || (it->kind == Op::kAny && it->nth == any)) {

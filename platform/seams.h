@@ -48,6 +48,32 @@ int fault_for(Op kind);
 inline constexpr int kDeadStopExit = 86;
 void stop_dead_at(int nth);
 
+// Recording of what the file operations change on the disks, for tests of the order in which
+// a run writes (the power-loss model and the check of the protocol). After each operation
+// that succeeded, the recorder gets the change with host paths (a file written or flushed
+// through its handle: the Windows name it was assigned):
+//   kCreate  a file created, or an existing one opened afresh (cut: it held bytes, now gone);
+//            handle: the new handle
+//   kWrite   bytes written through handle
+//   kFlush   a file written through to the disk (handle), or a folder (path, handle -1)
+//   kErase   path deleted
+//   kRename  path renamed to to; through: both folders written through with it
+//   kMkDir, kRmDir  the folder path made or removed
+struct Change {
+    Op op = Op::kAny;
+    std::string path;
+    std::string to;
+    int handle = -1;
+    bool cut = false;
+    bool through = false;
+};
+using Recorder = void (*)(const Change&);
+// nullptr switches the recording off.
+void record_changes(Recorder recorder);
+
+// Runs at the dead stop, right before the process ends (nullptr: nothing runs).
+void at_dead_stop(void (*before)());
+
 // Everything back to the defaults.
 void reset_all();
 

@@ -67,8 +67,9 @@ int remove_file(const std::string& host);
 // 32 for the current directory).
 int make_folder(const std::string& host);
 int remove_folder(const Resolved& folder);
-// Renames a closed file over another of the same drive, written through to the disk.
-int rename(const std::string& from_host, const std::string& to_host);
+// Renames a closed file over another of the same drive; with write_through the change is on
+// the disk when the call returns.
+int rename(const std::string& from_host, const std::string& to_host, bool write_through);
 // Writes a folder's entries through to the disk.
 int flush_folder(const std::string& host);
 

@@ -95,6 +95,42 @@ bool kopiere_datei(const std::string& quelle, const std::string& ziel, bool durc
     }
 }
 
+std::string vorlaeufiger_name(const std::string& pfad) {
+    const std::size_t schnitt = pfad.find_last_of("\\:");
+    const std::size_t name = schnitt == std::string::npos ? 0 : schnitt + 1;
+    return pfad.substr(0, name) + "~" + pfad.substr(name);
+}
+
+int veroeffentliche(const std::string& pfad, bool durchschreiben) {
+    const std::string vorlaeufig = vorlaeufiger_name(pfad);
+    const int code = platform::rename_file(vorlaeufig, pfad, durchschreiben);
+    if (code != 0) platform::delete_file(vorlaeufig);
+    return code;
+}
+
+void raeume_vorlaeufig_weg(const std::string& pfad) {
+    const std::string vorlaeufig = vorlaeufiger_name(pfad);
+    if (platform::file_exists(vorlaeufig)) platform::delete_file(vorlaeufig);
+}
+
+std::string ordner_von(const std::string& pfad) {
+    const std::size_t schnitt = pfad.find_last_of('\\');
+    if (schnitt == std::string::npos) {
+        const std::size_t laufwerk = pfad.find(':');
+        return laufwerk == std::string::npos ? "." : pfad.substr(0, laufwerk + 1) + ".";
+    }
+    std::string ordner = pfad.substr(0, schnitt);
+    if (ordner.empty() || ordner.back() == ':') ordner += '\\';
+    return ordner;
+}
+
+int lege_ordner_an(const std::string& pfad) {
+    platform::make_directory(pfad);
+    const int code = platform::io_result();
+    if (code == 0 || code == platform::kAlreadyExists) platform::flush_directory(ordner_von(pfad));
+    return code;
+}
+
 void setze_cursor_routinen(void (*an)(), void (*aus)()) {
     g_sanduhr_an = an;
     g_sanduhr_aus = aus;

@@ -267,11 +267,12 @@ int remove_folder(const Resolved& folder) {
     return ::rmdir(folder.host.c_str()) == 0 ? kOk : code_from_errno(errno);
 }
 
-int rename(const std::string& from_host, const std::string& to_host) {
+int rename(const std::string& from_host, const std::string& to_host, bool write_through) {
     if (locked_elsewhere(from_host)) return kSharingViolation;
     // A file in use is not replaced; Windows refuses that as access denied.
     if (to_host != from_host && locked_elsewhere(to_host)) return kAccessDenied;
     if (::rename(from_host.c_str(), to_host.c_str()) != 0) return code_from_errno(errno);
+    if (!write_through) return kOk;
     // Written through: the new entry (and the old one's removal) are on the disk.
     const std::string from_folder = parent_of(from_host);
     const std::string to_folder = parent_of(to_host);

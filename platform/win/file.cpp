@@ -153,9 +153,9 @@ int remove_folder(const Resolved& folder) {
 }
 
 // Written through: the call returns when the new entry is on the disk.
-int rename(const std::string& from_host, const std::string& to_host) {
+int rename(const std::string& from_host, const std::string& to_host, bool write_through) {
     if (!MoveFileExA(from_host.c_str(), to_host.c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+                     MOVEFILE_REPLACE_EXISTING | (write_through ? MOVEFILE_WRITE_THROUGH : 0)))
         return last_code();
     return kOk;
 }

@@ -14,6 +14,7 @@
 #include "platform/drives.h"
 #include "platform/file.h"
 #include "platform/seams.h"
+#include "runtime/textdb.h"
 #include "runtime/zustand.h"
 #include "setup_hilfen.h"
 #include "support/antworten.h"
@@ -156,7 +157,8 @@ TEST_F(Entpacken, OtherFileInUseStopsTheRun) {
     EXPECT_EQ(read_file(ziel("ZARUZORI/FELMOR.EXE")), "laeuft");
 }
 
-// Each failure: its message, lauf_ok false, nothing after the failing entry, no documents.
+// Each failure: its message, lauf_ok false, nothing of the failing entry (no part of it, no
+// temporary file), nothing after it, no documents.
 TEST_F(Entpacken, FailuresAreReportedWithStepCodeAndName) {
     const PaketBytes gut = packe({textdatenbank(),
                                   {"\\ZARUZORI\\zwei.bin", muster(40000, 6)},
@@ -167,9 +169,7 @@ TEST_F(Entpacken, FailuresAreReportedWithStepCodeAndName) {
         PaketBytes paket;
         const char* code;  // step/code
         std::string name;
-        std::size_t zwei;  // bytes of zwei.bin left on the drive (npos: none)
     };
-    const std::size_t keine = std::string::npos;
     PaketBytes zu_viele = gut, index_kurz = gut, block_lang = gut, daten_kurz = gut,
                name_lang = gut, ordner = packe({textdatenbank(), {"\\ZARUZORI\\NEU\\x.dat", "x"}});
     zu_viele.index[0] = 31;
@@ -181,13 +181,15 @@ TEST_F(Entpacken, FailuresAreReportedWithStepCodeAndName) {
     for (int i = 0; i < 60; ++i) name_lang.index[1 + 63 + 1 + i] = 'N';
     const std::string tdb_name = "\\ZARUZORI\\TDB\\text.txt", zwei = "\\ZARUZORI\\zwei.bin";
     const std::vector<Fall> faelle = {
-        {"count above 30", zu_viele, "3/13", tdb_name, keine},
-        {"short index", index_kurz, "3/100", tdb_name, keine},
-        {"name longer than 60", name_lang, "3/13", std::string(60, 'N'), keine},
-        {"block above 16384", block_lang, "4/13", zwei, 0},
-        {"data end early", daten_kurz, "4/100", zwei, 16384},
-        {"write fails", gut, "5/112", zwei, 16384},
-        {"folder missing", ordner, "6/3", "\\ZARUZORI\\NEU\\x.dat", keine},
+        {"count above 30", zu_viele, "3/13", tdb_name},
+        {"short index", index_kurz, "3/100", tdb_name},
+        {"name longer than 60", name_lang, "3/13", std::string(60, 'N')},
+        {"block above 16384", block_lang, "4/13", zwei},
+        {"data end early", daten_kurz, "4/100", zwei},
+        {"write fails", gut, "5/112", zwei},
+        {"flush fails", gut, "5/162", zwei},
+        {"rename fails", gut, "6/19", zwei},
+        {"folder missing", ordner, "6/3", "\\ZARUZORI\\NEU\\x.dat"},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.was);
@@ -195,12 +197,17 @@ TEST_F(Entpacken, FailuresAreReportedWithStepCodeAndName) {
             std::filesystem::remove(ziel(d));
         schreib_medium(medium, f.paket);
         write_file(medium + "/FELMOR-Handbuch.pdf", "PDF");
+        using platform::seams::Op;
         if (std::string(f.was) == "write fails") {
             // The writes of the text database, then the first block of zwei.bin.
             const int tdb_bloecke = static_cast<int>((demo_texte().size() + 16383) / 16384);
-            platform::seams::inject_fault(platform::seams::Op::kWrite, tdb_bloecke + 2,
-                                          platform::kDiskFull);
+            platform::seams::inject_fault(Op::kWrite, tdb_bloecke + 2, platform::kDiskFull);
         }
+        // The second file of each kind is zwei.bin's.
+        if (std::string(f.was) == "flush fails")
+            platform::seams::inject_fault(Op::kFlush, 2, platform::kMediumFailed);
+        if (std::string(f.was) == "rename fails")
+            platform::seams::inject_fault(Op::kRename, 2, platform::kWriteProtected);
         Antworten a;
         a.klick("OK");
         entpacke_paket();
@@ -208,10 +215,8 @@ TEST_F(Entpacken, FailuresAreReportedWithStepCodeAndName) {
         EXPECT_FALSE(lauf_ok);
         ASSERT_EQ(a.gezeigt.size(), 1u);
         EXPECT_EQ(a.gezeigt[0].text, fehlertext(f.code, f.name));
-        if (f.zwei == keine)
-            EXPECT_FALSE(exists(ziel("ZARUZORI/zwei.bin")));
-        else
-            EXPECT_EQ(read_file(ziel("ZARUZORI/zwei.bin")), muster(40000, 6).substr(0, f.zwei));
+        EXPECT_FALSE(exists(ziel("ZARUZORI/zwei.bin")));
+        EXPECT_FALSE(exists(ziel("ZARUZORI/~zwei.bin")));
         EXPECT_FALSE(exists(ziel("ZARUZORI/drei.txt")));
         EXPECT_FALSE(exists(ziel("ZARUZORI/FELMOR-Handbuch.pdf")));
     }
@@ -240,6 +245,51 @@ TEST_F(Entpacken, FailedStartUpCheckEndsTheExtraction) {
     EXPECT_EQ(a.gezeigt[0].text, "DATEIEN fehlen; führen Sie bitte den SETUP-Lauf nochmals durch.");
     EXPECT_EQ(read_file(ziel("ZARUZORI/eins.txt")), "1");
     EXPECT_FALSE(exists(ziel("ZARUZORI/zwei.txt")));
+}
+
+// An update: each old program file stays whole until its new one is whole and on the disk,
+// and what an interrupted run left under temporary names goes.
+TEST_F(Entpacken, TheOldFileStaysUntilTheNewOneIsWhole) {
+    write_file(ziel("ZARUZORI/FELMOR.EXE"), "die alte Version");
+    write_file(ziel("ZARUZORI/~FELMOR.EXE"), "Rest eines Laufs");
+    write_file(ziel("ZARUZORI/~FELMOR-Handbuch.pdf"), "Rest");
+    make_dirs(ziel("WSICH-FELMORD"));
+    write_file(ziel("WSICH-FELMORD/~MOR00000.001"), "Rest");
+    const std::string neu = muster(40000, 7);
+    schreib_medium(medium, packe({textdatenbank(), {"\\ZARUZORI\\FELMOR.EXE", neu}}));
+    // The second block of the new program file cannot be written.
+    const int tdb_bloecke = static_cast<int>((demo_texte().size() + 16383) / 16384);
+    platform::seams::inject_fault(platform::seams::Op::kWrite, tdb_bloecke + 2,
+                                  platform::kDiskFull);
+    Antworten a;
+    a.klick("OK");
+    entpacke_paket();
+    platform::seams::clear_faults();
+    EXPECT_FALSE(lauf_ok);
+    EXPECT_EQ(read_file(ziel("ZARUZORI/FELMOR.EXE")), "die alte Version");
+    for (const char* rest : {"ZARUZORI/~FELMOR.EXE", "ZARUZORI/~FELMOR-Handbuch.pdf",
+                             "WSICH-FELMORD/~MOR00000.001"})
+        EXPECT_FALSE(exists(ziel(rest))) << rest;
+
+    // The next run (a process of its own, which has not opened the text database yet).
+    textdb_zuruecksetzen();
+    entpacke_paket();
+    EXPECT_TRUE(lauf_ok);
+    EXPECT_TRUE(read_file(ziel("ZARUZORI/FELMOR.EXE")) == neu);
+}
+
+// A folder, or a read-only file, where a program file goes: reported as the creation of
+// the target, as before.
+TEST_F(Entpacken, ATargetThatCannotBeReplacedIsReported) {
+    make_dirs(ziel("ZARUZORI/ORDNER.EXE"));
+    schreib_medium(medium, packe({textdatenbank(), {"\\ZARUZORI\\ORDNER.EXE", "neu"}}));
+    Antworten a;
+    a.klick("OK");
+    entpacke_paket();
+    EXPECT_FALSE(lauf_ok);
+    ASSERT_EQ(a.gezeigt.size(), 1u);
+    EXPECT_EQ(a.gezeigt[0].text, fehlertext("6/5", "\\ZARUZORI\\ORDNER.EXE"));
+    EXPECT_FALSE(exists(ziel("ZARUZORI/~ORDNER.EXE")));
 }
 
 // One rule for the names of the entries: what felmor-pack check calls damage, the extraction

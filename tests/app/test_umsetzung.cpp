@@ -39,15 +39,20 @@ struct Umsetzung : ::testing::Test {
     std::string buch = t.host('C', "ZARUZORI/BUCH");
 
     // Runs the conversion, answering its message, with the faults injected before; it must
-    // refuse with exactly the message given and leave stamm.dat as vorher.
-    void abgelehnt(const QString& meldung, const std::string& vorher) {
+    // fail with exactly one message, which it returns.
+    QString gescheitert() {
         Antworten a;
         a.klick("OK");
         setze_daten_um();
         platform::seams::clear_faults();
         EXPECT_FALSE(lauf_ok);
-        ASSERT_EQ(a.gezeigt.size(), 1u);
-        EXPECT_EQ(a.gezeigt[0].text, meldung);
+        EXPECT_EQ(a.gezeigt.size(), 1u);
+        return a.gezeigt.empty() ? QString() : a.gezeigt[0].text;
+    }
+
+    // The same, refused with exactly the message given and stamm.dat left as vorher.
+    void abgelehnt(const QString& meldung, const std::string& vorher) {
+        EXPECT_EQ(gescheitert(), meldung);
         EXPECT_EQ(read_file(buch + "/stamm.dat"), vorher);
     }
 };
@@ -148,78 +153,117 @@ TEST_F(Umsetzung, ARecordNotReadWholeIsLeftAlone) {
     }
 }
 
-TEST_F(Umsetzung, AFailedWriteIsReportedAndTheVersionStays) {
+// Whatever fails before the master record is renamed into place leaves the data as they
+// were, and no temporary file.
+TEST_F(Umsetzung, AFailureBeforeTheMasterRecordIsInPlaceLeavesThe36Data) {
     struct Fall {
-        int schreibvorgang;  // which write fails: planein records, then planaus, then stamm
+        const char* was;
+        platform::seams::Op art;
+        int nr;  // counts 2 and 1: writes 1, 2 planein, 3 planaus, 4 stamm; flushes likewise
         const char* datei;
+        int code;
     };
-    // Counts 2 and 1: writes 1 and 2 go to planein.dat, 3 to planaus.dat, 4 to stamm.dat.
-    for (const Fall& f : {Fall{2, "planein.dat"}, Fall{3, "planaus.dat"}, Fall{4, "stamm.dat"}}) {
-        SCOPED_TRACE(f.datei);
+    for (const Fall& f : {Fall{"write planein", platform::seams::Op::kWrite, 2, "planein.dat", 112},
+                          Fall{"write planaus", platform::seams::Op::kWrite, 3, "planaus.dat", 112},
+                          Fall{"write stamm", platform::seams::Op::kWrite, 4, "stamm.dat", 112},
+                          Fall{"flush planein", platform::seams::Op::kFlush, 1, "planein.dat", 162},
+                          Fall{"flush planaus", platform::seams::Op::kFlush, 2, "planaus.dat", 162},
+                          Fall{"flush stamm", platform::seams::Op::kFlush, 3, "stamm.dat", 162},
+                          Fall{"rename stamm", platform::seams::Op::kRename, 1, "stamm.dat", 5}}) {
+        SCOPED_TRACE(f.was);
         const std::string vorher = schreib_stamm(t, 'C', "3.6", 2, 1);
-        platform::seams::inject_fault(platform::seams::Op::kWrite, f.schreibvorgang,
-                                      platform::kDiskFull);
+        write_file(buch + "/PLANEIN.DAT", "alte Planung");
+        platform::seams::inject_fault(f.art, f.nr, f.code);
         abgelehnt(QString::fromUtf8("Die Datei \\ZARUZORI\\BUCH\\") + f.datei +
-                      " konnte nicht geschrieben werden (Fehler 112); die Daten wurden nicht "
-                      "umgesetzt.",
+                      " konnte nicht geschrieben werden (Fehler " + QString::number(f.code) +
+                      "); die Daten wurden nicht umgesetzt.",
                   vorher);
         EXPECT_EQ(stamm.version(), "3.6");
+        EXPECT_EQ(read_file(buch + "/PLANEIN.DAT"), "alte Planung");
+        EXPECT_FALSE(exists(buch + "/planaus.dat"));
+        for (const char* vorlaeufig : {"~planein.dat", "~planaus.dat", "~stamm.dat"})
+            EXPECT_FALSE(exists(buch + "/" + vorlaeufig)) << vorlaeufig;
     }
-}
-
-// What the conversion wrote is on the disk before it reports success: a flush that fails
-// fails the conversion, and the master record stays as it was.
-TEST_F(Umsetzung, AFailedFlushIsAFailure) {
-    struct Fall {
-        int flush;  // planein.dat, planaus.dat, their folder, stamm.dat
-        QString meldung;
-    };
-    const QString datei = QString::fromUtf8("Die Datei \\ZARUZORI\\BUCH\\");
-    const QString rest =
-        " konnte nicht geschrieben werden (Fehler 162); die Daten wurden nicht "
-        "umgesetzt.";
-    for (const Fall& f :
-         {Fall{1, datei + "planein.dat" + rest}, Fall{2, datei + "planaus.dat" + rest},
-          Fall{3, QString::fromUtf8("Der Ordner \\ZARUZORI\\BUCH konnte nicht auf den Datenträger "
-                                    "geschrieben werden (Fehler 162); die Daten wurden nicht "
-                                    "umgesetzt.")},
-          Fall{4, datei + "stamm.dat" + rest}}) {
-        SCOPED_TRACE(f.flush);
-        const std::string vorher = schreib_stamm(t, 'C', "3.6", 2, 1);
-        platform::seams::inject_fault(platform::seams::Op::kFlush, f.flush,
-                                      platform::kMediumFailed);
-        Antworten a;
-        a.klick("OK");
-        setze_daten_um();
-        platform::seams::clear_faults();
-        EXPECT_FALSE(lauf_ok);
-        ASSERT_EQ(a.gezeigt.size(), 1u);
-        EXPECT_EQ(a.gezeigt[0].text, f.meldung);
-        // Also after the master record's own flush failed: it goes back as it was.
-        EXPECT_EQ(read_file(buch + "/stamm.dat"), vorher);
-        EXPECT_EQ(stamm.version(), "3.6");
-    }
-    // Without a fault those are the flushes.
+    // Without a fault: three files flushed, the master record renamed first, the plan files
+    // after it.
     schreib_stamm(t, 'C', "3.6", 2, 1);
     setze_daten_um();
     EXPECT_TRUE(lauf_ok);
-    EXPECT_EQ(platform::seams::operation_count(platform::seams::Op::kFlush), 4);
+    EXPECT_EQ(platform::seams::operation_count(platform::seams::Op::kFlush), 3);
+    EXPECT_EQ(platform::seams::operation_count(platform::seams::Op::kRename), 3);
+    EXPECT_EQ(read_file(buch + "/PLANEIN.DAT"), wiederholt(plansatz(), 2));
 }
 
-TEST_F(Umsetzung, AFailedSeekBeforeTheVersionLeavesTheMasterRecordAlone) {
-    // Counts 2 and 1: seeks 1 and 2 in planein.dat, 3 in planaus.dat, 4 to stamm.dat's start.
-    const std::string vorher = schreib_stamm(t, 'C', "3.6", 2, 1);
-    platform::seams::inject_fault(platform::seams::Op::kSeek, 4, platform::kNotReady);
-    abgelehnt(QString::fromUtf8("Die Datei \\ZARUZORI\\BUCH\\stamm.dat konnte nicht geschrieben "
-                                "werden (Fehler 21); die Daten wurden nicht umgesetzt."),
-              vorher);
-    EXPECT_EQ(stamm.version(), "3.6");
-}
-
-TEST_F(Umsetzung, AFailingCloseAfterTheVersionWasWrittenIsNoFailure) {
+// Once the master record of 3.7 is in place the data are converted: a plan file that cannot
+// take its place then is reported and waits under its temporary name for the next run,
+// which puts it in place.
+TEST_F(Umsetzung, PlanFilesLeftAfterTheMasterRecordArePutInPlaceByTheNextRun) {
     schreib_stamm(t, 'C', "3.6", 2, 1);
-    // Closes: planein.dat, planaus.dat, then stamm.dat.
-    platform::seams::inject_fault(platform::seams::Op::kClose, 3, platform::kMediumFailed);
+    write_file(buch + "/planaus.dat", "alt");
+    platform::seams::inject_fault(platform::seams::Op::kRename, 3, platform::kAccessDenied);
+    EXPECT_EQ(gescheitert(),
+              QString::fromUtf8("Die Datei \\ZARUZORI\\BUCH\\planaus.dat konnte nicht geschrieben "
+                                "werden (Fehler 5); die Umsetzung wird beim nächsten SETUP-Lauf "
+                                "abgeschlossen."));
+    EXPECT_EQ(read_file(buch + "/stamm.dat").substr(108, 4), std::string("\x03"
+                                                                         "3.7"));
+    EXPECT_EQ(read_file(buch + "/planein.dat"), wiederholt(plansatz(), 2));
+    EXPECT_EQ(read_file(buch + "/planaus.dat"), "alt");
+    EXPECT_EQ(read_file(buch + "/~planaus.dat"), plansatz());
+
+    Antworten a;
+    setze_daten_um();
+    EXPECT_TRUE(lauf_ok);
+    EXPECT_TRUE(a.gezeigt.empty());
+    EXPECT_EQ(read_file(buch + "/planaus.dat"), plansatz());
+    EXPECT_FALSE(exists(buch + "/~planaus.dat"));
+}
+
+// Temporary files beside data of 3.7 that no conversion of them wrote (a plan file of other
+// counts, a master record that never took its place) go; those beside 3.6 data are written
+// anew.
+TEST_F(Umsetzung, LeftoversThatAreNoPartOfTheConversionGo) {
+    schreib_stamm(t, 'C', "3.7", 2, 1);
+    write_file(buch + "/planein.dat", "eigene Planung");
+    write_file(buch + "/~planein.dat", plansatz());  // one record, not two
+    write_file(buch + "/~stamm.dat", "halb");
+    Antworten a;
+    setze_daten_um();
+    EXPECT_TRUE(lauf_ok);
+    EXPECT_EQ(read_file(buch + "/planein.dat"), "eigene Planung");
+    EXPECT_FALSE(exists(buch + "/~planein.dat"));
+    EXPECT_FALSE(exists(buch + "/~stamm.dat"));
+
+    schreib_stamm(t, 'C', "3.6", 1, 0);
+    write_file(buch + "/~planein.dat", "Rest");
+    write_file(buch + "/~stamm.dat", "Rest");
+    setze_daten_um();
+    EXPECT_TRUE(lauf_ok);
+    EXPECT_EQ(read_file(buch + "/planein.dat"), plansatz());
+    EXPECT_EQ(stamm.version(), "3.7");
+    for (const char* vorlaeufig : {"~planein.dat", "~planaus.dat", "~stamm.dat"})
+        EXPECT_FALSE(exists(buch + "/" + vorlaeufig)) << vorlaeufig;
+    EXPECT_TRUE(a.gezeigt.empty());
+}
+
+// What follows the master record in its file goes along unchanged.
+TEST_F(Umsetzung, BytesAfterTheMasterRecordStay) {
+    schreib_stamm(t, 'C', "3.6", 0, 0);
+    const std::string rest = "weitere Saetze " + std::string(5000, 'x');
+    write_file(buch + "/stamm.dat", read_file(buch + "/stamm.dat") + rest);
+    setze_daten_um();
+    EXPECT_TRUE(lauf_ok);
+    const std::string nachher = read_file(buch + "/stamm.dat");
+    EXPECT_EQ(nachher.substr(108, 4), std::string("\x03"
+                                                  "3.7"));
+    EXPECT_EQ(nachher.substr(3480), rest);
+}
+
+TEST_F(Umsetzung, AFailingCloseOfAFileOnTheDiskIsNoFailure) {
+    schreib_stamm(t, 'C', "3.6", 2, 1);
+    // Closes: ~planein.dat, ~planaus.dat, ~stamm.dat, stamm.dat.
+    for (int n = 1; n <= 4; ++n)
+        platform::seams::inject_fault(platform::seams::Op::kClose, n, platform::kMediumFailed);
     Antworten a;
     setze_daten_um();
     platform::seams::clear_faults();

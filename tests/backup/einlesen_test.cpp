@@ -405,11 +405,11 @@ TEST_F(Einlesen, TheMasterDataAppearLast) {
         Op op;
         int nth;
     };
-    // Flushes: the folder after the old master data went, then STAMM.DAT, PP.DAT and
-    // KASSE.DAT, then the folder before the rename.
+    // Flushes: the folder of the drive check's test file, the folder after the old master
+    // data went, then STAMM.DAT, PP.DAT and KASSE.DAT, then the folder before the rename.
     for (const Fall& fall :
-         {Fall{"flush of the master data", Op::kFlush, 2},
-          Fall{"flush of the last file", Op::kFlush, 4}, Fall{"flush of the folder", Op::kFlush, 5},
+         {Fall{"flush of the master data", Op::kFlush, 3},
+          Fall{"flush of the last file", Op::kFlush, 5}, Fall{"flush of the folder", Op::kFlush, 6},
           Fall{"rename", Op::kRename, 1}}) {
         SCOPED_TRACE(fall.was);
         write_file(buch("STAMM.DAT"), "alt");
@@ -430,7 +430,7 @@ TEST_F(Einlesen, TheMasterDataAppearLast) {
     antworten.gezeigt.clear();
     antworten.dann(laufen_lassen).klick("button_ok");
     EXPECT_FALSE(einlesen());
-    EXPECT_EQ(platform::seams::operation_count(Op::kFlush), 5);
+    EXPECT_EQ(platform::seams::operation_count(Op::kFlush), 6);
     EXPECT_EQ(platform::seams::operation_count(Op::kRename), 1);
     EXPECT_EQ(read_file(buch("STAMM.DAT")), verbunden(dateien[0].saetze));
     EXPECT_EQ(read_file(buch("KASSE.DAT")), verbunden(dateien[2].saetze));

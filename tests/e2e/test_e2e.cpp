@@ -11,11 +11,13 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/setup_hilfen.h"
 #include "platform/system.h"
 #include "support/prozess.h"
 #include "support/temp_drives.h"
@@ -542,4 +544,82 @@ TEST_F(Ende2Ende, KilledWhileRestoringThenRunAgain) {
         }
     }
     EXPECT_GE(mitten_im_einlesen, 1) << "the restore was over before the kills";
+}
+
+// An update killed (SIGKILL) at several moments while it unpacks its program files, then
+// started again: after the kill every program file is the old one or the new one, byte for
+// byte, never a part of either; the second run installs every new one.
+TEST_F(Ende2Ende, AnUpdateKilledWhileUnpackingLeavesEveryProgramFileWhole) {
+    ASSERT_EQ(starte({"--unattended", "--drive", "C"}).code, 0);
+    const std::string alt_c = t.base() + "/c-alt";
+    fs::copy(c(""), alt_c, fs::copy_options::recursive);
+
+    // The new version: the same files, larger, with contents of their own.
+    const std::vector<std::pair<std::string, std::size_t>> programme = {
+        {"FELMOR.EXE", 3000000}, {"ZARIZUR.EXE", 2000000}, {"ZERUR.EXE", 2000000},
+        {"FELMOR.HLP", 1000000}, {"LIESMICH.TXT", 20000},  {"BILDER/logo.bmp", 1000000}};
+    std::vector<testing_felmor::PaketDatei> paket = {testing_felmor::textdatenbank()};
+    std::map<std::string, std::string> alt, neu;
+    unsigned saat = 1;
+    for (const auto& [name, groesse] : programme) {
+        std::string win = "\\ZARUZORI\\" + name;
+        std::replace(win.begin(), win.end(), '/', '\\');
+        neu[name] = testing_felmor::muster(groesse, saat++);
+        alt[name] = testing_felmor::read_file(c("ZARUZORI/" + name));
+        paket.push_back({win, neu[name]});
+    }
+    const std::string update = t.base() + "/update";
+    lege_medium_an(update);
+    testing_felmor::schreib_medium(update, testing_felmor::packe(paket));
+    const std::vector<std::string> argumente = {"--unattended", "--drive", "C", "--medium", update};
+
+    // The moments, seen from outside: a file being written (under its temporary name, or a
+    // change of the file itself), and a file in place.
+    const auto groesse = [](const std::string& pfad) {
+        std::error_code ec;
+        const auto n = fs::file_size(pfad, ec);
+        return ec ? std::uintmax_t{0} : n;
+    };
+    const auto wird_geschrieben = [&](const std::string& name) {
+        const fs::path p = c("ZARUZORI/" + name);
+        const std::string vorlaeufig = (p.parent_path() / ("~" + p.filename().string())).string();
+        return [&groesse, p = p.string(), vorlaeufig, n = alt[name].size()] {
+            return fs::exists(vorlaeufig) || groesse(p) != n;
+        };
+    };
+    const auto an_seinem_platz = [&](const std::string& name) {
+        return [&groesse, p = c("ZARUZORI/" + name), n = neu[name].size()] { return groesse(p) == n; };
+    };
+    const std::vector<std::pair<const char*, std::function<bool()>>> momente = {
+        {"the first program file being written", wird_geschrieben("FELMOR.EXE")},
+        {"the first program file in place", an_seinem_platz("FELMOR.EXE")},
+        {"the third program file being written", wird_geschrieben("ZERUR.EXE")},
+        {"the picture being written", wird_geschrieben("BILDER/logo.bmp")},
+        {"the picture in place", an_seinem_platz("BILDER/logo.bmp")},
+    };
+    int mittendrin = 0;
+    for (const auto& [was, moment] : momente) {
+        SCOPED_TRACE(was);
+        fs::remove_all(c(""));
+        fs::copy(alt_c, c(""), fs::copy_options::recursive);
+        Lauf l = starte(argumente, moment);
+        ASSERT_EQ(l.code, -1) << "not killed: " << l.ausgabe;
+        int neue = 0;
+        for (const auto& [name, groesse] : programme) {
+            const std::string ist = testing_felmor::read_file(c("ZARUZORI/" + name));
+            EXPECT_TRUE(ist == alt[name] || ist == neu[name])
+                << name << ": " << ist.size() << " bytes, neither old nor new";
+            neue += ist == neu[name] ? 1 : 0;
+        }
+        mittendrin += neue < static_cast<int>(programme.size()) ? 1 : 0;
+
+        l = starte(argumente);
+        EXPECT_EQ(l.code, 0) << l.ausgabe;
+        EXPECT_TRUE(l.enthaelt("FELMOR wurde erfolgreich installiert.")) << l.ausgabe;
+        for (const auto& [name, groesse] : programme)
+            EXPECT_TRUE(testing_felmor::read_file(c("ZARUZORI/" + name)) == neu[name]) << name;
+        for (const auto& [pfad, inhalt] : baum(c("")))
+            EXPECT_EQ(fs::path(pfad).filename().string().rfind('~', 0), std::string::npos) << pfad;
+    }
+    EXPECT_GE(mittendrin, 3) << "the kills fell after the program files were in place";
 }

@@ -239,6 +239,59 @@ TEST(Files, DeadStopEndsTheProcessBeforeTheKthOperation) {
     EXPECT_FALSE(testing_felmor::exists(t.host('C', "ende")));
 }
 
+// The recorder of the seams sees each change that succeeded, in order, with the host paths;
+// what failed it does not see.
+std::vector<std::string>& aufgezeichnet() {
+    static std::vector<std::string> v;
+    return v;
+}
+
+TEST(Files, TheRecorderSeesEveryChangeThatSucceeded) {
+    TempDrives t;
+    aufgezeichnet().clear();
+    seams::record_changes([](const seams::Change& c) {
+        // The last part of a host path, or of the Windows name of a file written or flushed.
+        const auto name = [](const std::string& p) { return p.substr(p.find_last_of("/\\") + 1); };
+        std::string z = std::to_string(static_cast<int>(c.op)) + " " + name(c.path);
+        if (!c.to.empty()) z += " " + name(c.to);
+        if (c.cut) z += " cut";
+        if (c.through) z += " through";
+        if (c.handle >= 0) z += " handle";
+        aufgezeichnet().push_back(z);
+    });
+    testing_felmor::write_file(t.host('C', "alt.dat"), "alt");
+    make_directory("C:\\ORDNER");
+    File f;
+    f.assign("C:\\ORDNER\\neu.dat");
+    f.rewrite(1);
+    f.block_write("neu", 3);
+    f.flush();
+    f.close();
+    f.assign("C:\\alt.dat");
+    f.rewrite(1);  // cut
+    f.close();
+    rename_file("C:\\ORDNER\\neu.dat", "C:\\alt.dat");
+    rename_file("C:\\fehlt.dat", "C:\\alt.dat");  // fails: not seen
+    rename_file("C:\\alt.dat", "C:\\neu.dat", false);
+    flush_directory("C:\\ORDNER");
+    delete_file("C:\\neu.dat");
+    remove_directory("C:\\ORDNER");
+    io_result();
+    seams::record_changes(nullptr);
+    using O = seams::Op;
+    const auto z = [](O op, const std::string& rest) {
+        return std::to_string(static_cast<int>(op)) + " " + rest;
+    };
+    EXPECT_EQ(aufgezeichnet(),
+              (std::vector<std::string>{z(O::kMkDir, "ORDNER"), z(O::kCreate, "neu.dat handle"),
+                                        z(O::kWrite, "neu.dat handle"),
+                                        z(O::kFlush, "neu.dat handle"),
+                                        z(O::kCreate, "alt.dat cut handle"),
+                                        z(O::kRename, "neu.dat alt.dat through"),
+                                        z(O::kRename, "alt.dat neu.dat"), z(O::kFlush, "ORDNER"),
+                                        z(O::kErase, "neu.dat"), z(O::kRmDir, "ORDNER")}));
+}
+
 TEST(Files, CreateNewLeavesAnExistingNameAlone) {
     TempDrives t;
     testing_felmor::write_file(t.host('C', "xxx"), "mine");

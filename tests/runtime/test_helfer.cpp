@@ -2,7 +2,10 @@
 
 #include <chrono>
 #include <filesystem>
+#include <utility>
+#include <vector>
 
+#include "platform/codes.h"
 #include "platform/file.h"
 #include "platform/seams.h"
 #include "runtime/helfer.h"
@@ -32,6 +35,47 @@ TEST(Helfer, HolLeerzeichen) {
     EXPECT_EQ(hol_leerzeichen(162).size(), 162u);
     EXPECT_EQ(hol_leerzeichen(164).size(), 162u);
     EXPECT_EQ(hol_leerzeichen(200).size(), 162u);
+}
+
+TEST(Helfer, TheTemporaryNameIsBesideTheFile) {
+    struct Fall {
+        const char* pfad;
+        const char* vorlaeufig;
+    } faelle[] = {
+        {"\\ZARUZORI\\FELMOR.EXE", "\\ZARUZORI\\~FELMOR.EXE"},
+        {"C:\\WSICH-FELMORD\\MOR00000.001", "C:\\WSICH-FELMORD\\~MOR00000.001"},
+        {"C:xxx", "C:~xxx"},
+        {"text.txt", "~text.txt"},
+    };
+    for (const Fall& f : faelle) EXPECT_EQ(vorlaeufiger_name(f.pfad), f.vorlaeufig) << f.pfad;
+    EXPECT_EQ(ordner_von("\\ZARUZORI\\TDB\\text.txt"), "\\ZARUZORI\\TDB");
+    EXPECT_EQ(ordner_von("\\FELMOR.EXE"), "\\");
+    EXPECT_EQ(ordner_von("C:\\WSICH-FELMORD"), "C:\\");
+    EXPECT_EQ(ordner_von("C:xxx"), "C:.");
+    EXPECT_EQ(ordner_von("text.txt"), ".");
+}
+
+// A new folder's name is written through in its parent, also when an earlier run made it.
+TEST(Helfer, LegeOrdnerAnWritesTheParentThrough) {
+    TempDrives t;
+    static std::vector<std::pair<platform::seams::Op, std::string>> gesehen;
+    gesehen.clear();
+    platform::seams::record_changes([](const platform::seams::Change& c) {
+        gesehen.emplace_back(c.op, fs::weakly_canonical(c.path).filename().string());
+    });
+    using O = platform::seams::Op;
+    EXPECT_EQ(lege_ordner_an("\\ZARUZORI"), 0);
+    EXPECT_EQ(lege_ordner_an("\\ZARUZORI\\BUCH"), 0);
+    EXPECT_EQ(lege_ordner_an("C:\\ZARUZORI"), platform::kAlreadyExists);
+    EXPECT_EQ(lege_ordner_an("\\FEHLT\\BUCH"), platform::kPathNotFound);
+    platform::seams::record_changes(nullptr);
+    const std::string wurzel = fs::path(t.host('C', "")).filename().string();
+    EXPECT_EQ(gesehen, (std::vector<std::pair<O, std::string>>{{O::kMkDir, "ZARUZORI"},
+                                                               {O::kFlush, wurzel},
+                                                               {O::kMkDir, "BUCH"},
+                                                               {O::kFlush, "ZARUZORI"},
+                                                               {O::kFlush, wurzel}}));
+    EXPECT_EQ(platform::io_result(), 0);
 }
 
 TEST(Helfer, TuNichtsIsTheEmptyHook) {

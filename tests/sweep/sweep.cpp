@@ -7,12 +7,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
 
+#include "app/setup_hilfen.h"
 #include "backup/format.h"
 #include "platform/seams.h"
 #include "tools/backup/werkzeug.h"
@@ -96,6 +98,11 @@ Lauf starte(const std::string& szenario, int k, const std::string& code) {
     std::istringstream zeilen(l.ausgabe);
     for (std::string z; std::getline(zeilen, z);) {
         if (z.rfind('[', 0) == 0) l.meldungen.push_back(z);
+        if (z.rfind("PROTOKOLL ", 0) == 0) {
+            const std::size_t leer = z.find(' ', 10);
+            if (leer != std::string::npos)
+                l.protokoll.emplace_back(z.substr(10, leer - 10), z.substr(leer + 1));
+        }
         int ok = 0, ops = 0;
         if (std::sscanf(z.c_str(), "ERGEBNIS %d %d", &ok, &ops) == 2) {
             l.ergebnis = true;
@@ -114,6 +121,14 @@ Lauf starte_lauf(const std::string& szenario, int k, int code) {
 
 Lauf starte_lauf_tot(const std::string& szenario, int k) {
     return starte(szenario, k, "tot");
+}
+
+Lauf starte_lauf_strom(const std::string& szenario, int k) {
+    return starte(szenario, k, "strom");
+}
+
+Lauf starte_lauf_protokoll(const std::string& szenario) {
+    return starte(szenario, 0, "protokoll");
 }
 
 namespace {
@@ -163,6 +178,58 @@ std::vector<std::string> bewerte(const Szenario& s, TempDrives& t, const Baum& v
 }
 
 }  // namespace
+
+std::string umgesetzter_stamm() {
+    std::string stamm = stamm_bytes("3.6", 2, 1);
+    stamm.replace(108, 4,
+                  "\x03"
+                  "3.7");
+    return stamm;
+}
+
+std::string plansaetze(int n) {
+    std::string satz(570, '\0');
+    for (int e = 0; e < 30; ++e) satz[e * 19 + 8] = 1;
+    std::string s;
+    for (int i = 0; i < n; ++i) s += satz;
+    return s;
+}
+
+std::vector<std::string> pruefe_umsetzung_halb(const Baum& vorher, const Baum& nachher,
+                                               const std::string& stamm,
+                                               const std::string& planein,
+                                               const std::string& planaus) {
+    const auto inhalt = [&nachher](const std::string& pfad) {
+        auto it = nachher.find(pfad);
+        return it == nachher.end() ? std::string() : it->second;
+    };
+    const auto vorlaeufig = [](const std::string& pfad) {
+        const std::size_t schnitt = pfad.rfind('/') + 1;
+        std::string name = pfad.substr(schnitt);
+        for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return pfad.substr(0, schnitt) + "~" + name;
+    };
+    auto alt = vorher.find(stamm);
+    if (alt != vorher.end() && inhalt(stamm) == alt->second) {
+        // Not converted: nothing of the conversion is to be seen.
+        std::vector<std::string> p;
+        for (const std::string& plan : {planein, planaus}) {
+            auto v = vorher.find(plan);
+            if (inhalt(plan) != (v == vorher.end() ? std::string() : v->second))
+                p.push_back("not converted, but " + plan + " changed");
+            if (nachher.count(vorlaeufig(plan)) != 0)
+                p.push_back("not converted, but " + vorlaeufig(plan) + " is left");
+        }
+        return p;
+    }
+    if (inhalt(stamm) != "F" + umgesetzter_stamm())
+        return {"the master record is neither old nor converted"};
+    std::vector<std::string> p;
+    for (const auto& [plan, n] : {std::pair{planein, 2}, std::pair{planaus, 1}})
+        if (inhalt(plan) != "F" + plansaetze(n) && inhalt(vorlaeufig(plan)) != "F" + plansaetze(n))
+            p.push_back("converted, but " + plan + " neither converted nor waiting");
+    return p;
+}
 
 bool volle_fegung() {
     const char* v = std::getenv("FELMOR_SWEEP_VOLL");
@@ -322,7 +389,7 @@ std::vector<int> stichprobe(int n, int anzahl, bool alle) {
     return ks;
 }
 
-Bilanz fege_abstuerze(const Absturz& s, int anzahl, bool alle) {
+Bilanz fege_abstuerze(const Absturz& s, int anzahl, bool alle, bool stromausfall) {
     Bilanz b;
     std::vector<Baum> soll;
     std::vector<std::string> normal;  // the windows of uninterrupted runs
@@ -353,7 +420,7 @@ Bilanz fege_abstuerze(const Absturz& s, int anzahl, bool alle) {
         const Baum vorher = laufwerke(t);
         std::vector<std::string> p;
 
-        const Lauf tot = starte_lauf_tot(s.name, k);
+        const Lauf tot = stromausfall ? starte_lauf_strom(s.name, k) : starte_lauf_tot(s.name, k);
         if (tot.haengt || !WIFEXITED(tot.status) ||
             WEXITSTATUS(tot.status) != platform::seams::kDeadStopExit)
             p.push_back("the first run did not end dead at operation " + std::to_string(k) + ": " +
@@ -389,14 +456,16 @@ Bilanz fege_abstuerze(const Absturz& s, int anzahl, bool alle) {
             ++b.ueberstanden;
             continue;
         }
-        ADD_FAILURE() << s.name << ", dead at operation " << k << " of " << n << ":"
+        ADD_FAILURE() << s.name
+                      << (stromausfall ? ", power lost at operation " : ", dead at operation ") << k
+                      << " of " << n << ":"
                       << zeilen_text(p) << "\n  dead run:\n"
                       << tot.ausgabe << "\n  second run:\n"
                       << zweiter.ausgabe;
     }
-    std::printf("%s: %d file operations; %d dead stops tried (%s), %d survived\n", s.name.c_str(),
-                n, b.versucht, static_cast<int>(ks.size()) == n ? "every one" : "a sample",
-                b.ueberstanden);
+    std::printf("%s: %d file operations; %d %s tried (%s), %d survived\n", s.name.c_str(), n,
+                b.versucht, stromausfall ? "power losses" : "dead stops",
+                static_cast<int>(ks.size()) == n ? "every one" : "a sample", b.ueberstanden);
     std::fflush(stdout);
     return b;
 }

@@ -29,10 +29,16 @@ struct Lauf {
     bool lauf_ok = false;
     int operationen = 0;
     std::string ausgabe;  // everything it printed
+    // The findings of the check of the order of writes: kind and path (stromausfall.h).
+    std::vector<std::pair<std::string, std::string>> protokoll;
 };
 Lauf starte_lauf(const std::string& szenario, int k, int code);
-// The same with the process ending dead at operation k (as a killed process ends).
+// The same with the process ending dead at operation k (as a killed process ends), and with
+// the disks then as a power loss at operation k leaves them.
 Lauf starte_lauf_tot(const std::string& szenario, int k);
+Lauf starte_lauf_strom(const std::string& szenario, int k);
+// A run without faults whose order of writes is checked (Lauf::protokoll).
+Lauf starte_lauf_protokoll(const std::string& szenario);
 
 struct Szenario {
     std::string name;
@@ -52,6 +58,18 @@ struct Szenario {
 struct Bilanz {
     int versucht = 0, ueberstanden = 0;
 };
+
+// What a failed conversion of a 3.6 data set with two planein and one planaus record may
+// leave (paths relative to the drive base): the master record as it was, or the converted
+// one with each plan file converted in place or waiting whole under its temporary name for
+// the next run. The problems; none when so.
+std::vector<std::string> pruefe_umsetzung_halb(const Baum& vorher, const Baum& nachher,
+                                               const std::string& stamm,
+                                               const std::string& planein,
+                                               const std::string& planaus);
+// The converted master record and n plan records, as the conversion writes them.
+std::string umgesetzter_stamm();
+std::string plansaetze(int n);
 
 // The codes a run fails with: access denied, not ready, disk full, medium failed.
 inline const std::vector<int> kFehlercodes = {5, 21, 112, 162};
@@ -91,7 +109,17 @@ struct Absturz {
 // $FELMOR_CRASH_VERSATZ), plus the first and the last.
 std::vector<int> stichprobe(int n, int anzahl, bool alle);
 
-// Runs the crash sweep; every k not survived is reported as a test failure.
-Bilanz fege_abstuerze(const Absturz& s, int anzahl, bool alle);
+// The jobs of the crash and power-loss sweeps: a first installation (with the restore of the
+// sample backup and the conversion), an update over an installation with 3.6 data (the
+// backup before the conversion, and the conversion), the backup run and the restore run.
+Absturz erstinstallation_job();
+Absturz aktualisierung_job();
+Absturz sichern_job();
+Absturz einlesen_job();
+
+// Runs the crash sweep; every k not survived is reported as a test failure. With
+// stromausfall the first run ends in a power loss: the disks as a power loss at operation k
+// leaves them (stromausfall.h). What survives it is what survives a crash.
+Bilanz fege_abstuerze(const Absturz& s, int anzahl, bool alle, bool stromausfall = false);
 
 }  // namespace testing_felmor

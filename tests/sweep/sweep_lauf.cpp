@@ -2,13 +2,21 @@
 // may end the process through the fatal error report. The drives come from $FELMOR_DRIVES,
 // prepared by the sweep test; every window is answered with its default action and printed
 // as one line. Arguments: the scenario, the operation that fails (0: none) and its code, or
-// "tot" instead of the code: the process ends dead at that operation (crash tests).
+// instead of the code:
+//   tot        the process ends dead at that operation (crash tests);
+//   strom      the same, and the disks are left as a power loss there would leave them;
+//   protokoll  no fault: the order of the run's writes is checked, and each finding printed
+//              as "PROTOKOLL <kind> <path>" (see stromausfall.h): those found as they
+//              happened, and what was not on the disk when the last window was shown, or at
+//              the end of a run that shows none.
 // Last line of a run that returns: "ERGEBNIS <lauf_ok 0|1> <file operations>".
 #include <QApplication>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/entpacken.h"
 #include "app/installation.h"
@@ -24,6 +32,7 @@
 #include "runtime/fenster.h"
 #include "runtime/textdb.h"
 #include "runtime/zustand.h"
+#include "stromausfall.h"
 
 namespace {
 
@@ -92,6 +101,29 @@ bool fuehre_aus(const std::string& szenario, bool& ok) {
     return true;
 }
 
+// Records the disks of every drive of the drive folder from now on; the findings are
+// relative to the folder that holds the drive folder (as the sweep tests name paths).
+void zeichne_auf() {
+    namespace fs = std::filesystem;
+    const char* laufwerke = std::getenv("FELMOR_DRIVES");
+    if (laufwerke == nullptr) return;
+    std::vector<std::string> wurzeln;
+    for (const auto& e : fs::directory_iterator(laufwerke)) {
+        std::error_code ec;
+        const fs::path ziel = fs::canonical(e.path(), ec);
+        if (!ec && fs::is_directory(ziel)) wurzeln.push_back(ziel.string());
+    }
+    testing_felmor::stromausfall::beginne(wurzeln, fs::path(laufwerke).parent_path().string());
+}
+
+// What was not on the disk when the last window was shown.
+std::vector<testing_felmor::stromausfall::Befund> g_bei_letzter_meldung;
+bool g_gemeldet = false;
+
+void drucke(const std::vector<testing_felmor::stromausfall::Befund>& befunde) {
+    for (const auto& b : befunde) std::printf("PROTOKOLL %s %s\n", b.art.c_str(), b.pfad.c_str());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -101,13 +133,23 @@ int main(int argc, char** argv) {
     }
     const std::string szenario = argv[1];
     const int k = std::atoi(argv[2]);
-    const bool tot = std::string(argv[3]) == "tot";
-    const int code = tot ? 0 : std::atoi(argv[3]);
+    const std::string art = argv[3];
+    const bool strom = art == "strom";
+    const bool protokoll = art == "protokoll";
+    const bool tot = art == "tot" || strom;
+    const int code = tot || protokoll ? 0 : std::atoi(argv[3]);
 
     int qt_argc = 1;
     QApplication app(qt_argc, argv);
     felmor::gui_einrichten();
     felmor::starte_unbeaufsichtigt(0);
+    if (protokoll) {
+        felmor::setze_antworter([vorher = felmor::hol_antworter()](QDialog* d) {
+            g_bei_letzter_meldung = testing_felmor::stromausfall::stand_jetzt();
+            g_gemeldet = true;
+            vorher(d);
+        });
+    }
     // Time runs fast: the pauses of the runs (the progress shown at 100 % for a second, the
     // tones) pass in a fraction of it. Waits handle events, so the timer keeps firing.
     platform::seams::record_tones(true);
@@ -119,6 +161,7 @@ int main(int argc, char** argv) {
     platform::io_result();
     bereite_vor(szenario);
     platform::seams::clear_faults();
+    if (strom || protokoll) zeichne_auf();
     if (k > 0 && tot) platform::seams::stop_dead_at(k);
     if (k > 0 && !tot) platform::seams::inject_fault(Op::kAny, k, code);
     bool ok = false;
@@ -128,6 +171,11 @@ int main(int argc, char** argv) {
     }
     const int operationen = platform::seams::operation_count(Op::kAny);
     platform::seams::clear_faults();
+    if (protokoll) {
+        platform::seams::record_changes(nullptr);
+        drucke(testing_felmor::stromausfall::verstoesse());
+        drucke(g_gemeldet ? g_bei_letzter_meldung : testing_felmor::stromausfall::stand_jetzt());
+    }
     std::printf("ERGEBNIS %d %d\n", ok ? 1 : 0, operationen);
     std::fflush(stdout);
     return 0;

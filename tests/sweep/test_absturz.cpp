@@ -94,15 +94,38 @@ Absturz installation(const std::function<void(TempDrives&)>& bereite) {
 
 }  // namespace
 
+namespace testing_felmor {
+
+Absturz erstinstallation_job() {
+    return installation(erstinstallation);
+}
+
+Absturz aktualisierung_job() {
+    return installation(aktualisierung);
+}
+
+}  // namespace testing_felmor
+
 // A first installation with the restore of the sample backup and the conversion.
 TEST(Absturz, Erstinstallation) {
-    const Bilanz b = fege_abstuerze(installation(erstinstallation), 12, volle_fegung());
+    const Bilanz b = fege_abstuerze(erstinstallation_job(), 12, volle_fegung());
     EXPECT_EQ(b.ueberstanden, b.versucht);
 }
 
-// An update over an installation with 3.6 data: the backup before the conversion, and the
-// conversion.
+// An update over an installation with 3.6 data: the program files, the backup before the
+// conversion, and the conversion.
 TEST(Absturz, Aktualisierung) {
-    const Bilanz b = fege_abstuerze(installation(aktualisierung), 12, volle_fegung());
+    const Bilanz b = fege_abstuerze(aktualisierung_job(), 12, volle_fegung());
+    EXPECT_EQ(b.ueberstanden, b.versucht);
+}
+
+// The same with the power lost at operation k.
+TEST(Stromausfall, Erstinstallation) {
+    const Bilanz b = fege_abstuerze(erstinstallation_job(), 12, volle_fegung(), true);
+    EXPECT_EQ(b.ueberstanden, b.versucht);
+}
+
+TEST(Stromausfall, Aktualisierung) {
+    const Bilanz b = fege_abstuerze(aktualisierung_job(), 12, volle_fegung(), true);
     EXPECT_EQ(b.ueberstanden, b.versucht);
 }

@@ -98,22 +98,22 @@ Szenario umsetzung() {
         write_file(t.host('C', "ZARUZORI/BUCH/konten.dat"), muster(500, 6));
         write_file(t.host('C', "ZARUZORI/FELMOR.EXE"), "Programm");
     };
+    // The data folder but konten.dat; the master record as pruefe_fehler says.
     s.darf_aendern = [](const std::string& p) {
-        return beginnt(p, "disk_c/ZARUZORI/BUCH/") && p != "disk_c/ZARUZORI/BUCH/stamm.dat" &&
-               p != "disk_c/ZARUZORI/BUCH/konten.dat";
+        return beginnt(p, "disk_c/ZARUZORI/BUCH/") && p != "disk_c/ZARUZORI/BUCH/konten.dat";
     };
     s.pruefe_erfolg = [](TempDrives& t, const Baum&) {
-        std::string plansatz(570, '\0');
-        for (int e = 0; e < 30; ++e) plansatz[e * 19 + 8] = 1;
-        std::string stamm = stamm_bytes("3.6", 2, 1);
-        stamm.replace(108, 4,
-                      "\x03"
-                      "3.7");
         std::vector<std::string> p;
-        erwarte(p, t, "disk_c/ZARUZORI/BUCH/planein.dat", plansatz + plansatz);
-        erwarte(p, t, "disk_c/ZARUZORI/BUCH/planaus.dat", plansatz);
-        erwarte(p, t, "disk_c/ZARUZORI/BUCH/stamm.dat", stamm);
+        erwarte(p, t, "disk_c/ZARUZORI/BUCH/planein.dat", plansaetze(2));
+        erwarte(p, t, "disk_c/ZARUZORI/BUCH/planaus.dat", plansaetze(1));
+        erwarte(p, t, "disk_c/ZARUZORI/BUCH/stamm.dat", umgesetzter_stamm());
         return p;
+    };
+    s.pruefe_fehler = [](TempDrives& t, const Baum& vorher) {
+        return pruefe_umsetzung_halb(vorher, schnappschuss(t.base()),
+                                     "disk_c/ZARUZORI/BUCH/stamm.dat",
+                                     "disk_c/ZARUZORI/BUCH/planein.dat",
+                                     "disk_c/ZARUZORI/BUCH/planaus.dat");
     };
     return s;
 }

@@ -1,6 +1,8 @@
 // Fault sweeps of the restore run of the installation and of the backup run.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -63,6 +65,10 @@ Szenario einlesen() {
         write_file(t.host('C', "ZARUZORI/ss.dat"), zaehlerstand(0));
         make_dirs(t.host('C', "WSICH-FELMORD"));
         schreibe_sicherung(t.host('C', "WSICH-FELMORD"), 1, gesichert());
+        // The list of backups shows the time of the data volume: the same in every run.
+        std::filesystem::last_write_time(t.host('C', "WSICH-FELMORD/MOR00001.001"),
+                                         std::chrono::file_clock::from_sys(std::chrono::sys_seconds{
+                                             std::chrono::sys_days{std::chrono::year{2024} / 5 / 2}}));
     };
     // The data folder, and the list of backups that the choice writes.
     s.darf_aendern = [](const std::string& p) {
@@ -186,22 +192,6 @@ const char* const kStamm = "disk_c/ZARUZORI/BUCH/STAMM.DAT";
 const char* const kPlanein = "disk_c/ZARUZORI/BUCH/PLANEIN.DAT";
 const char* const kPlanaus = "disk_c/ZARUZORI/BUCH/PLANAUS.DAT";
 
-std::string umgesetzter_stamm() {
-    std::string stamm = stamm_bytes("3.6", 2, 1);
-    stamm.replace(108, 4,
-                  std::string("\x03"
-                              "3.7"));
-    return stamm;
-}
-
-std::string plansaetze(int n) {
-    std::string satz(570, '\0');
-    for (int e = 0; e < 30; ++e) satz[e * 19 + 8] = 1;
-    std::string s;
-    for (int i = 0; i < n; ++i) s += satz;
-    return s;
-}
-
 // Problems of converted data: the master record and both plan files as the conversion
 // writes them.
 std::vector<std::string> umgesetzt(TempDrives& t) {
@@ -225,11 +215,13 @@ Szenario aktualisierung() {
         write_file(t.host('C', "WSICH-FELMORD/MOR00000.W01"), "Beispielkopf");
         write_file(t.host('C', "WSICH-FELMORD/MOR00000.001"), "Beispielband");
     };
-    // The new backup and its counter; the files the conversion writes.
+    // The new backup and its counter; the files the conversion writes, also under their
+    // temporary names.
     s.darf_aendern = [](const std::string& p) {
         return (beginnt(p, "disk_c/WSICH-FELMORD/") &&
                 !beginnt(p, "disk_c/WSICH-FELMORD/MOR00000")) ||
-               p == "disk_c/ZARUZORI/ss.dat" || p == kStamm || p == kPlanein || p == kPlanaus;
+               p == "disk_c/ZARUZORI/ss.dat" || p == kStamm || p == kPlanein || p == kPlanaus ||
+               p == "disk_c/ZARUZORI/BUCH/~planein.dat" || p == "disk_c/ZARUZORI/BUCH/~planaus.dat";
     };
     s.pruefe_erfolg = [](TempDrives& t, const Baum&) {
         auto p = umgesetzt(t);
@@ -237,13 +229,12 @@ Szenario aktualisierung() {
         return p;
     };
     // Nothing is converted without the backup; the master record is the old one or the
-    // converted one, and that only with its plan files.
+    // converted one, and that only with its plan files (in place, or waiting for the next
+    // run).
     s.pruefe_fehler = [](TempDrives& t, const Baum& vorher) {
-        std::vector<std::string> p;
         Baum nachher = schnappschuss(t.base());
+        auto p = pruefe_umsetzung_halb(vorher, nachher, kStamm, kPlanein, kPlanaus);
         const bool alt = nachher[kStamm] == vorher.at(kStamm);
-        if (!alt && !umgesetzt(t).empty())
-            p.push_back("the master record is neither old nor converted");
         bool geaendert = !alt;
         for (const char* plan : {kPlanein, kPlanaus}) geaendert |= nachher[plan] != vorher.at(plan);
         if (geaendert)
@@ -254,6 +245,35 @@ Szenario aktualisierung() {
 }
 
 }  // namespace
+
+namespace testing_felmor {
+
+Absturz sichern_job() {
+    Absturz a;
+    a.name = "sichern";
+    a.bereite = sichern().bereite;
+    a.daten = [](const std::string& p) {
+        return beginnt(p, "disk_c/ZARUZORI/BUCH/") || p == "disk_c/ZARUZORI/ss.dat" ||
+               beginnt(p, "disk_a/WSICH-FELMORD/");
+    };
+    a.sicherung = [](const std::string& p) { return beginnt(p, "disk_a/WSICH-FELMORD/MOR"); };
+    a.laeufe = 2;
+    return a;
+}
+
+Absturz einlesen_job() {
+    Absturz a;
+    a.name = "einlesen";
+    a.bereite = einlesen().bereite;
+    a.daten = [](const std::string& p) {
+        return beginnt(p, kBuch) || p == "disk_c/ZARUZORI/ss.dat" ||
+               beginnt(p, "disk_c/WSICH-FELMORD/");
+    };
+    a.sicherung = [](const std::string& p) { return beginnt(p, "disk_c/WSICH-FELMORD/MOR"); };
+    return a;
+}
+
+}  // namespace testing_felmor
 
 TEST(Fehlerfegung, Aktualisierung) {
     const Bilanz b = fege(aktualisierung(), volle_fegung());
@@ -273,15 +293,22 @@ TEST(Fehlerfegung, Sichern) {
 // The backup run ended dead at every k (a sample in the test run), then run again: one new
 // backup, or two when the first had finished its backup before it died.
 TEST(Absturz, Sichern) {
-    Absturz a;
-    a.name = "sichern";
-    a.bereite = sichern().bereite;
-    a.daten = [](const std::string& p) {
-        return beginnt(p, "disk_c/ZARUZORI/BUCH/") || p == "disk_c/ZARUZORI/ss.dat" ||
-               beginnt(p, "disk_a/WSICH-FELMORD/");
-    };
-    a.sicherung = [](const std::string& p) { return beginnt(p, "disk_a/WSICH-FELMORD/MOR"); };
-    a.laeufe = 2;
-    const Bilanz b = fege_abstuerze(a, 15, volle_fegung());
+    const Bilanz b = fege_abstuerze(sichern_job(), 15, volle_fegung());
+    EXPECT_EQ(b.ueberstanden, b.versucht);
+}
+
+// The restore ended dead at k, then run again.
+TEST(Absturz, Einlesen) {
+    const Bilanz b = fege_abstuerze(einlesen_job(), 12, volle_fegung());
+    EXPECT_EQ(b.ueberstanden, b.versucht);
+}
+
+TEST(Stromausfall, Sichern) {
+    const Bilanz b = fege_abstuerze(sichern_job(), 15, volle_fegung(), true);
+    EXPECT_EQ(b.ueberstanden, b.versucht);
+}
+
+TEST(Stromausfall, Einlesen) {
+    const Bilanz b = fege_abstuerze(einlesen_job(), 12, volle_fegung(), true);
     EXPECT_EQ(b.ueberstanden, b.versucht);
 }
