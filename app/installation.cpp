@@ -2,12 +2,15 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "app/entpacken.h"
 #include "app/lwsuche.h"
 #include "app/umsetzung.h"
 #include "backup/datenordner.h"
 #include "backup/format.h"
+#include "backup/sichern.h"
 #include "backup/sicherzustand.h"
 #include "platform/codes.h"
 #include "platform/drives.h"
@@ -18,6 +21,8 @@
 #include "runtime/helfer.h"
 #include "runtime/ioerr.h"
 #include "runtime/meldung.h"
+#include "runtime/textdb.h"
+#include "runtime/ton.h"
 
 namespace felmor {
 
@@ -35,7 +40,7 @@ void keine_wiederherstellung() {
     lauf_ok = false;
 }
 
-void keine_sicherung() {
+void keine_sicherung(char) {
     lauf_ok = false;
 }
 
@@ -65,6 +70,16 @@ Stammdaten pruefe_stammdaten() {
     return Stammdaten::kNichtLesbar;
 }
 
+// Master data that are there but cannot be read now are no reason to restore over them, nor
+// to install over them.
+void melde_stamm_nicht_lesbar() {
+    show_message(std::string("Die Datei ") + kStammDatei +
+                 " konnte nicht ge\xF6"
+                 "ffnet werden (Fehler " +
+                 zahl_text(io_fehler, 0) + "); die vorhandenen Daten bleiben unver\xE4ndert.");
+    lauf_ok = false;
+}
+
 // Reads the master record into stamm; a short read is not reported. Returns the code the
 // seek and read left (100 for a short read).
 int lies_stamm() {
@@ -80,10 +95,52 @@ int lies_stamm() {
     return code;
 }
 
+// Whether the master record just read (lesefehler: the code of its read) belongs to data that
+// a backup keeps before the conversion changes them. After a failed read the version is
+// unknown, and the conversion, which reads the record again, may find it convertible.
+bool braucht_sicherung(int lesefehler) {
+    if (stamm.ist_aktuell()) return false;
+    const bool unbekannt = lesefehler != 0 && lesefehler != platform::kReadPastEnd;
+    return unbekannt || wird_umgesetzt(stamm.version());
+}
+
+// Before the extraction: the data of an existing installation that the run will convert are
+// saved first, with the texts of the installed version, so that a backup that cannot be made
+// leaves the installation as it was, its programs and its data. False when the run ends;
+// otherwise the user's data are saved or need no backup (none there, or of no version that
+// is converted), and whatever master data the run finds later it brought itself.
+bool sichere_vor_dem_entpacken(SetupOberflaeche& fenster, char ziel) {
+    switch (pruefe_stammdaten()) {
+        case Stammdaten::kFehlen:
+            return true;
+        case Stammdaten::kNichtLesbar:
+            melde_stamm_nicht_lesbar();
+            return false;
+        case Stammdaten::kDa:
+            break;
+    }
+    if (!braucht_sicherung(lies_stamm())) return true;
+    textdat_melden = lade_textindex("\\ZARUZORI\\TDB");
+    akt_lw = kurz(platform::current_directory(), 2);
+    fenster.setze_status("Ihre Daten werden vor der Umsetzung gesichert ...");
+    warte(0);
+    if (sichere_daten(ziel)) {
+        // The extraction replaces the text database.
+        textdb_zuruecksetzen();
+        textdat_melden = false;
+        return true;
+    }
+    show_message(
+        "Ihre Daten konnten vor der Umsetzung nicht gesichert werden. Programme und Daten sind "
+        "unver\xE4ndert.");
+    lauf_ok = false;
+    return false;
+}
+
 }  // namespace
 
 Proc starte_wiederherstellung = &keine_wiederherstellung;
-Proc starte_vorsicherung = &keine_sicherung;
+Vorsicherung starte_vorsicherung = &keine_sicherung;
 LaufEnde lauf_ende = &zeig_endebild;
 
 void bereite_setup_vor(SetupOberflaeche& fenster) {
@@ -135,11 +192,12 @@ void installiere(SetupOberflaeche& fenster) {
     }
     fenster.verberge_eingabe();
 
+    if (!sichere_vor_dem_entpacken(fenster, lw[0])) return;
+
     entpacke([&fenster](const std::string& zeile) { fenster.setze_status(zeile); });
     if (!lauf_ok) return;
     fenster.setze_status("Sie finden die Programme im Ordner \\ZARUZORI auf Laufwerk " + lw);
 
-    bool wiederhergestellt = false;
     switch (pruefe_stammdaten()) {
         case Stammdaten::kDa:
             break;
@@ -148,23 +206,15 @@ void installiere(SetupOberflaeche& fenster) {
             lauf_ok = false;
             if (starte_wiederherstellung != nullptr) starte_wiederherstellung();
             if (!lauf_ok) return;
-            wiederhergestellt = true;
             break;
         case Stammdaten::kNichtLesbar:
-            // Master data that are there but cannot be read now are no reason to restore
-            // over them.
-            show_message(std::string("Die Datei ") + kStammDatei +
-                         " konnte nicht ge\xF6"
-                         "ffnet werden (Fehler " +
-                         zahl_text(io_fehler, 0) +
-                         "); die vorhandenen Daten bleiben unver\xE4ndert.");
-            lauf_ok = false;
+            melde_stamm_nicht_lesbar();
             return;
     }
-    bringe_auf_stand(fenster, wiederhergestellt);
+    bringe_auf_stand(fenster, true);
 }
 
-void bringe_auf_stand(SetupOberflaeche& fenster, bool wiederhergestellt) {
+void bringe_auf_stand(SetupOberflaeche& fenster, bool gesichert) {
     const int lesefehler = lies_stamm();
     lauf_ok = true;
     if (stamm.ist_aktuell()) {
@@ -172,25 +222,50 @@ void bringe_auf_stand(SetupOberflaeche& fenster, bool wiederhergestellt) {
         return;
     }
     // Data that this run did not bring along are the user's own: they are saved before the
-    // conversion changes them. After a failed read the version is unknown, and the
-    // conversion, which reads the record again, may find it convertible.
-    const bool unbekannt = lesefehler != 0 && lesefehler != platform::kReadPastEnd;
-    if (!wiederhergestellt && (unbekannt || wird_umgesetzt(stamm.version()))) {
+    // conversion changes them.
+    if (!gesichert && braucht_sicherung(lesefehler) &&
+        !sichere_daten(platform::current_directory().front())) {
+        show_message(
+            "Die Daten konnten vor der Umsetzung nicht gesichert werden; sie wurden "
+            "nicht umgesetzt.");
         lauf_ok = false;
-        if (starte_vorsicherung != nullptr) starte_vorsicherung();
-        if (!lauf_ok) {
-            show_message(
-                "Die Daten konnten vor der Umsetzung nicht gesichert werden; sie wurden "
-                "nicht umgesetzt.");
-            return;
-        }
-        const auto nummer = sicherungsnummer(sicher_name);
-        slot_i = kurz((nummer ? zahl_text(*nummer, 0) : sicher_name) + " auf Laufwerk " +
-                          std::string(1, sicher_lw),
-                      50);
-        zeig_info(9417, 0, false);
+        return;
     }
     fenster.zeige_umsetzung();
+}
+
+bool sichere_daten(char ziel) {
+    const std::vector<std::string> fehlen = fehlende_pflichtdateien();
+    if (!fehlen.empty()) {
+        std::string namen;
+        for (const std::string& name : fehlen) namen += (namen.empty() ? "" : ", ") + name;
+        slot_f = kurz(namen, 50);
+        zeig_frage(9419, 0, false, false);
+        if (!antwort) return false;
+    }
+    // C: takes the backup unless it cannot; the drive of the data is the one left then.
+    const char lw = ziel == 'C' || hat_platz_fuer_sicherung('C') ? 'C' : ziel;
+    sicher_ohne_fehlende = !fehlen.empty();
+    bool gesichert = true;
+    if (const auto nummer = sicherung_wie_daten(lw)) {
+        // Already saved: the data are as they were when that backup was made.
+        sicher_lw = lw;
+        sicher_nummer = *nummer;
+        sicher_name = sicherungsname(*nummer);
+        vermerke_sicherung(*nummer);
+    } else {
+        lauf_ok = false;
+        if (starte_vorsicherung != nullptr) starte_vorsicherung(lw);
+        gesichert = lauf_ok;
+    }
+    sicher_ohne_fehlende = false;
+    if (!gesichert) return false;
+    const auto nummer = sicherungsnummer(sicher_name);
+    slot_i = kurz((nummer ? zahl_text(*nummer, 0) : sicher_name) + " auf Laufwerk " +
+                      std::string(1, sicher_lw),
+                  50);
+    zeig_info(9417, 0, false);
+    return true;
 }
 
 void beende_installation(const std::string& titel) {

@@ -30,11 +30,12 @@ class SetupOberflaeche {
 // restore is available and the run ends as cancelled. Sets lauf_ok.
 extern Proc starte_wiederherstellung;
 
-// The backup of the data set into C:\WSICH-FELMORD under the next number, made before the
-// conversion of data that the run did not restore. Attached by the backup unit; as long as
-// none is attached, no backup can be made and such data are not converted. Sets lauf_ok,
-// and sicher_name on success.
-extern Proc starte_vorsicherung;
+// The backup of the data set into \WSICH-FELMORD on the drive given, under the next number,
+// made before the conversion of data that the run did not restore. Attached by the backup
+// unit; as long as none is attached, no backup can be made and such data are not converted.
+// Sets lauf_ok, and sicher_name and sicher_lw on success.
+using Vorsicherung = void (*)(char laufwerk);
+extern Vorsicherung starte_vorsicherung;
 
 // How a run ends after its result has been shown: the closing screen, which ends the
 // process. Tests put a routine here that returns.
@@ -46,14 +47,22 @@ extern LaufEnde lauf_ende;
 void bereite_setup_vor(SetupOberflaeche& fenster);
 
 // The run up to its result: checks the drive letter and the free space, creates the folder
-// tree, unpacks the package, restores the data when there are none, reads the master
-// record and converts older data. The outcome is lauf_ok.
+// tree, saves the data of an installation that it will convert, unpacks the package,
+// restores the data when there are none, reads the master record and converts older data.
+// The outcome is lauf_ok.
 void installiere(SetupOberflaeche& fenster);
 
 // The run from reading the master record on: data of an older version are converted, those
-// of a data set that the run did not restore (wiederhergestellt) only after they were saved
-// by starte_vorsicherung, whose number and drive info text 9417 names. The outcome is lauf_ok.
-void bringe_auf_stand(SetupOberflaeche& fenster, bool wiederhergestellt);
+// that the run has neither saved nor restored (gesichert) only after they were saved (see
+// sichere_daten). The outcome is lauf_ok.
+void bringe_auf_stand(SetupOberflaeche& fenster, bool gesichert);
+
+// Saves the data set of the current drive before its conversion, into \WSICH-FELMORD on C:,
+// or on drive ziel when C: is no drive or has no room for it. When catalogue files that a
+// backup must hold are missing, the user is asked (F 9419, default Nein) whether to save the
+// rest. When the newest backup there already holds the data as they are, it stands for the
+// backup. Info text 9417 names the backup and its drive. False when no backup was made.
+bool sichere_daten(char ziel);
 
 // The end of every run: the result message, then lauf_ende with the window's caption.
 void beende_installation(const std::string& titel);

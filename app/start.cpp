@@ -84,8 +84,8 @@ std::string waehle_aus(const std::vector<std::string>& ordner) {
 
 }  // namespace
 
-void sichere_vor_umsetzung() {
-    starte_datensicher(2301, 1, false, 'C');
+void sichere_vor_umsetzung(char laufwerk) {
+    starte_datensicher(2301, 1, false, laufwerk);
 }
 
 bool waehle_medium(const std::string& genannt, bool unbeaufsichtigt) {

@@ -14,9 +14,9 @@ bool sichere_alleinlauf();
 // Closes the kept handle, that of the mutex created last (the normal end of the program).
 void schliesse_mutex();
 
-// The backup of the data set before its conversion: the backup run to C:\WSICH-FELMORD,
-// in its window, without asking for a drive. Sets lauf_ok.
-void sichere_vor_umsetzung();
+// The backup of the data set before its conversion: the backup run to \WSICH-FELMORD on
+// the drive given, in its window. Sets lauf_ok.
+void sichere_vor_umsetzung(char laufwerk);
 
 // Finds the installation medium (genannt: the folder named by --medium, else empty) and
 // makes the root of its drive the start directory. Interactively a chooser lists several

@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
 #include <QKeyEvent>
 #include <cstdio>
 #include <map>
@@ -113,6 +114,16 @@ namespace {
 
 QString text_von(QDialog* d) {
     if (auto* box = qobject_cast<QMessageBox*>(d)) return box->text();
+    // The table viewer: the line its default action picks, so that a table that comes back
+    // with another line preselected is another window.
+    if (auto* tab = d->findChild<QTableView*>(QStringLiteral("tab"));
+        tab != nullptr && tab->model() != nullptr && tab->currentIndex().isValid()) {
+        QStringList zellen;
+        for (int s = 0; s < tab->model()->columnCount(); ++s)
+            zellen << tab->model()->index(tab->currentIndex().row(), s).data().toString();
+        // The first five characters of a line hold its number in the list file.
+        return zellen.join(QLatin1Char(' ')).mid(5).trimmed();
+    }
     // The main window: its prompt.
     if (d->findChild<QPushButton*>(QStringLiteral("k_ok")) != nullptr) {
         if (auto* l = d->findChild<QLabel*>(QStringLiteral("Label2"))) return l->text();

@@ -17,6 +17,7 @@
 #include "runtime/ioerr.h"
 #include "runtime/meldung.h"
 #include "runtime/textdb.h"
+#include "runtime/ton.h"
 #include "runtime/zustand.h"
 #include "table/liste.h"
 #include "table/tabelle.h"
@@ -60,17 +61,63 @@ bool stand_lesbar() {
 
 // Reads the header of the chosen backup and checks it; false when it cannot be used.
 bool lies_kopf(const std::string& pfad) {
-    platform::File f;
-    f.assign(pfad);
-    f.reset(kSicherKopfGroesse);
-    f.read(sicher_kopf.bytes.data());
-    if (f.is_open()) f.close();
-    if (platform::io_result() != 0) return false;
-    if (!pruefe_kopf(sicher_kopf).ok()) return false;
+    if (!lies_kopfdatei(pfad, sicher_kopf) || !pruefe_kopf(sicher_kopf).ok()) return false;
     // No file of the backup takes the temporary name of the master data.
     for (int i = 1; i <= sicher_kopf.datei_anzahl(); ++i)
         if (ist_name(sicher_kopf.name(i), kStammNeuName)) return false;
     return true;
+}
+
+// Reads the data volume of the chosen backup whole before anything is restored from it: every
+// block the header counts is there, whole and as a backup run writes it, and nothing follows
+// the last one. The volume is then read again from its start.
+bool band_intakt() {
+    std::vector<std::uint8_t> block(blockgroesse);
+    std::uint32_t gelesen = 0;
+    for (int i = 1; i <= sicher_kopf.datei_anzahl(); ++i) {
+        for (int b = 0; b < sicher_kopf.bloecke(i); ++b) {
+            const std::size_t n = sicher_band.read(block.data());
+            if (platform::io_result() != 0 || n != blockgroesse ||
+                !block_wie_geschrieben(block.data(), n, sicher_kopf.satzlaenge(i)))
+                return false;
+            // The window stays answerable while a large backup is read.
+            if (++gelesen % 32 == 0) warte(0);
+        }
+    }
+    const bool am_ende = sicher_band.read(block.data()) == 0;
+    platform::io_result();
+    sicher_band.seek(0);
+    return am_ende && platform::io_result() == 0;
+}
+
+// Opens the chosen backup sicher_nummer on sicher_lw and reads it whole: true when it can be
+// restored, with sicher_name, sicher_kopf and the open data volume set; otherwise nothing of
+// it is left open.
+bool oeffne_sicherung() {
+    sicher_name = sicherungsname(sicher_nummer);
+    const std::string basis = sicher_pfad(sicher_lw) + "\\" + sicher_name;
+    sicher_band.assign(basis + band_endung);
+    sicher_band.reset(blockgroesse);
+    if (platform::io_result() != 0) return false;
+    // A header that cannot be read or that names anything but data files of the
+    // installation makes the backup unusable; nothing is written from it.
+    if (lies_kopf(basis + kopf_endung) && band_intakt()) return true;
+    sicher_band.close();
+    platform::io_result();
+    return false;
+}
+
+// One backup found damaged in this run: the drive, its number and the time of its data volume.
+struct Beschaedigt {
+    char lw;
+    std::uint16_t nummer;
+    platform::DateTime zeit;
+};
+
+bool ist_beschaedigt(const std::vector<Beschaedigt>& liste, const Kandidat& k) {
+    return std::any_of(liste.begin(), liste.end(), [&k](const Beschaedigt& b) {
+        return b.lw == sicher_lw && b.nummer == k.nummer && b.zeit == k.zeit;
+    });
 }
 
 // Deletes the master data file; 0 when it is gone (or was not there), else the code.
@@ -148,7 +195,22 @@ bool packe_alle_aus(platform::File& ziel) {
 
 }  // namespace
 
-std::vector<Kandidat> suche_sicherungen(char lw) {
+bool lies_kopfdatei(const std::string& pfad, SicherKopf& kopf) {
+    platform::File f;
+    f.assign(pfad);
+    f.reset(kSicherKopfGroesse, 0);
+    f.read(kopf.bytes.data());
+    bool ganz = platform::io_result() == 0;
+    if (ganz) {
+        SicherKopf danach;
+        ganz = f.read(danach.bytes.data()) == 0;
+    }
+    if (f.is_open()) f.close();
+    platform::io_result();
+    return ganz;
+}
+
+std::vector<Kandidat> suche_sicherungen(char lw, bool melden) {
     std::vector<Kandidat> liste;
     platform::Search s;
     platform::SearchRec rec;
@@ -162,7 +224,7 @@ std::vector<Kandidat> suche_sicherungen(char lw) {
             continue;
         Kandidat k{*nummer, rec.time, kurz(platform::datetime_text(rec.time), 20)};
         const char art = name[9];
-        if (art == 'S') progfehler(201);
+        if (art == 'S' && melden) progfehler(201);
         if (art == 'W') continue;
         auto stelle = std::upper_bound(
             liste.begin(), liste.end(), k.zeit,
@@ -179,46 +241,51 @@ void waehle_sicherung() {
     pruef_laufwerk(true);
     if (taste == 27) return;
 
-    std::vector<Kandidat> liste;
+    // A damaged backup is named, and the choice comes back without it.
+    std::vector<Beschaedigt> beschaedigte;
     for (;;) {
-        liste = suche_sicherungen(sicher_lw);
-        if (!liste.empty()) break;
-        // No drive check before the next scan.
-        if (!frage_nach_laufwerk(9910)) return;
-    }
+        std::vector<Kandidat> liste;
+        for (;;) {
+            liste = suche_sicherungen(sicher_lw);
+            std::erase_if(liste,
+                          [&beschaedigte](const Kandidat& k) { return ist_beschaedigt(beschaedigte, k); });
+            if (!liste.empty()) break;
+            // No drive check before the next scan.
+            if (!frage_nach_laufwerk(9910)) return;
+        }
 
-    for (const Kandidat& k : liste) {
-        neue_zeile();
-        setze_text(1, zahl_text(k.nummer, 5));
-        setze_text(10, ttext(9802) + ":");
-        setze_text(16, k.zeit_text);
-        listen_satz.set_schluessel(k.nummer);
-        schreibe_zeile(201);
-    }
-    sicher_nummer = liste.back().nummer;
-    ListenKopf& kopf = listen_koepfe[listen_ebene];
-    if (kopf.zeilen > 1) {
-        kopf.auswahl_zeile = kopf.zeilen;
-        zeig_tabelle(0, true, false, false, false);
-        if (taste == 27) return;
-        sicher_nummer = listen_satz.schluessel();
-    }
-    schliesse_liste();
+        for (const Kandidat& k : liste) {
+            neue_zeile();
+            setze_text(1, zahl_text(k.nummer, 5));
+            setze_text(10, ttext(9802) + ":");
+            setze_text(16, k.zeit_text);
+            listen_satz.set_schluessel(k.nummer);
+            schreibe_zeile(201);
+        }
+        sicher_nummer = liste.back().nummer;
+        ListenKopf& kopf = listen_koepfe[listen_ebene];
+        // After a damaged one the table comes back also for a single backup: it is not taken
+        // without asking.
+        if (kopf.zeilen > 1 || !beschaedigte.empty()) {
+            kopf.auswahl_zeile = kopf.zeilen;
+            zeig_tabelle(0, true, false, false, false);
+            if (taste == 27) return;
+            sicher_nummer = listen_satz.schluessel();
+        }
+        schliesse_liste();
 
-    sicher_name = sicherungsname(sicher_nummer);
-    const std::string basis = sicher_pfad(sicher_lw) + "\\" + sicher_name;
-    sicher_band.assign(basis + band_endung);
-    sicher_band.reset(blockgroesse);
-    if (platform::io_result() != 0) {
-        taste = 27;
-        return;
-    }
-    // A header that cannot be read or that names anything but data files of the
-    // installation makes the backup unusable; nothing is written from it.
-    if (!lies_kopf(basis + kopf_endung)) {
-        sicher_band.close();
-        platform::io_result();
-        taste = 27;
+        if (oeffne_sicherung()) {
+            taste = 0;
+            return;
+        }
+        const auto gewaehlt =
+            std::find_if(liste.begin(), liste.end(),
+                         [](const Kandidat& k) { return k.nummer == sicher_nummer; });
+        beschaedigte.push_back({sicher_lw, static_cast<std::uint16_t>(sicher_nummer),
+                                gewaehlt != liste.end() ? gewaehlt->zeit : platform::DateTime{}});
+        slot_i = kurz(zahl_text(sicher_nummer, 0) + " von Laufwerk " + std::string(1, sicher_lw), 50);
+        zeig_info(9418, 0, false);
+        oeffne_liste(50, Stopps{}, "Vorhandene Sicherungen");
     }
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "backup/format.h"
 #include "platform/find.h"
 
 namespace felmor {
@@ -13,10 +14,15 @@ namespace felmor {
 // a closing message.
 void einlesen();
 
-// Lets the user choose a backup on the drive sicher_lw. Returns with taste 27 when none
-// was chosen or its files cannot be used; otherwise sicher_nummer, sicher_name and
-// sicher_kopf are set and the data volume sicher_band is open for reading.
+// Lets the user choose a backup on the drive sicher_lw and reads the chosen one whole. One
+// that is damaged or cannot be read is named (I 9418), and the choice comes back without it.
+// Returns with taste 27 when none was chosen; otherwise sicher_nummer, sicher_name and
+// sicher_kopf are set and the data volume sicher_band is open for reading at its start.
 void waehle_sicherung();
+
+// Reads the header file of a backup (opened for reading only): true when it holds the one
+// record and nothing after it.
+bool lies_kopfdatei(const std::string& pfad, SicherKopf& kopf);
 
 // One data volume found in the backup folder.
 struct Kandidat {
@@ -27,7 +33,7 @@ struct Kandidat {
 
 // The data volumes in the backup folder of drive lw, oldest first; volumes of the same
 // time in the order the search found them. At most 1000, the newest. A name with S as its
-// tenth character is reported as program error 201 and kept.
-std::vector<Kandidat> suche_sicherungen(char lw);
+// tenth character is kept, and reported as program error 201 when melden.
+std::vector<Kandidat> suche_sicherungen(char lw, bool melden = true);
 
 }  // namespace felmor

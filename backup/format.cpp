@@ -205,6 +205,23 @@ bool BlockLeser::naechster(std::uint8_t* satz) {
     return true;
 }
 
+bool block_wie_geschrieben(const std::uint8_t* block, std::size_t gueltig,
+                           std::uint16_t satzlaenge) {
+    // What BlockLeser finds damaged, and more, in one pass.
+    const std::size_t ende = gueltig < blockgroesse ? gueltig : blockgroesse;
+    if (ende < 2) return false;
+    const std::size_t anzahl = be16(block);
+    const std::size_t laengste = satzlaenge > kKopfsatzLaenge ? satzlaenge : kKopfsatzLaenge;
+    std::size_t o = 2;
+    for (std::size_t k = 0; k < anzahl; ++k) {
+        if (o + 2 > ende) return false;
+        const std::size_t l = be16(block + o);
+        o += 2 + l;
+        if (l < kMindestLaenge || l > laengste || o > ende) return false;
+    }
+    return anzahl > 0;
+}
+
 // Header check.
 
 bool ist_einfacher_dateiname(std::string_view name) {

@@ -190,6 +190,13 @@ class BlockLeser {
     std::size_t o_ = 2;
 };
 
+// Whether a block read from a data volume is one that a backup run writes: the reader finds
+// no damage in it, it holds at least one record, and every stored length lies from 3 to the
+// record size (a header record's 14 also below a smaller size). A block of zeros, which a
+// damaged disk or an interrupted copy can leave, is none.
+bool block_wie_geschrieben(const std::uint8_t* block, std::size_t gueltig,
+                           std::uint16_t satzlaenge);
+
 // The check of a header before anything is restored from it.
 enum class KopfFehler {
     kKeiner,

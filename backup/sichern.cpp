@@ -2,17 +2,21 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <limits>
+#include <optional>
 #include <set>
 #include <vector>
 
 #include "backup/datenordner.h"
 #include "backup/datensicher.h"
 #include "backup/datensicherlw.h"
+#include "backup/einlesen.h"
 #include "backup/format.h"
 #include "backup/sicherzustand.h"
 #include "platform/codepage.h"
 #include "platform/codes.h"
+#include "platform/drives.h"
 #include "platform/file.h"
 #include "platform/find.h"
 #include "platform/system.h"
@@ -66,17 +70,34 @@ std::string sicher_datei(const std::string& endung, bool vorlaeufig = false) {
            sicher_name + endung;
 }
 
+// The whole records of a data file of the catalogue, or nothing when it cannot be opened.
+std::optional<std::int64_t> saetze_von(const KatalogEintrag& k) {
+    platform::File f;
+    f.assign(daten_ordner + std::string(k.name));
+    f.reset(k.satzlaenge, 0);
+    std::optional<std::int64_t> saetze;
+    if (platform::io_result() == 0) saetze = std::max<std::int64_t>(0, f.size());
+    if (f.is_open()) f.close();
+    platform::io_result();
+    return saetze;
+}
+
 // What the backup needs at least: a block for every data file that has a record.
 std::int64_t mindestbedarf() {
     std::int64_t bedarf = 0;
+    for (const auto& k : datei_katalog)
+        if (!k.name.empty() && saetze_von(k).value_or(0) > 0) bedarf += blockgroesse;
+    return bedarf;
+}
+
+// What the backup needs at most: every record stored untrimmed, as many to a block as the
+// packer then puts there.
+std::int64_t hoechstbedarf() {
+    std::int64_t bedarf = 0;
     for (const auto& k : datei_katalog) {
         if (k.name.empty()) continue;
-        platform::File f;
-        f.assign(daten_ordner + std::string(k.name));
-        f.reset(k.satzlaenge, 0);
-        if (f.is_open() && f.size() > 0) bedarf += blockgroesse;
-        if (f.is_open()) f.close();
-        platform::io_result();
+        const std::int64_t je_block = (blockgroesse - 5 - k.satzlaenge) / (k.satzlaenge + 2) + 1;
+        bedarf += (saetze_von(k).value_or(0) + je_block - 1) / je_block * blockgroesse;
     }
     return bedarf;
 }
@@ -184,17 +205,24 @@ bool haenge_block_an(BlockPacker& packer) {
     return true;
 }
 
-// Sizing pass: the progress divisor from the record counts. False when a mandatory file
-// is missing (reported) .
-bool zaehle_saetze() {
+// Sizing pass: the progress divisor from the record counts. A mandatory file that cannot be
+// opened is left out (ausgelassen) when sicher_ohne_fehlende, else reported, and the result is
+// false.
+bool zaehle_saetze(std::vector<bool>& ausgelassen) {
     std::uint64_t summe = 0;
-    for (const auto& k : datei_katalog) {
+    ausgelassen.assign(datei_katalog.size(), false);
+    for (std::size_t j = 0; j < datei_katalog.size(); ++j) {
+        const KatalogEintrag& k = datei_katalog[j];
         if (k.name.empty()) continue;
         const std::string name(k.name);
         platform::File f;
         f.assign(daten_ordner + name);
         f.reset(k.satzlaenge, 0);
         if (platform::io_result() != 0) {
+            if (k.pflicht == 1 && sicher_ohne_fehlende) {
+                ausgelassen[j] = true;
+                continue;
+            }
             if (k.pflicht == 1) {
                 slot_e = name;
                 zeig_fehler(9404, 0);
@@ -214,16 +242,18 @@ bool zaehle_saetze() {
     return true;
 }
 
-// Data pass for one catalogue file: its records packed into blocks of the data volume.
-bool sichere_datei(int n, const KatalogEintrag& k, std::vector<std::uint8_t>& puffer) {
-    const std::string pfad = daten_ordner + std::string(k.name);
+// Packs the records of one catalogue file into blocks; each block that is complete goes to
+// gib_ab, which counts it (block_geschrieben) when it took it. A step of the progress for every
+// record when zaehlen. False when the file cannot be read (io_fehler) or gib_ab fails.
+template <typename Abgabe>
+bool packe_datei(const KatalogEintrag& k, std::vector<std::uint8_t>& puffer, BlockPacker& packer,
+                 bool zaehlen, Abgabe&& gib_ab) {
     platform::File f;
-    f.assign(pfad);
+    f.assign(daten_ordner + std::string(k.name));
     f.reset(k.satzlaenge, 0);
     io_fehler = platform::io_result();
     if (io_fehler != 0) return false;
 
-    BlockPacker packer(k.satzlaenge, k.kopfsatz == 1);
     const std::size_t fassung = std::max<std::size_t>(1, kLesepuffer / k.satzlaenge);
     if (puffer.size() < fassung * k.satzlaenge) puffer.resize(fassung * k.satzlaenge);
     // Whole records until the end of the file; an incomplete last record is not saved.
@@ -233,19 +263,79 @@ bool sichere_datei(int n, const KatalogEintrag& k, std::vector<std::uint8_t>& pu
         io_fehler = platform::io_result();
         if (io_fehler != 0) return false;
         for (std::size_t j = 0; j < gelesen; ++j) {
-            fortschritt(false);
-            if (packer.block_voll() && !haenge_block_an(packer)) return false;
+            if (zaehlen) fortschritt(false);
+            if (packer.block_voll() && !gib_ab(packer)) return false;
             packer.fuege_an(&puffer[j * k.satzlaenge]);
         }
         if (gelesen < fassung) break;
     }
-    if (!packer.leer() && !haenge_block_an(packer)) return false;
+    if (!packer.leer() && !gib_ab(packer)) return false;
     f.close();
     platform::io_result();
     // The header counts a file's blocks in 16 bits.
-    if (packer.bloecke() > std::numeric_limits<std::uint16_t>::max()) return false;
-    kopf_eintrag(n, static_cast<std::uint16_t>(packer.bloecke()), k.satzlaenge, k.kopfsatz, pfad);
+    return packer.bloecke() <= std::numeric_limits<std::uint16_t>::max();
+}
+
+// Data pass for one catalogue file: its records packed into blocks of the data volume.
+bool sichere_datei(int n, const KatalogEintrag& k, std::vector<std::uint8_t>& puffer) {
+    BlockPacker packer(k.satzlaenge, k.kopfsatz == 1);
+    if (!packe_datei(k, puffer, packer, true, haenge_block_an)) return false;
+    kopf_eintrag(n, static_cast<std::uint16_t>(packer.bloecke()), k.satzlaenge, k.kopfsatz,
+                 daten_ordner + std::string(k.name));
     return true;
+}
+
+// Whether the backup basis (its path without suffix) holds, byte for byte, the header and the
+// data volume that a backup of the data files made now would have.
+bool gleicht_den_daten(const std::string& basis) {
+    SicherKopf alt;
+    if (!lies_kopfdatei(basis + kopf_endung, alt)) return false;
+    // The files a backup would save now, with their entries, before any record is read.
+    std::vector<const KatalogEintrag*> dateien;
+    std::uint64_t summe = 0;
+    for (const auto& k : datei_katalog) {
+        if (k.name.empty()) continue;
+        auto saetze = saetze_von(k);
+        if (!saetze && k.pflicht == 1 && sicher_ohne_fehlende) continue;
+        if (!saetze && k.pflicht == 1) return false;
+        summe += teiler_anteil(static_cast<std::uint64_t>(saetze.value_or(0)));
+        dateien.push_back(&k);
+        const int i = static_cast<int>(dateien.size());
+        if (alt.name(i) != daten_ordner + std::string(k.name) || alt.satzlaenge(i) != k.satzlaenge ||
+            alt.kopfsatz(i) != k.kopfsatz)
+            return false;
+    }
+    SicherKopf neu;
+    neu.set_datei_anzahl(static_cast<std::uint8_t>(dateien.size()));
+    neu.set_kennwert(sicher_kennwert);
+    neu.set_teiler(berechne_teiler(summe));
+    if (alt.datei_anzahl() != neu.datei_anzahl() || alt.teiler() != neu.teiler()) return false;
+
+    platform::File band;
+    band.assign(basis + band_endung);
+    band.reset(blockgroesse, 0);
+    if (platform::io_result() != 0) return false;
+    std::vector<std::uint8_t> puffer, block(blockgroesse);
+    const auto vergleiche = [&band, &block](BlockPacker& p) {
+        const bool gleich = band.read(block.data()) == blockgroesse &&
+                            std::memcmp(block.data(), p.block(), blockgroesse) == 0;
+        platform::io_result();
+        if (gleich) p.block_geschrieben();
+        return gleich;
+    };
+    bool gleich = true;
+    for (std::size_t j = 0; gleich && j < dateien.size(); ++j) {
+        const KatalogEintrag& k = *dateien[j];
+        BlockPacker packer(k.satzlaenge, k.kopfsatz == 1);
+        gleich = packe_datei(k, puffer, packer, false, vergleiche);
+        neu.set_eintrag(static_cast<int>(j + 1), static_cast<std::uint16_t>(packer.bloecke()),
+                        k.satzlaenge, k.kopfsatz, daten_ordner + std::string(k.name));
+    }
+    // Nothing follows the last block.
+    gleich = gleich && band.read(block.data()) == 0;
+    band.close();
+    platform::io_result();
+    return gleich && neu.bytes == alt.bytes;
 }
 
 // Takes back the files of the new backup, as far as this run wrote them, in the order that
@@ -269,13 +359,15 @@ void nimm_zurueck() {
 bool schreibe_sicherung() {
     lege_sicherung_an();
     if (taste == 27) return false;
-    if (!zaehle_saetze()) return false;
+    std::vector<bool> ausgelassen;
+    if (!zaehle_saetze(ausgelassen)) return false;
     fortschritt(false);
 
     std::vector<std::uint8_t> puffer;
     int n = 0;
-    for (const auto& k : datei_katalog) {
-        if (k.name.empty()) continue;
+    for (std::size_t j = 0; j < datei_katalog.size(); ++j) {
+        const KatalogEintrag& k = datei_katalog[j];
+        if (k.name.empty() || ausgelassen[j]) continue;
         if (!sichere_datei(++n, k, puffer)) return false;
     }
     // The data volume is complete and on the disk before the header is written.
@@ -404,6 +496,43 @@ void schreib_kopf(std::uint8_t datei_anzahl) {
 void kopf_eintrag(int i, std::uint16_t bloecke, std::uint16_t satzlaenge, std::uint8_t kopfsatz,
                   const std::string& name) {
     sicher_kopf.set_eintrag(i, bloecke, satzlaenge, kopfsatz, name);
+}
+
+std::vector<std::string> fehlende_pflichtdateien() {
+    std::vector<std::string> fehlen;
+    for (const auto& k : datei_katalog)
+        if (!k.name.empty() && k.pflicht == 1 && !saetze_von(k)) fehlen.emplace_back(k.name);
+    return fehlen;
+}
+
+bool hat_platz_fuer_sicherung(char lw) {
+    std::string wurzel;
+    if (platform::drive_root(lw, wurzel) != 0) return false;
+    return platform::free_bytes(lw) - kReserve >= hoechstbedarf();
+}
+
+void vermerke_sicherung(std::int32_t nummer) {
+    platform::delete_file(kStandNeu);
+    platform::File stand;
+    if (!oeffne_stand(stand)) return;
+    stand.close();
+    platform::io_result();
+    // Never back: a counter at or past the backup stays as it is.
+    const std::int32_t letzte = sicher_stand.letzte_nummer();
+    if (letzte < 0 || letzte >= nummer || nummer >= kHoechsteNummer) return;
+    sicher_stand.set_letzte_nummer(nummer - 1);
+    sicher_stand.fortschreiben(sicher_kennwert);
+    io_fehler = schreib_stand(sicher_stand);
+}
+
+std::optional<std::int32_t> sicherung_wie_daten(char lw) {
+    const std::vector<Kandidat> liste = suche_sicherungen(lw, false);
+    if (liste.empty()) return std::nullopt;
+    const std::int32_t nummer = liste.back().nummer;
+    const std::string basis =
+        std::string(1, lw) + ":" + sicher_ordner + "\\" + sicherungsname(nummer);
+    if (gleicht_den_daten(basis)) return nummer;
+    return std::nullopt;
 }
 
 }  // namespace felmor

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "backup/format.h"
 
@@ -30,5 +32,23 @@ void schreib_kopf(std::uint8_t datei_anzahl);
 // Fills file entry i (1 to 50) of sicher_kopf; name is cut to 40 characters.
 void kopf_eintrag(int i, std::uint16_t bloecke, std::uint16_t satzlaenge, std::uint8_t kopfsatz,
                   const std::string& name);
+
+// The catalogue files that a backup must hold but that cannot be opened in the data folder of
+// the current drive, in catalogue order.
+std::vector<std::string> fehlende_pflichtdateien();
+
+// Whether drive lw is there and has room for a backup of the data files of the current drive
+// however little their records can be trimmed.
+bool hat_platz_fuer_sicherung(char lw);
+
+// Notes backup nummer in the counter file \ZARUZORI\ss.dat as the backup run does at its end,
+// when the counter lies below it: a run that stopped between naming its backup and advancing
+// the counter left it so, and the next backup, of FELMOR too, would take that number again.
+void vermerke_sicherung(std::int32_t nummer);
+
+// The number of the newest backup in the backup folder of drive lw when it holds, byte for
+// byte, what a backup of the data files made now would hold (sicher_ohne_fehlende applies);
+// otherwise nothing.
+std::optional<std::int32_t> sicherung_wie_daten(char lw);
 
 }  // namespace felmor

@@ -17,6 +17,9 @@ extern std::string sicher_name;   // capacity 80, for example MOR00012
 extern std::int32_t sicher_nummer;
 // The data volume of the chosen backup, open from the choice to the end of the restore.
 extern platform::File sicher_band;
+// A backup leaves out the catalogue files that must exist but cannot be opened, instead of
+// failing (the user agreed to save the rest).
+extern bool sicher_ohne_fehlende;
 
 // Back to the start values; an open data volume is closed.
 void sicherzustand_zuruecksetzen();

@@ -66,6 +66,8 @@ bool entpacke(platform::File& band, const SicherKopf& kopf, int i, std::vector<s
             break;
         }
         BlockLeser leser(block.data(), got, satzlaenge);
+        // What the restore's check takes as written, the reader takes as undamaged.
+        FUZZ_PRUEFE(!block_wie_geschrieben(block.data(), got, satzlaenge) || !leser.beschaedigt());
         if (leser.beschaedigt()) {
             vollstaendig = false;
             weiter = false;

@@ -17,6 +17,13 @@ constexpr EigenerText kEigeneTexte[] = {
     {'I', 9417, "Vor der Umsetzung wurden Ihre Daten als Datensicherung Nr. $$$ gesichert."},
     // The title of that backup's window.
     {'U', 2301, "Datensicherung vor der Umsetzung (Installation)"},
+    // A restore: the chosen backup is damaged or cannot be read whole ($$$: its number and
+    // drive, "4 von Laufwerk C"); nothing was changed.
+    {'I', 9418,
+     "Die Datensicherung Nr. $$$ ist besch\xE4" "digt oder nicht lesbar und wird nicht eingelesen."},
+    // An update: data files the backup before the conversion must hold cannot be opened ($$$
+    // names them). Asked with the default Nein.
+    {'F', 9419, "Es fehlt: $$$. Die \xFC" "brigen Daten sichern und FELMOR trotzdem installieren"},
 };
 
 constexpr bool passen_in_einen_satz() {

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "app/paket.h"
+#include "backup/format.h"
 #include "runtime/stamm.h"
 
 namespace testing_felmor {
@@ -56,6 +57,22 @@ std::string schreib_stamm(TempDrives& t, char lw, const std::string& version, st
     std::string bytes = stamm_bytes(version, planein, planaus);
     write_file(t.host(lw, "ZARUZORI/BUCH/stamm.dat"), bytes);
     return bytes;
+}
+
+void schreib_datenbestand(TempDrives& t, char lw, const std::string& stamm) {
+    for (const auto& k : felmor::datei_katalog) {
+        if (k.name.empty()) continue;
+        std::string inhalt;
+        for (int r = 0; r < 3; ++r) {
+            std::string satz(k.satzlaenge, '\0');
+            const std::string text =
+                r == 0 && k.kopfsatz == 1 ? "Kopf" : std::string(k.name) + " " + std::to_string(r);
+            satz.replace(0, text.size(), text);
+            inhalt += satz;
+        }
+        write_file(t.host(lw, "ZARUZORI/BUCH/" + std::string(k.name)),
+                   k.name == "STAMM.DAT" ? stamm : inhalt);
+    }
 }
 
 PaketBytes packe(const std::vector<PaketDatei>& dateien) {

@@ -16,6 +16,11 @@ std::string stamm_bytes(const std::string& version, std::uint16_t planein = 0,
 std::string schreib_stamm(TempDrives& t, char lw, const std::string& version, std::uint16_t planein,
                           std::uint16_t planaus);
 
+// Writes every data file of the catalogue into \ZARUZORI\BUCH on a drive, as the application
+// writes them: three records each, "Kopf" in the header record of a file that has one, the
+// file's name and the record's number in the others; STAMM.DAT holds stamm.
+void schreib_datenbestand(TempDrives& t, char lw, const std::string& stamm);
+
 // One file of a package: target path (Windows-1252) and content.
 struct PaketDatei {
     std::string name;

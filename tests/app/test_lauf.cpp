@@ -45,6 +45,15 @@ const QString kAbgebrochen = QStringLiteral("Installation abgebrochen");
 const QString kKeinPaket =
     QStringLiteral("Probleme bei der Installation;Fehler :1/2 Bitte wenden Sie sich an TREVIN");
 
+// Every file below a host folder with its bytes, by path relative to it.
+std::map<std::string, std::string> dateien_in(const std::string& ordner) {
+    std::map<std::string, std::string> out;
+    for (const auto& e : fs::recursive_directory_iterator(ordner))
+        if (e.is_regular_file())
+            out[fs::relative(e.path(), ordner).string()] = read_file(e.path().string());
+    return out;
+}
+
 std::vector<std::string>* g_enden = nullptr;
 void merke_ende(const std::string& titel) {
     g_enden->push_back(titel);
@@ -268,23 +277,15 @@ TEST_F(Lauf, OlderDataGoThroughTheConversion) {
         Tsetupfrm w;
         zeige(w, a);
         tippe(w, "C");
-        // Data that are converted are saved first (here in appearance only).
-        Proc vorsicherung = starte_vorsicherung;
-        starte_vorsicherung = [] {
-            sicher_name = "MOR00001";
-            sicher_lw = 'C';
-            lauf_ok = true;
-        };
-        if (f.ok) a.klick("button_ok");
+        // The package brought the data: no backup of them before they are converted.
         a.dann([](QDialog*) {});  // the conversion window closes itself
         if (f.ok)
             a.klick("button_ok");
         else
             a.klick("OK").klick("OK");
         QTest::mouseClick(w.k_ok, Qt::LeftButton);
-        starte_vorsicherung = vorsicherung;
         ASSERT_GE(a.gezeigt.size(), 3u);
-        EXPECT_EQ(a.gezeigt[f.ok ? 2 : 1].klasse, "felmor::Tumsetzroutfrm");
+        EXPECT_EQ(a.gezeigt[1].klasse, "felmor::Tumsetzroutfrm");
         EXPECT_EQ(lauf_ok, f.ok);
         EXPECT_EQ(exists(eigene.host('C', "ZARUZORI/BUCH/planein.dat")), f.ok);
         if (!f.ok) {
@@ -449,15 +450,15 @@ TEST_F(Lauf, TheFocusedButtonLooksApartFromTheDefaultButton) {
 
 namespace {
 
-// The setup window as far as the run uses it, for runs that need something done at a
-// certain point: bei_status runs when the status line gets its text.
+// The setup window as far as the run uses it, with the drive letter typed; the conversion
+// runs without its window.
 struct Oberflaeche : SetupOberflaeche {
-    std::function<void(const std::string&)> bei_status = [](const std::string&) {};
+    std::string laufwerk = "C";
     int umsetzungen = 0;
-    std::string eingabe() const override { return "C"; }
+    std::string eingabe() const override { return laufwerk; }
     void setze_eingabe(const std::string&) override {}
     void fokus_auf_eingabe() override {}
-    void setze_status(const std::string& text) override { bei_status(text); }
+    void setze_status(const std::string&) override {}
     void sperre_knoepfe() override {}
     void verberge_eingabe() override {}
     void zeige_ausgabe_hinweis() override {}
@@ -469,12 +470,10 @@ struct Oberflaeche : SetupOberflaeche {
     }
 };
 
-const char* const kNachDemEntpacken = "Sie finden die Programme";
-
 }  // namespace
 
 // Master data that are there but cannot be opened now are no missing master data: nothing is
-// restored over them, the run ends with their code, and the file stays as it is.
+// restored or unpacked over them, the run ends with their code, and the file stays as it is.
 TEST_F(Lauf, MasterDataThatCannotBeOpenedAreLeftAsTheyAre) {
     static bool wiederhergestellt;
     starte_wiederherstellung = [] { wiederhergestellt = true; };
@@ -495,16 +494,15 @@ TEST_F(Lauf, MasterDataThatCannotBeOpenedAreLeftAsTheyAre) {
             ASSERT_TRUE(programm->bereit());
         }
         Oberflaeche o;
-        o.bei_status = [&fall](const std::string& text) {
-            if (!fall.sperren && text.rfind(kNachDemEntpacken, 0) == 0)
-                platform::seams::inject_fault(platform::seams::Op::kOpen, 1, fall.code);
-        };
         Antworten a;
         a.klick("OK").klick("OK");
         quellpfad = "D:\\MEDIUM\\";
+        // The first file the run opens is the master data file, before anything is unpacked.
+        if (!fall.sperren) platform::seams::inject_fault(platform::seams::Op::kOpen, 1, fall.code);
         installiere(o);
         beende_installation("FELMOR");
         EXPECT_FALSE(wiederhergestellt);
+        EXPECT_FALSE(exists(eigene.host('C', "ZARUZORI/TDB/text.txt")));
         EXPECT_EQ(o.umsetzungen, 0);
         EXPECT_EQ(texte(a), (std::vector<QString>{
                                 QString::fromUtf8("Die Datei \\ZARUZORI\\BUCH\\stamm.dat konnte "
@@ -589,8 +587,8 @@ TEST_F(Lauf, ABackupComesBeforeTheConversionOfTheUsersData) {
     static bool sicherung_gelingt;
     std::vector<std::string> ablauf;
     schritte = &ablauf;
-    Proc vorsicherung = starte_vorsicherung;
-    starte_vorsicherung = [] {
+    Vorsicherung vorsicherung = starte_vorsicherung;
+    starte_vorsicherung = [](char) {
         schritte->push_back("Sicherung");
         sicher_name = "MOR00004";
         sicher_lw = 'C';
@@ -612,7 +610,8 @@ TEST_F(Lauf, ABackupComesBeforeTheConversionOfTheUsersData) {
         TempDrives eigene;
         write_file(eigene.host('C', "ZARUZORI/TDB/text.txt"), demo_texte());
         ASSERT_TRUE(lade_textindex("\\ZARUZORI\\TDB"));
-        const std::string vorher = schreib_stamm(eigene, 'C', "3.6", 2, 0);
+        schreib_datenbestand(eigene, 'C', stamm_bytes("3.6", 2, 0));
+        const auto vorher = dateien_in(eigene.host('C', "ZARUZORI/BUCH"));
         ablauf.clear();
         sicherung_gelingt = fall.gelingt;
         struct : Oberflaeche {
@@ -645,9 +644,135 @@ TEST_F(Lauf, ABackupComesBeforeTheConversionOfTheUsersData) {
                                                       "gesichert werden; sie wurden nicht "
                                                       "umgesetzt."),
                                     kAbgebrochen}));
-            EXPECT_EQ(read_file(eigene.host('C', "ZARUZORI/BUCH/stamm.dat")), vorher);
-            EXPECT_FALSE(exists(eigene.host('C', "ZARUZORI/BUCH/planein.dat")));
+            EXPECT_EQ(dateien_in(eigene.host('C', "ZARUZORI/BUCH")), vorher);
         }
+    }
+    starte_vorsicherung = vorsicherung;
+}
+
+namespace {
+
+// An installation of the older version on drive lw (its programs, its texts, a 3.6 data set
+// and its counter file), and on E:\MEDIUM, the start directory, a package of the new version.
+void alte_installation(TempDrives& t, char lw) {
+    t.add_drive(lw);
+    for (const char* o : {"BUCH", "TDB", "EXPORT", "BILDER", "SEPA", "SPOOL"})
+        make_dirs(t.host(lw, std::string("ZARUZORI/") + o));
+    write_file(t.host(lw, "ZARUZORI/FELMOR.EXE"), "alt");
+    write_file(t.host(lw, "ZARUZORI/TDB/text.txt"), demo_texte());
+    write_file(t.host(lw, "ZARUZORI/ss.dat"), std::string(24, '\0'));
+    schreib_datenbestand(t, lw, stamm_bytes("3.6", 2, 1));
+    t.add_drive('E');
+    make_dirs(t.host('E', "MEDIUM"));
+    schreib_medium(t.host('E', "MEDIUM"), packe({textdatenbank(), {"\\ZARUZORI\\FELMOR.EXE", "neu"}}));
+    ASSERT_EQ(platform::change_directory("E:\\MEDIUM"), 0);
+    quellpfad = "E:\\MEDIUM\\";
+}
+
+// The windows in the order shown: the title, for a plain message box its text.
+std::vector<QString> folge(const Antworten& a) {
+    std::vector<QString> out;
+    for (const Gezeigt& g : a.gezeigt) out.push_back(g.klasse == "QMessageBox" ? g.text : g.titel);
+    return out;
+}
+
+}  // namespace
+
+// An update saves the data before anything of the installation changes. When no backup can be
+// made, the programs and the data are as they were. A data set that lacks a file a backup
+// must hold is saved without it only when the user agrees; C: without room or no drive C: leave
+// the backup to the drive of the data; a backup that holds the data already stands for one.
+TEST_F(Lauf, AnUpdateSavesTheDataBeforeAnythingChanges) {
+    Vorsicherung vorsicherung = starte_vorsicherung;
+    starte_vorsicherung = &sichere_vor_umsetzung;
+    const QString sicherung = QStringLiteral("Datensicherung vor der Umsetzung (Installation)");
+    const QString abgelehnt = QString::fromUtf8(
+        "Ihre Daten konnten vor der Umsetzung nicht gesichert werden. Programme und Daten sind "
+        "unverändert.");
+    const QString frage = QStringLiteral("Frage  (9419)");
+    const QString h9406 = QStringLiteral("Hinweis  (9406)"), h9410 = QStringLiteral("Hinweis  (9410)"),
+                  h9417 = QStringLiteral("Hinweis  (9417)"), h32 = QStringLiteral("Hinweis  (32)");
+    struct Fall {
+        const char* was;
+        char ziel;  // the drive of the installation
+        std::function<void(TempDrives&)> vorher;
+        std::vector<const char*> antworten;  // buttons in order; "" for a window that runs itself
+        std::vector<QString> fenster;
+        char sicherung_lw = 0;  // where the backup that holds the data is; 0: none
+    };
+    const std::vector<Fall> faelle = {
+        {"update", 'C', [](TempDrives&) {}, {"", "button_ok", "button_ok", "button_ok"},
+         {sicherung, h9410, h9417, h32}, 'C'},
+        {"a file missing, Nein", 'C',
+         [](TempDrives& t) { fs::remove(t.host('C', "ZARUZORI/BUCH/RECH.DAT")); },
+         {"button_nein", "OK", "OK"}, {frage, abgelehnt, kAbgebrochen}},
+        {"a file missing, Ja", 'C',
+         [](TempDrives& t) { fs::remove(t.host('C', "ZARUZORI/BUCH/RECH.DAT")); },
+         {"button_ja", "", "button_ok", "button_ok", "button_ok"},
+         {frage, sicherung, h9410, h9417, h32}, 'C'},
+        {"no drive C:", 'D', [](TempDrives& t) { fs::remove(t.folder() + "/c:"); },
+         {"", "button_ok", "button_ok", "button_ok"}, {sicherung, h9410, h9417, h32}, 'D'},
+        {"no room on C:", 'D',
+         [](TempDrives&) { platform::seams::set_free_bytes('C', 1000000); },
+         {"", "button_ok", "button_ok", "button_ok"}, {sicherung, h9410, h9417, h32}, 'D'},
+        {"saved already", 'C',
+         [](TempDrives&) {
+             // A run that stopped after its backup: the backup run on the data as they are.
+             ASSERT_EQ(platform::change_directory("C:\\"), 0);
+             ASSERT_TRUE(lade_textindex("\\ZARUZORI\\TDB"));
+             Antworten b;
+             b.dann([](QDialog*) {}).klick("button_ok");
+             ASSERT_FALSE(starte_datensicher(2301, 1, false, 'C'));
+             textdb_zuruecksetzen();
+             ASSERT_EQ(platform::change_directory("E:\\MEDIUM"), 0);
+         },
+         {"button_ok", "button_ok"}, {h9417, h32}, 'C'},
+        {"the backup fails", 'C',
+         [](TempDrives& t) { write_file(t.host('C', "WSICH-FELMORD"), "kein Ordner"); },
+         {"", "button_ok", "OK", "OK"}, {sicherung, h9406, abgelehnt, kAbgebrochen}},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.was);
+        TempDrives eigene;
+        ASSERT_NO_FATAL_FAILURE(alte_installation(eigene, fall.ziel));
+        ASSERT_NO_FATAL_FAILURE(fall.vorher(eigene));
+        const auto vorher = dateien_in(eigene.host(fall.ziel, "ZARUZORI"));
+        Antworten a;
+        for (const char* knopf : fall.antworten) {
+            if (*knopf == '\0')
+                a.dann([](QDialog*) {});
+            else
+                a.klick(knopf);
+        }
+        Oberflaeche o;
+        o.laufwerk = std::string(1, fall.ziel);
+        installiere(o);
+        beende_installation("FELMOR");
+        EXPECT_EQ(folge(a), fall.fenster);
+        EXPECT_EQ(a.unerwartet, 0);
+        const bool installiert = fall.fenster.back() == h32;
+        EXPECT_EQ(lauf_ok, installiert);
+        if (!installiert) {
+            EXPECT_EQ(dateien_in(eigene.host(fall.ziel, "ZARUZORI")), vorher);
+            continue;
+        }
+        EXPECT_EQ(read_file(eigene.host(fall.ziel, "ZARUZORI/FELMOR.EXE")), "neu");
+        EXPECT_EQ(o.umsetzungen, 1);
+        EXPECT_EQ(stamm.version(), "3.7");
+        const std::string ordner = eigene.host(fall.sicherung_lw, "WSICH-FELMORD");
+        EXPECT_TRUE(exists(ordner + "/MOR00001.W01"));
+        EXPECT_TRUE(exists(ordner + "/MOR00001.001"));
+        EXPECT_FALSE(exists(ordner + "/MOR00002.001"));
+        const auto info = std::find(fall.fenster.begin(), fall.fenster.end(), h9417);
+        EXPECT_EQ(a.gezeigt.at(static_cast<std::size_t>(info - fall.fenster.begin())).text,
+                  QStringLiteral("Vor der Umsetzung wurden Ihre Daten als Datensicherung Nr. 1 "
+                                 "auf Laufwerk %1 gesichert.")
+                      .arg(QChar(fall.sicherung_lw)));
+        // Saved without the missing file, and only then.
+        SicherKopf kopf;
+        const std::string roh = read_file(ordner + "/MOR00001.W01");
+        std::copy(roh.begin(), roh.end(), kopf.bytes.begin());
+        EXPECT_EQ(kopf.datei_anzahl(), fall.fenster.front() == frage ? 35 : 36);
     }
     starte_vorsicherung = vorsicherung;
 }
@@ -660,24 +785,10 @@ TEST_F(Lauf, TheBackupBeforeTheConversionGivesTheOldDataBack) {
     const std::string buch = t.host('C', "ZARUZORI/BUCH");
     // Every file of the catalogue, as the application writes them: of a file with a header
     // record only its first 14 bytes are kept by a backup.
-    for (const auto& k : datei_katalog) {
-        if (k.name.empty()) continue;
-        std::string inhalt;
-        for (int r = 0; r < 3; ++r) {
-            std::string satz(k.satzlaenge, '\0');
-            const std::string text =
-                r == 0 && k.kopfsatz == 1 ? "Kopf" : std::string(k.name) + " " + std::to_string(r);
-            satz.replace(0, text.size(), text);
-            inhalt += satz;
-        }
-        write_file(buch + "/" + std::string(k.name), inhalt);
-    }
-    write_file(buch + "/STAMM.DAT", stamm_bytes("3.6", 2, 1));
-    std::map<std::string, std::string> vorher;
-    for (const auto& e : fs::directory_iterator(buch))
-        vorher[e.path().filename().string()] = read_file(e.path().string());
+    schreib_datenbestand(t, 'C', stamm_bytes("3.6", 2, 1));
+    const auto vorher = dateien_in(buch);
 
-    Proc vorsicherung = starte_vorsicherung;
+    Vorsicherung vorsicherung = starte_vorsicherung;
     starte_vorsicherung = &sichere_vor_umsetzung;
     Oberflaeche o;
     Antworten a;
@@ -698,8 +809,5 @@ TEST_F(Lauf, TheBackupBeforeTheConversionGivesTheOldDataBack) {
     b.dann([](QDialog*) {}).klick("button_ok");  // the run, 9415
     starte_datensicher(2300, 0, false, 'C');
     EXPECT_TRUE(lauf_ok);
-    std::map<std::string, std::string> nachher;
-    for (const auto& e : fs::directory_iterator(buch))
-        nachher[e.path().filename().string()] = read_file(e.path().string());
-    EXPECT_EQ(nachher, vorher);
+    EXPECT_EQ(dateien_in(buch), vorher);
 }

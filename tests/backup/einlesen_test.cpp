@@ -6,6 +6,7 @@
 #include <QTableView>
 #include <QTest>
 #include <filesystem>
+#include <map>
 
 #include "backup/datensicher.h"
 #include "backup/sicherzustand.h"
@@ -42,6 +43,22 @@ protected:
                 {"KASSE.DAT", 56, 0, nummerierte_saetze(56, 20000)}};
     }
 };
+
+// The windows of a restore whose only backup is damaged: the run, the backup named as
+// damaged, no other one on the drive (Abbrechen), and the end as cancelled.
+void beantworte_beschaedigt(Antworten& a) {
+    a.dann(laufen_lassen).klick("button_ok").klick("button_esc").klick("button_ok");
+}
+const std::vector<std::string> kBeschaedigtTitel = {"Datensicherung einlesen (Installation)",
+                                                    "Hinweis  (9418)", "Hinweis  (9910)",
+                                                    "Hinweis  (9408)"};
+
+// Files by path without the lists of backups (\ZARUZORI\bbb1, ...), which a run that was
+// cancelled in its choice leaves for the end of the program.
+std::map<std::string, std::string> ohne_listen(std::map<std::string, std::string> dateien) {
+    std::erase_if(dateien, [](const auto& d) { return d.first.rfind("disk_c/ZARUZORI/bbb", 0) == 0; });
+    return dateien;
+}
 
 std::string verbunden(const std::vector<std::string>& saetze) {
     std::string s;
@@ -158,14 +175,17 @@ TEST_F(Einlesen, TheScanKeepsTheThousandNewest) {
     EXPECT_EQ(liste.back().nummer, 1);
 }
 
-TEST_F(Einlesen, AVolumeWithoutItsHeaderIsCancelledAndTouchesNothing) {
+TEST_F(Einlesen, AVolumeWithoutItsHeaderIsNamedAndTouchesNothing) {
     schreibe_sicherung(sicher(), 2, drei_dateien());
     fs::remove(sicher() + "/MOR00002.W01");
     write_file(buch("STAMM.DAT"), "alt");
     const auto vorher = bestand(SicherTest::buch());
-    antworten.dann(laufen_lassen).klick("button_ok");
+    beantworte_beschaedigt(antworten);
     EXPECT_TRUE(einlesen());
-    EXPECT_EQ(titel()[1], "Hinweis  (9408)");
+    EXPECT_EQ(titel(), kBeschaedigtTitel);
+    EXPECT_EQ(text(1),
+              "Die Datensicherung Nr. 2 von Laufwerk C ist beschädigt oder nicht lesbar und wird "
+              "nicht eingelesen.");
     EXPECT_EQ(bestand(SicherTest::buch()), vorher);
 }
 
@@ -216,6 +236,8 @@ TEST_F(Einlesen, ADamagedHeaderMakesTheBackupUnreadable) {
         {"drive root", [](f::SicherKopf& k) { k.set_eintrag(1, 1, 1198, 0, "C:\\x"); }},
         {"sub folder",
          [](f::SicherKopf& k) { k.set_eintrag(1, 1, 1198, 0, "\\ZARUZORI\\BUCH\\TDB\\x"); }},
+        {"one block too many", [](f::SicherKopf& k) { k.set_eintrag(1, 2, 1198, 0, "\\ZARUZORI\\BUCH\\PP.DAT"); }},
+        {"one block too few", [](f::SicherKopf& k) { k.set_eintrag(1, 0, 1198, 0, "\\ZARUZORI\\BUCH\\PP.DAT"); }},
     };
     write_file(laufwerke.host('C', "ZARUZORI\\ss.dat"), std::string(24, '\0'));
     write_file(buch("STAMM.DAT"), "alt");
@@ -230,14 +252,10 @@ TEST_F(Einlesen, ADamagedHeaderMakesTheBackupUnreadable) {
         schreibe_kopf(kopf_pfad, kopf);
         const auto vorher = bestand(laufwerke.base());
         antworten.gezeigt.clear();
-        antworten.dann(laufen_lassen).klick("button_ok");
+        beantworte_beschaedigt(antworten);
         EXPECT_TRUE(einlesen());
-        EXPECT_EQ(titel()[1], "Hinweis  (9408)");
-        auto nachher = bestand(laufwerke.base());
-        nachher.erase("disk_c/ZARUZORI/bbb1");  // the list of backups
-        auto erwartet = vorher;
-        erwartet.erase("disk_c/ZARUZORI/bbb1");
-        EXPECT_EQ(nachher, erwartet);
+        EXPECT_EQ(titel(), kBeschaedigtTitel);
+        EXPECT_TRUE(ohne_listen(bestand(laufwerke.base())) == ohne_listen(vorher));
     }
 }
 
@@ -270,9 +288,9 @@ TEST_F(Einlesen, ABackupOfNoFilesRestoresNothing) {
     EXPECT_TRUE(bestand(SicherTest::buch()).empty());
 }
 
-// A data volume shorter than its header says: records are missing, so the restore fails
-// however the volume was cut, and the master data goes.
-TEST_F(Einlesen, AShortDataVolume) {
+// A data volume that is not what its header says, or holds blocks no backup run writes: the
+// backup is named as damaged before anything is restored, and nothing changes.
+TEST_F(Einlesen, ADamagedDataVolumeIsNamedAndChangesNothing) {
     write_file(laufwerke.host('C', "ZARUZORI\\ss.dat"), std::string(24, '\0'));
     const std::vector<TestDatei> dateien = {
         {"KASSE.DAT", 56, 0, std::vector<std::string>(1500, std::string(56, 'k'))},  // 2 blocks
@@ -281,16 +299,87 @@ TEST_F(Einlesen, AShortDataVolume) {
     schreibe_sicherung(sicher(), 1, dateien);
     const std::string band = read_file(sicher() + "/MOR00001.001");
     ASSERT_EQ(band.size(), 3 * block);
-
-    for (const std::size_t laenge : {block, block + 100, 2 * block, std::size_t{0}}) {
+    auto mit = [&band](std::size_t stelle, const std::string& bytes) {
+        std::string b = band;
+        b.replace(stelle, bytes.size(), bytes);
+        return b;
+    };
+    struct Fall {
+        const char* was;
+        std::string band;
+    };
+    const Fall faelle[] = {
+        {"cut to one block", band.substr(0, block)},
+        {"cut inside the second block", band.substr(0, block + 100)},
+        {"the last block missing", band.substr(0, 2 * block)},
+        {"the last block incomplete", band.substr(0, 2 * block + 200)},
+        {"empty", ""},
+        {"a byte after the last block", band + "x"},
+        {"a block of zeros", mit(block, std::string(block, '\0'))},
+        {"a record length of 0", mit(block + 2, std::string(2, '\0'))},
+        {"a record length above the record size", mit(2, std::string("\x01\x00", 2))},
+        {"a record that runs past the block", mit(0, std::string("\xFF\xFF", 2))},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.was);
         write_file(buch("STAMM.DAT"), "alt");
-        write_file(sicher() + "/MOR00001.001", band.substr(0, laenge));
+        write_file(sicher() + "/MOR00001.001", fall.band);
+        const auto vorher = bestand(SicherTest::buch());
         antworten.gezeigt.clear();
-        antworten.dann(laufen_lassen).klick("button_ok");
-        EXPECT_TRUE(einlesen()) << laenge;
-        EXPECT_EQ(titel()[1], "Hinweis  (9409)") << laenge;
-        EXPECT_FALSE(exists(buch("STAMM.DAT"))) << laenge;
+        beantworte_beschaedigt(antworten);
+        EXPECT_TRUE(einlesen());
+        EXPECT_EQ(titel(), kBeschaedigtTitel);
+        EXPECT_TRUE(bestand(SicherTest::buch()) == vorher);
     }
+}
+
+// The newest backup is damaged, an older one is intact: the damaged one is named, nothing is
+// changed, and the table comes back without it, the older one preselected, even as the only
+// line left; that one is restored.
+TEST_F(Einlesen, ADamagedNewestBackupIsNamedAndAnOlderOneIsRestored) {
+    write_file(laufwerke.host('C', "ZARUZORI\\ss.dat"), std::string(24, '\0'));
+    const auto dateien = drei_dateien();
+    schreibe_sicherung(sicher(), 4, dateien);
+    schreibe_sicherung(sicher(), 7, {{"STAMM.DAT", 3480, 0, {satz(3480, "neuer")}}});
+    setze_zeit(sicher() + "/MOR00004.001", 0);
+    setze_zeit(sicher() + "/MOR00007.001", 10);
+    // The second half of backup 7's only block is lost.
+    std::string band = read_file(sicher() + "/MOR00007.001");
+    write_file(sicher() + "/MOR00007.001", band.substr(0, band.size() / 2));
+    write_file(buch("STAMM.DAT"), "alt");
+    write_file(buch("PP.DAT"), "alte Plaene");
+    const auto vorher = bestand(SicherTest::buch());
+
+    std::vector<std::vector<int>> tabellen;  // the numbers listed, the preselected one last
+    auto tabelle = [&tabellen](QDialog* d) {
+        auto* t = qobject_cast<f::Tbtabfrm*>(d);
+        ASSERT_NE(t, nullptr);
+        std::vector<int> nummern;
+        for (int r = 0; r < t->tab->model()->rowCount(); ++r)
+            nummern.push_back(t->tab->model()->index(r, 0).data().toString().mid(5, 5).toInt());
+        nummern.push_back(nummern.at(static_cast<std::size_t>(t->aktuelle_zeile() - 1)));
+        tabellen.push_back(nummern);
+        QTest::keyClick(t->tab, Qt::Key_Return);
+    };
+    std::map<std::string, std::string> beim_schaden;
+    antworten.dann(laufen_lassen).dann(tabelle).dann([&](QDialog* d) {
+        beim_schaden = bestand(SicherTest::buch());
+        Antworten::klicke(d, "button_ok");
+    });
+    antworten.dann(tabelle).klick("button_ok");
+    EXPECT_FALSE(einlesen());
+    EXPECT_EQ(titel(), (std::vector<std::string>{
+                           "Datensicherung einlesen (Installation)",
+                           "Datensicherung einlesen (Installation)", "Hinweis  (9418)",
+                           "Datensicherung einlesen (Installation)", "Hinweis  (9415)"}));
+    EXPECT_EQ(tabellen, (std::vector<std::vector<int>>{{4, 7, 7}, {4, 4}}));
+    EXPECT_EQ(text(2),
+              "Die Datensicherung Nr. 7 von Laufwerk C ist beschädigt oder nicht lesbar und wird "
+              "nicht eingelesen.");
+    EXPECT_EQ(beim_schaden, vorher);
+    EXPECT_EQ(text(4), "Die Datensicherung Nr. 4 von Laufwerk C wurde erfolgreich eingelesen.");
+    for (const TestDatei& d : dateien) EXPECT_EQ(read_file(buch(d.name)), verbunden(d.saetze));
+    EXPECT_EQ(f::listen_ebene, 0);
 }
 
 TEST_F(Einlesen, NoBackupOnTheDriveAsksForAnother) {
@@ -393,9 +482,9 @@ TEST_F(Einlesen, AHeaderNamingTheTemporaryFileIsRefused) {
                        {{"STAMM.DAT", 3480, 0, {satz(3480, "Verein")}},
                         {"stamm.tmp", 3480, 0, {satz(3480, "fremd")}}});
     write_file(buch("STAMM.DAT"), "alt");
-    antworten.dann(laufen_lassen).klick("button_ok");
+    beantworte_beschaedigt(antworten);
     EXPECT_TRUE(einlesen());
-    EXPECT_EQ(titel()[1], "Hinweis  (9408)");
+    EXPECT_EQ(titel(), kBeschaedigtTitel);
     EXPECT_EQ(read_file(buch("STAMM.DAT")), "alt");
 }
 

@@ -253,6 +253,39 @@ TEST(BlockLeser, ReportsCountsAndLengthsThatRunPastTheBlock) {
     }
 }
 
+// What a backup run writes passes; what it never writes, also where the reader would take
+// it, does not.
+TEST(BlockWieGeschrieben, TakesOnlyBlocksAsTheWriterLeavesThem) {
+    const Bytes gepackt = packe(56, true, {Bytes(56, 7), Bytes(56, 0), Bytes(56, 9)}).at(0);
+    // A block of one stored record of length l.
+    auto mit_satz = [](std::uint8_t l) {
+        Bytes b = {0, 1, 0, l};
+        b.resize(4 + l, 1);
+        return b;
+    };
+    struct Fall {
+        const char* was;
+        Bytes block;
+        std::uint16_t satzlaenge;
+        bool gut;
+    };
+    const Fall faelle[] = {
+        {"as packed", gepackt, 56, true},
+        {"a header record of 14 beside a smaller record size", {0, 1, 0, 14, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}, 12, true},
+        {"no record", {0, 0}, 56, false},
+        {"zeros", Bytes(blockgroesse, 0), 56, false},
+        {"a length below 3", {0, 1, 0, 2, 1, 2}, 56, false},
+        {"a length above the record size", mit_satz(57), 56, false},
+        {"a record past the bytes read", {0, 1, 0, 4, 1, 2, 3}, 56, false},
+        {"the count cut off", {0}, 56, false},
+    };
+    for (const Fall& f : faelle) {
+        auto puffer = std::make_unique<std::uint8_t[]>(f.block.size() + 1);
+        std::copy(f.block.begin(), f.block.end(), puffer.get());
+        EXPECT_EQ(block_wie_geschrieben(puffer.get(), f.block.size(), f.satzlaenge), f.gut) << f.was;
+    }
+}
+
 TEST(SicherKopf, LaysOutFieldsAndEntries) {
     SicherKopf k;
     k.bytes.fill(0xEE);

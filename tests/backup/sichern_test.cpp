@@ -2,10 +2,14 @@
 // through the restore run.
 #include <QLabel>
 #include <filesystem>
+#include <functional>
+#include <optional>
 
 #include "backup/datensicher.h"
 #include "backup/datensicherfrm.h"
 #include "backup/format.h"
+#include "backup/sichern.h"
+#include "backup/sicherzustand.h"
 #include "platform/codes.h"
 #include "platform/seams.h"
 #include "runtime/zustand.h"
@@ -360,6 +364,127 @@ TEST_F(Sichern, EmptyFilesGiveAnEmptyVolume) {
     EXPECT_EQ(fs::file_size(ziel("MOR00001.001")), 0u);
     EXPECT_EQ(f::fortschritt_teiler, 1);
     EXPECT_EQ(f::fortschritt_zaehler, 2);  // the step after sizing and the last one
+}
+
+// The newest backup stands for a new one only when it holds, byte for byte, what a backup of
+// the data made now would hold: any other data, a damaged or longer backup, or a newer one that
+// differs, and a new backup is made.
+TEST_F(Sichern, TheNewestBackupIsFoundWhenItHoldsTheDataByteForByte) {
+    EXPECT_FALSE(sichern());
+    EXPECT_EQ(f::sicherung_wie_daten('A'), 1);
+    const auto bytes = bestand(laufwerke.base());
+    auto aendere = [](const std::string& pfad, std::size_t stelle_vom_ende, char zeichen) {
+        std::string b = read_file(pfad);
+        b[b.size() - stelle_vom_ende] = zeichen;
+        write_file(pfad, b);
+    };
+    struct Fall {
+        const char* was;
+        std::function<void()> aendern;
+        std::optional<std::int32_t> gefunden;
+    };
+    const Fall faelle[] = {
+        {"the last byte of the last file with records",
+         [&] { aendere(buch() + "/BANKDAT.DAT", 1, 'x'); }, std::nullopt},
+        {"the first byte of the first file", [&] { aendere(buch() + "/STAMM.DAT", 3480, 'x'); },
+         std::nullopt},
+        {"a record more", [&] { write_file(buch() + "/KASSE.DAT", read_file(buch() + "/KASSE.DAT") + satz(56, "neu")); },
+         std::nullopt},
+        {"a record less", [&] { fs::resize_file(buch() + "/KASSE.DAT", 4 * 56); }, std::nullopt},
+        {"a file that must be there is missing", [&] { fs::remove(buch() + "/RECH.IX4"); },
+         std::nullopt},
+        {"the backup's volume longer", [&] { write_file(ziel("MOR00001.001"), read_file(ziel("MOR00001.001")) + "x"); },
+         std::nullopt},
+        {"a byte of the backup's volume", [&] { aendere(ziel("MOR00001.001"), 1, 'x'); }, std::nullopt},
+        {"a reserved byte of its header", [&] { aendere(ziel("MOR00001.W01"), 1, 'x'); }, std::nullopt},
+        {"its header missing", [&] { fs::remove(ziel("MOR00001.W01")); }, std::nullopt},
+        {"a newer backup that differs",
+         [&] {
+             fs::copy_file(ziel("MOR00001.W01"), ziel("MOR00002.W01"));
+             write_file(ziel("MOR00002.001"), read_file(ziel("MOR00001.001")) + std::string(f::blockgroesse, '\0'));
+             setze_zeit(ziel("MOR00001.001"), 0);
+             setze_zeit(ziel("MOR00002.001"), 10);
+         },
+         std::nullopt},
+        // Bytes past 14 of a header record, and an incomplete last record, no backup holds.
+        {"what no backup holds", [&] {
+             aendere(buch() + "/BUCHDB.DAT", 721 - 40, 'x');
+             write_file(buch() + "/KASSE.DAT", read_file(buch() + "/KASSE.DAT") + "halb");
+         }, 1},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.was);
+        fall.aendern();
+        EXPECT_EQ(f::sicherung_wie_daten('A'), fall.gefunden);
+        for (const auto& [pfad, inhalt] : bestand(laufwerke.base()))
+            if (bytes.count(pfad) == 0) fs::remove(laufwerke.base() + "/" + pfad);
+        for (const auto& [pfad, inhalt] : bytes) write_file(laufwerke.base() + "/" + pfad, inhalt);
+    }
+    EXPECT_EQ(f::sicherung_wie_daten('A'), 1);
+    EXPECT_EQ(f::sicherung_wie_daten('C'), std::nullopt);  // no backup there
+}
+
+// A backup that stands for a new one is noted in a counter that lies below it, as the backup
+// run notes its own (a run that stopped between naming its backup and writing the counter); a
+// counter at or past it stays, and what that run left of the counter's new record goes.
+TEST_F(Sichern, ACounterBelowTheBackupTakenIsAdvancedToIt) {
+    struct Fall {
+        std::string vorher;
+        std::string nachher;
+    };
+    for (const Fall& fall : {Fall{stand(0, {1, 2, 3, 4, 5}), stand(1, {2, 3, 4, 5, 0})},
+                             Fall{stand(1), stand(1)}, Fall{stand(6, {1, 2, 3, 4, 5}), stand(6, {1, 2, 3, 4, 5})},
+                             Fall{"", stand(1)}}) {
+        write_file(zaehler(), fall.vorher);
+        if (fall.vorher.empty()) fs::remove(zaehler());
+        write_file(laufwerke.host('C', "ZARUZORI\\ss.neu"), "halb");
+        f::vermerke_sicherung(1);
+        EXPECT_EQ(read_file(zaehler()), fall.nachher);
+        EXPECT_FALSE(exists(laufwerke.host('C', "ZARUZORI\\ss.neu")));
+    }
+}
+
+// Files that a backup must hold but that are missing are named in catalogue order; when the
+// user agreed, the backup saves the rest, and such a backup is found for data without them.
+TEST_F(Sichern, MissingMandatoryFilesAreLeftOutOnlyWhenAgreed) {
+    EXPECT_TRUE(f::fehlende_pflichtdateien().empty());
+    fs::remove(buch() + "/RECH.DAT");
+    fs::remove(buch() + "/KASSE.DAT");
+    fs::remove(buch() + "/ERRTEXT.DAT");  // may be missing: saved empty
+    EXPECT_EQ(f::fehlende_pflichtdateien(), (std::vector<std::string>{"KASSE.DAT", "RECH.DAT"}));
+    f::sicher_ohne_fehlende = true;
+    EXPECT_FALSE(sichern());
+    f::SicherKopf kopf;
+    const std::string roh = read_file(ziel("MOR00001.W01"));
+    std::copy(roh.begin(), roh.end(), kopf.bytes.begin());
+    EXPECT_EQ(kopf.datei_anzahl(), 34);
+    for (int i = 1; i <= kopf.datei_anzahl(); ++i) {
+        EXPECT_NE(kopf.name(i), "\\ZARUZORI\\BUCH\\RECH.DAT");
+        EXPECT_NE(kopf.name(i), "\\ZARUZORI\\BUCH\\KASSE.DAT");
+    }
+    EXPECT_EQ(fs::file_size(ziel("MOR00001.001")), kopf.summe_bloecke() * f::blockgroesse);
+    EXPECT_EQ(f::sicherung_wie_daten('A'), 1);
+    f::sicher_ohne_fehlende = false;
+    EXPECT_EQ(f::sicherung_wie_daten('A'), std::nullopt);
+}
+
+// The room for a backup is judged by what it needs at most, before a record is read.
+TEST_F(Sichern, RoomForABackupIsJudgedByItsLargestSize) {
+    EXPECT_FALSE(sichern());
+    const std::int64_t wirklich =
+        static_cast<std::int64_t>(fs::file_size(ziel("MOR00001.001")) + fs::file_size(ziel("MOR00001.W01")));
+    laufwerke.add_not_ready('N');
+    struct Fall {
+        char lw;
+        std::int64_t frei;  // -1: as the host has it
+        bool platz;
+    };
+    for (const Fall& fall : {Fall{'A', -1, true}, Fall{'A', wirklich, false}, Fall{'A', 0, false},
+                             Fall{'N', -1, false}, Fall{'Q', -1, false}}) {
+        SCOPED_TRACE(std::string(1, fall.lw) + " " + std::to_string(fall.frei));
+        platform::seams::set_free_bytes(fall.lw, fall.frei);
+        EXPECT_EQ(f::hat_platz_fuer_sicherung(fall.lw), fall.platz);
+    }
 }
 
 // Back up a data folder, empty the installation, restore: every file comes back as the

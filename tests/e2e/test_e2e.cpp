@@ -149,18 +149,26 @@ protected:
 
     std::string c(const std::string& pfad) { return t.host('C', pfad); }
 
-    // An installation on C: from the medium whose data are then made version 3.6 data.
-    void installiere_version_36() {
-        ASSERT_EQ(starte({"--unattended", "--drive", "C"}).code, 0);
-        std::string stamm = testing_felmor::read_file(c("ZARUZORI/BUCH/STAMM.DAT"));
+    // The installed data on drive lw made those of version 3.6, as an older release left
+    // them, and its program a file of the older release.
+    void als_alte_version(char lw) {
+        const std::string pfad = t.host(lw, "ZARUZORI/BUCH/STAMM.DAT");
+        std::string stamm = testing_felmor::read_file(pfad);
         ASSERT_EQ(stamm.substr(108, 4), std::string("\x03"
                                                     "3.7"));
         stamm.replace(108, 4,
                       std::string("\x03"
                                   "3.6"));
-        testing_felmor::write_file(c("ZARUZORI/BUCH/STAMM.DAT"), stamm);
+        testing_felmor::write_file(pfad, stamm);
+        testing_felmor::write_file(t.host(lw, "ZARUZORI/FELMOR.EXE"), "die alte Version");
     }
 };
+
+// The info line of the backup before the conversion.
+std::string gesichert_als(int nummer, char lw) {
+    return "[Hinweis  (9417)] Vor der Umsetzung wurden Ihre Daten als Datensicherung Nr. " +
+           std::to_string(nummer) + " auf Laufwerk " + std::string(1, lw) + " gesichert.\n";
+}
 
 // Every file of a folder tree with its content, paths relative to the root.
 std::vector<std::pair<std::string, std::string>> baum(const std::string& wurzel) {
@@ -287,16 +295,14 @@ TEST_F(Ende2Ende, AnUpdateSavesTheOldDataBeforeConvertingThem) {
     testing_felmor::write_file(texte + "/text.txt", alte);
     std::ostringstream aus, fehler;
     ASSERT_EQ(felmor::packe(FELMOR_DEMO_MANIFEST, medium, {texte}, "", aus, fehler), 0) << fehler.str();
-    installiere_version_36();
+    ASSERT_EQ(starte({"--unattended", "--drive", "C"}).code, 0);
+    ASSERT_NO_FATAL_FAILURE(als_alte_version('C'));
     ASSERT_EQ(testing_felmor::read_file(c("ZARUZORI/TDB/text.txt")), alte);
 
     Lauf l = starte({"--unattended", "--drive", "C"});
     EXPECT_EQ(l.code, 0) << l.ausgabe;
     EXPECT_TRUE(l.enthaelt("[Datensicherung vor der Umsetzung (Installation)]")) << l.ausgabe;
-    EXPECT_TRUE(
-        l.enthaelt("[Hinweis  (9417)] Vor der Umsetzung wurden Ihre Daten als Datensicherung Nr. 1 "
-                   "auf Laufwerk C gesichert."))
-        << l.ausgabe;
+    EXPECT_TRUE(l.enthaelt(gesichert_als(1, 'C'))) << l.ausgabe;
     EXPECT_TRUE(l.enthaelt("[Hinweis  (32)] FELMOR wurde erfolgreich installiert.")) << l.ausgabe;
     EXPECT_TRUE(fs::exists(c("WSICH-FELMORD/MOR00001.W01")));
     EXPECT_EQ(testing_felmor::read_file(c("ZARUZORI/BUCH/STAMM.DAT")).substr(108, 4),
@@ -321,6 +327,86 @@ TEST_F(Ende2Ende, AnUpdateSavesTheOldDataBeforeConvertingThem) {
         }
     }
     EXPECT_GE(fenster, 6);
+}
+
+// An update over data that lack a file a backup must hold: unattended, the question is
+// answered Nein, and nothing of the installation changes.
+TEST_F(Ende2Ende, AnUpdateOverIncompleteDataIsRefusedUnattended) {
+    ASSERT_EQ(starte({"--unattended", "--drive", "C"}).code, 0);
+    ASSERT_NO_FATAL_FAILURE(als_alte_version('C'));
+    std::filesystem::remove(c("ZARUZORI/BUCH/RECH.DAT"));
+    const auto vorher = baum(c(""));
+
+    Lauf l = starte({"--unattended", "--drive", "C"});
+    EXPECT_EQ(l.code, 1) << l.ausgabe;
+    EXPECT_TRUE(l.enthaelt("[Frage  (9419)] Es fehlt: RECH.DAT. Die übrigen Daten sichern und "
+                           "FELMOR trotzdem installieren?\n"))
+        << l.ausgabe;
+    EXPECT_TRUE(l.enthaelt("Ihre Daten konnten vor der Umsetzung nicht gesichert werden. Programme "
+                           "und Daten sind unverändert.\n"))
+        << l.ausgabe;
+    EXPECT_TRUE(l.enthaelt("Installation abgebrochen")) << l.ausgabe;
+    EXPECT_FALSE(l.enthaelt("[Datensicherung vor der Umsetzung")) << l.ausgabe;
+    EXPECT_EQ(baum(c("")), vorher);
+}
+
+// An update on drive E: with no drive C:: the data are saved in E:\WSICH-FELMORD.
+TEST_F(Ende2Ende, WithoutDriveCTheBackupGoesToTheDriveOfTheData) {
+    t.add_drive('E');
+    ASSERT_EQ(starte({"--unattended", "--drive", "E"}).code, 0);
+    ASSERT_NO_FATAL_FAILURE(als_alte_version('E'));
+    fs::remove(t.folder() + "/c:");
+
+    Lauf l = starte({"--unattended", "--drive", "E"});
+    EXPECT_EQ(l.code, 0) << l.ausgabe;
+    EXPECT_TRUE(l.enthaelt(gesichert_als(1, 'E'))) << l.ausgabe;
+    EXPECT_TRUE(fs::exists(t.host('E', "WSICH-FELMORD/MOR00001.001")));
+    EXPECT_NE(testing_felmor::read_file(t.host('E', "ZARUZORI/FELMOR.EXE")), "die alte Version");
+}
+
+// A run that stopped after its backup: the next finds the data saved in it and makes none.
+TEST_F(Ende2Ende, DataSavedAlreadyAreNotSavedAgain) {
+    ASSERT_EQ(starte({"--unattended", "--drive", "C"}).code, 0);
+    ASSERT_NO_FATAL_FAILURE(als_alte_version('C'));
+    Lauf l = starte({"--unattended", "--drive", "C"});
+    ASSERT_EQ(l.code, 0) << l.ausgabe;
+    // The conversion undone: the data as the first update found them.
+    ASSERT_NO_FATAL_FAILURE(als_alte_version('C'));
+    const std::string stamm = testing_felmor::read_file(c("ZARUZORI/BUCH/STAMM.DAT"));
+    std::ostringstream aus, fehler;
+    ASSERT_EQ(felmor::werkzeug::auspacken(c("WSICH-FELMORD"), 1, t.base() + "/gesichert", aus, fehler), 0)
+        << fehler.str();
+    for (const char* plan : {"PLANEIN.DAT", "PLANAUS.DAT"})
+        fs::copy_file(t.base() + "/gesichert/" + plan, c("ZARUZORI/BUCH/") + plan,
+                      fs::copy_options::overwrite_existing);
+
+    l = starte({"--unattended", "--drive", "C"});
+    EXPECT_EQ(l.code, 0) << l.ausgabe;
+    EXPECT_FALSE(l.enthaelt("[Datensicherung vor der Umsetzung")) << l.ausgabe;
+    EXPECT_TRUE(l.enthaelt(gesichert_als(1, 'C'))) << l.ausgabe;
+    EXPECT_FALSE(fs::exists(c("WSICH-FELMORD/MOR00002.001")));
+    EXPECT_NE(testing_felmor::read_file(c("ZARUZORI/BUCH/STAMM.DAT")), stamm);
+}
+
+// A first installation that finds a damaged newer backup beside the sample: the damaged one
+// is named, and the sample, the next newest, is restored.
+TEST_F(Ende2Ende, ADamagedNewestBackupIsPassedOverUnattended) {
+    fs::create_directories(c("WSICH-FELMORD"));
+    for (const char* endung : {".W01", ".001"})
+        fs::copy_file(medium + "/MOR00000" + endung, c("WSICH-FELMORD/MOR00003") + endung);
+    const std::string band = c("WSICH-FELMORD/MOR00003.001");
+    fs::resize_file(band, fs::file_size(band) - 1);
+    fs::last_write_time(band, fs::file_time_type::clock::now() + std::chrono::hours(1));
+
+    Lauf l = starte({"--unattended", "--drive", "C"});
+    EXPECT_EQ(l.code, 0) << l.ausgabe;
+    EXPECT_TRUE(l.enthaelt("] Die Datensicherung Nr. 3 von Laufwerk C ist beschädigt oder nicht "
+                           "lesbar und wird nicht eingelesen.\n"))
+        << l.ausgabe;
+    EXPECT_TRUE(l.enthaelt("Die Datensicherung Nr. 0 von Laufwerk C wurde erfolgreich eingelesen."))
+        << l.ausgabe;
+    EXPECT_EQ(fs::file_size(band) + 1,
+              fs::file_size(std::string(FELMOR_DEMO_MEDIUM) + "/MOR00000.001"));
 }
 
 // Started from the desktop: the working folder is the home folder, the medium a mounted

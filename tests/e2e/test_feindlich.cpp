@@ -211,7 +211,7 @@ struct Fall {
     Stand stand;
     std::function<void()> lege_an;
     Ausgang ausgang;
-    std::string meldung;  // kAbgebrochen, kErsetztOderAbgelehnt: in the protocol
+    std::string meldung;  // in the protocol (for kErsetztOderAbgelehnt when refused)
     std::string name;     // kErsetztOderAbgelehnt: the path on C: that is a file afterwards
 };
 
@@ -322,7 +322,7 @@ std::vector<Fall> tabelle(HostileSurroundings& u) {
              write_file(u.c("WSICH-FELMORD/MOR00007.W01"), "kopf");
              fifo(u.c("WSICH-FELMORD/MOR00007.001"));
          },
-         Ausgang::kAbgebrochen, abgebrochen, ""},
+         Ausgang::kInstalliert, "(9418)] Die Datensicherung Nr. 7 von Laufwerk C ist besch", ""},
         {"backup folder", "the name of the new backup a link outside", kAlt, [=, &u] {
              fs::create_symlink(u.draussen_datei("band"), u.c("WSICH-FELMORD/~MOR00001.001"));
          },
@@ -403,6 +403,7 @@ TEST_P(EveryPlace, EndsSoonAndWritesNothingOutsideTheTargetDrive) {
         switch (fall.ausgang) {
             case Ausgang::kInstalliert:
                 EXPECT_TRUE(installiert) << l.code << "\n" << l.ausgabe << l.fehler;
+                EXPECT_NE(l.ausgabe.find(fall.meldung), std::string::npos) << l.ausgabe;
                 break;
             case Ausgang::kAbgebrochen:
                 EXPECT_TRUE(mit_meldung) << l.code << "\n" << l.ausgabe << l.fehler;

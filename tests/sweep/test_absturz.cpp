@@ -61,17 +61,22 @@ std::string verbunden(const std::vector<std::string>& saetze) {
 }
 
 // An update: the medium as for a first installation, and on C: an installation of the older
-// version with the 3.6 data set, its backup 1 and the counter at 1.
+// version with the 3.6 data set, its backup 1 of an earlier state (a cash record less) and the
+// counter at 1. The run saves the data as backup 2 before anything changes.
 void aktualisierung(TempDrives& t) {
     erstinstallation(t);
     write_file(t.host('C', "ZARUZORI/FELMOR.EXE"), "die alte Version");
+    write_file(t.host('C', "ZARUZORI/TDB/text.txt"), demo_texte());
     for (const TestDatei& d : datenbestand_36())
         write_file(t.host('C', "ZARUZORI/BUCH/" + d.name), verbunden(d.saetze));
     felmor::SicherStand stand;
     stand.set_letzte_nummer(1);
     write_file(t.host('C', "ZARUZORI/ss.dat"), std::string(stand.bytes.begin(), stand.bytes.end()));
     make_dirs(t.host('C', "WSICH-FELMORD"));
-    schreibe_sicherung(t.host('C', "WSICH-FELMORD"), 1, datenbestand_36());
+    std::vector<TestDatei> frueher = datenbestand_36();
+    for (TestDatei& d : frueher)
+        if (d.name == "KASSE.DAT") d.saetze.pop_back();
+    schreibe_sicherung(t.host('C', "WSICH-FELMORD"), 1, frueher);
 }
 
 Absturz installation(const std::function<void(TempDrives&)>& bereite) {
@@ -81,7 +86,8 @@ Absturz installation(const std::function<void(TempDrives&)>& bereite) {
     a.daten = daten_auf_c;
     a.sicherung = sicherung_auf_c;
     // A run that died after the backup before the conversion leaves it for the next run,
-    // which saves the data once more before it converts them.
+    // which finds the data saved in it; one that died while it wrote the backup leaves it
+    // unnamed, and the next run makes it again.
     a.zaehler = "disk_c/ZARUZORI/ss.dat";
     return a;
 }

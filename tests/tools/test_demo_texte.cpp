@@ -45,7 +45,8 @@ TEST_F(DemoTexte, EveryTextTheSetupFetchesIsThere) {
         {'E', 9603, false}, {'F', 9910, false}, {'I', 32, false},   {'I', 9403, true},
         {'I', 9404, false}, {'I', 9405, false}, {'I', 9406, false}, {'I', 9407, true},
         {'I', 9408, false}, {'I', 9409, false}, {'I', 9410, true},  {'I', 9414, true},
-        {'I', 9415, true},  {'I', 9416, true},  {'I', 9417, true},  {'I', 9601, true},
+        {'I', 9415, true},  {'I', 9416, true},  {'I', 9417, true},  {'I', 9418, true},
+        {'F', 9419, true},  {'I', 9601, true},
         {'I', 9910, true},  {'T', 9510, false}, {'T', 9601, false}, {'T', 9602, false},
         {'T', 9603, false}, {'T', 9604, false}, {'T', 9605, false}, {'T', 9606, false},
         {'T', 9607, false}, {'T', 9608, false}, {'T', 9609, false}, {'T', 9610, false},
@@ -71,8 +72,10 @@ TEST_F(DemoTexte, TextsFitWhereTheProgramPutsThem) {
     // Filled slots: a file name in E, 50 characters in I.
     felmor::slot_e = "ERRTEXT.DAT";
     EXPECT_LE(felmor::hol_text('E', 9404, felmor::slot_e).size(), 80u);
-    for (std::uint16_t n : {9407, 9410, 9415, 9417})
+    for (std::uint16_t n : {9407, 9410, 9415, 9417, 9418})
         EXPECT_LT(felmor::hol_text('I', n, std::string(50, 'x')).size(), 164u) << n;
+    // A question gets its "?" within 164 characters.
+    EXPECT_LT(felmor::hol_text('F', 9419, std::string(50, 'x')).size(), 164u);
 }
 
 TEST_F(DemoTexte, EveryHelpNumberHasItsTenLines) {
