@@ -13,6 +13,7 @@
 #include "platform/file.h"
 #include "platform/find.h"
 #include "platform/system.h"
+#include "runtime/fensteroberflaeche.h"
 #include "runtime/meldung.h"
 #include "runtime/textdb.h"
 #include "runtime/zustand.h"
@@ -56,7 +57,7 @@ void passe_rechtsbuendig_an(QLabel* label) {
 
 }  // namespace
 
-void zeig_sicherungslaufwerk() {
+void qt::zeig_sicherungslaufwerk() {
     Tdatensicherlwfrm f;
     zeige_modal(&f);
 }

@@ -4,6 +4,7 @@
 #include <QPalette>
 #include <QPushButton>
 
+#include "runtime/fensteroberflaeche.h"
 #include "runtime/frage.h"
 #include "runtime/helfer.h"
 #include "runtime/hilfe.h"
@@ -36,6 +37,8 @@ std::string knopf_beschriftung(std::uint16_t t_nummer) {
 std::string titel_mit_nummer(std::uint16_t t_nummer, std::uint16_t nummer) {
     return ttext(t_nummer) + "  (" + zahl_text(nummer, 0) + ")";
 }
+
+namespace qt {
 
 void zeig_meldung(const std::string& titel, const std::string& text, std::uint16_t hilfe) {
     hilfe_nr = hilfe;
@@ -91,6 +94,8 @@ void zeig_frage(std::uint16_t nummer, std::uint16_t hilfe, bool vorgabe, bool mi
     ton(false);
     zeige_modal(&f);
 }
+
+}  // namespace qt
 
 void zeig_hilfe() {
     if (hilfe_nr == 0) hilfe_nr = kAllgemeineHilfe;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/file.h"
+#include "runtime/fensteroberflaeche.h"
 #include "runtime/helfer.h"
 #include "runtime/ioerr.h"
 #include "runtime/massstab.h"
@@ -549,12 +550,7 @@ void Tbtabfrm::button_extraClick() {
     done(QDialog::Rejected);
 }
 
-void zeig_tabelle(std::uint16_t hilfe, bool waehlen, bool drucken, bool gitter, bool db) {
-    tab_gewaehlt = false;
-    if (listen_ebene == 0 || listen_koepfe[listen_ebene].zeilen == 0) {
-        show_message("Keine Information vorhanden");
-        return;
-    }
+void qt::zeig_tabelle(std::uint16_t hilfe, bool waehlen, bool drucken, bool gitter, bool db) {
     tab_waehlen = waehlen;
     tab_drucken = drucken;
     tab_gitter = gitter;
