@@ -81,9 +81,9 @@ TEST(Schichten, TheScanFindsQtThroughTheHeadersButNotInComments) {
         EXPECT_TRUE(ist_qt(qt)) << qt;
     for (const char* kein : {"string", "\"runtime/zustand.h", "\"app/paket.h", "queue"})
         EXPECT_FALSE(ist_qt(kein)) << kein;
-    const std::vector<std::string> gefunden =
-        includes("// #include <QDialog>\n#include <vector>\n  # include \"runtime/fenster.h\"\n"
-                 "/* #include <QLabel> */\n");
+    const std::vector<std::string> gefunden = includes(
+        "// #include <QDialog>\n#include <vector>\n  # include \"runtime/fenster.h\"\n"
+        "/* #include <QLabel> */\n");
     EXPECT_EQ(gefunden, (std::vector<std::string>{"vector", "\"runtime/fenster.h"}));
     // A window header reached from a unit counts as Qt.
     std::vector<std::string> funde;
@@ -102,12 +102,11 @@ TEST(Schichten, NoUnitOfTheRunsReachesQt) {
     // The runs are among them: the start before the window, the installation run with its
     // extraction, restore, backup and conversion, the drive check, the end of a run.
     for (const char* lauf :
-         {"app/anlauf.cpp", "app/installation.cpp", "app/entpacken.cpp", "app/umsetzung.cpp",
-          "backup/einlesen.cpp", "backup/sichern.cpp", "backup/lwpruef.cpp",
-          "backup/datenordner.cpp", "table/liste.cpp", "runtime/umgebung.cpp",
-          "runtime/ende.cpp", "runtime/ioerr.cpp", "runtime/oberflaeche.cpp"}) {
-        const std::string pfad =
-            (fs::path(FELMOR_SOURCE_DIR) / lauf).lexically_normal().string();
+         {"app/optionen.cpp", "app/anlauf.cpp", "app/installation.cpp", "app/entpacken.cpp",
+          "app/umsetzung.cpp", "backup/einlesen.cpp", "backup/sichern.cpp", "backup/lwpruef.cpp",
+          "backup/datenordner.cpp", "table/liste.cpp", "runtime/umgebung.cpp", "runtime/ende.cpp",
+          "runtime/ioerr.cpp", "runtime/oberflaeche.cpp"}) {
+        const std::string pfad = (fs::path(FELMOR_SOURCE_DIR) / lauf).lexically_normal().string();
         EXPECT_NE(std::find(quellen.begin(), quellen.end(), pfad), quellen.end()) << lauf;
     }
 }
