@@ -22,18 +22,24 @@ Oberflaeche* g_oberflaeche = nullptr;
 
 }  // namespace
 
-void setze_oberflaeche(Oberflaeche* o) { g_oberflaeche = o; }
+void setze_oberflaeche(Oberflaeche* o) {
+    g_oberflaeche = o;
+}
 
 Oberflaeche& oberflaeche() {
     if (g_oberflaeche == nullptr) {
-        std::fputs("felmor: Ein Lauf will etwas zeigen, doch keine Oberfl\xC3\xA4" "che ist eingerichtet\n",
-                   stderr);
+        std::fputs(
+            "felmor: Ein Lauf will etwas zeigen, doch keine Oberfl\xC3\xA4"
+            "che ist eingerichtet\n",
+            stderr);
         std::abort();
     }
     return *g_oberflaeche;
 }
 
-void show_message(const std::string& text) { oberflaeche().show_message(text); }
+void show_message(const std::string& text) {
+    oberflaeche().show_message(text);
+}
 
 void zeig_meldung(const std::string& titel, const std::string& text, std::uint16_t hilfe) {
     oberflaeche().zeig_meldung(titel, text, hilfe);
@@ -66,9 +72,13 @@ void fortschritt(bool fertig) {
     oberflaeche().fortschritt(fertig);
 }
 
-void zeige_sicherwarnung(bool sichtbar) { oberflaeche().zeige_sicherwarnung(sichtbar); }
+void zeige_sicherwarnung(bool sichtbar) {
+    oberflaeche().zeige_sicherwarnung(sichtbar);
+}
 
-void zeig_sicherungslaufwerk() { oberflaeche().zeig_sicherungslaufwerk(); }
+void zeig_sicherungslaufwerk() {
+    oberflaeche().zeig_sicherungslaufwerk();
+}
 
 void zeig_tabelle(std::uint16_t hilfe, bool waehlen, bool drucken, bool gitter, bool db) {
     tab_gewaehlt = false;
