@@ -99,13 +99,15 @@ TEST(Schichten, NoUnitOfTheRunsReachesQt) {
     for (const std::string& q : quellen) pruefe(q, {}, gesehen, funde);
     for (const std::string& f : funde) ADD_FAILURE() << f;
 
-    // The runs are among them: the start before the window, the installation run with its
-    // extraction, restore, backup and conversion, the drive check, the end of a run.
+    // The runs are among them: the options and the windowless setup of the unattended mode,
+    // the start before the window, the installation run with its extraction, restore, backup
+    // and conversion, the drive check, the end of a run, the texts of the messages.
     for (const char* lauf :
-         {"app/optionen.cpp", "app/anlauf.cpp", "app/installation.cpp", "app/entpacken.cpp",
-          "app/umsetzung.cpp", "backup/einlesen.cpp", "backup/sichern.cpp", "backup/lwpruef.cpp",
-          "backup/datenordner.cpp", "table/liste.cpp", "runtime/umgebung.cpp", "runtime/ende.cpp",
-          "runtime/ioerr.cpp", "runtime/oberflaeche.cpp"}) {
+         {"app/optionen.cpp", "app/kopflos.cpp", "app/anlauf.cpp", "app/installation.cpp",
+          "app/entpacken.cpp", "app/umsetzung.cpp", "backup/einlesen.cpp", "backup/sichern.cpp",
+          "backup/lwpruef.cpp", "backup/datenordner.cpp", "table/liste.cpp", "runtime/umgebung.cpp",
+          "runtime/ende.cpp", "runtime/ioerr.cpp", "runtime/oberflaeche.cpp",
+          "runtime/meldetext.cpp"}) {
         const std::string pfad = (fs::path(FELMOR_SOURCE_DIR) / lauf).lexically_normal().string();
         EXPECT_NE(std::find(quellen.begin(), quellen.end(), pfad), quellen.end()) << lauf;
     }
