@@ -32,7 +32,6 @@ const std::string kUmsetzung =
     produktname + " wird auf die aktuelle Version umgesetzt, bitte haben Sie Geduld.";
 constexpr const char* kSicherungslaufwerkTitel = "Sicherungslaufwerk";
 constexpr const char* kAbgebrochen = "Installation abgebrochen";
-constexpr std::uint16_t kHilfeAuswahl = 962;
 
 // The kinds of window, as the driver of the windows tells them apart when one comes back.
 constexpr const char* kNachricht = "QMessageBox";
@@ -116,14 +115,7 @@ class Kopflos final : public Oberflaeche {
 
     // The preselected line, picked as Enter picks it; the protocol shows its cells after the
     // line number.
-    void zeig_tabelle(std::uint16_t hilfe, bool waehlen, bool drucken, bool gitter,
-                      bool db) override {
-        tab_waehlen = waehlen;
-        tab_drucken = drucken;
-        tab_gitter = gitter;
-        tab_db = db;
-        hilfe_nr = hilfe;
-        if (hilfe_nr == 0 && waehlen) hilfe_nr = kHilfeAuswahl;
+    void zeig_tabelle() override {
         ListenKopf& kopf = listen_koepfe[listen_ebene];
         const int zeile = std::clamp<int>(kopf.auswahl_zeile, 1, std::max<int>(1, kopf.zeilen));
         const GitterZellen zellen = lies_gitter(listen_datei, listen_satz, kopf, tilde_lassen);

@@ -26,10 +26,7 @@ class Fensteroberflaeche final : public Oberflaeche {
     void fortschritt(bool fertig) override { qt::fortschritt(fertig); }
     void zeige_sicherwarnung(bool sichtbar) override { qt::zeige_sicherwarnung(sichtbar); }
     void zeig_sicherungslaufwerk() override { qt::zeig_sicherungslaufwerk(); }
-    void zeig_tabelle(std::uint16_t hilfe, bool waehlen, bool drucken, bool gitter,
-                      bool db) override {
-        qt::zeig_tabelle(hilfe, waehlen, drucken, gitter, db);
-    }
+    void zeig_tabelle() override { qt::zeig_tabelle(); }
     std::string waehle_medium_aus(const std::vector<std::string>& ordner) override {
         return qt::waehle_medium_aus(ordner);
     }

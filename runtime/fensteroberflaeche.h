@@ -25,7 +25,7 @@ void zeig_datensicher();
 void fortschritt(bool fertig);
 void zeige_sicherwarnung(bool sichtbar);
 void zeig_sicherungslaufwerk();
-void zeig_tabelle(std::uint16_t hilfe, bool waehlen, bool drucken, bool gitter, bool db);
+void zeig_tabelle();
 std::string waehle_medium_aus(const std::vector<std::string>& ordner);
 std::string frage_medium_ordner();
 }  // namespace qt

@@ -20,6 +20,9 @@ namespace {
 
 Oberflaeche* g_oberflaeche = nullptr;
 
+// The help of the table in pick mode.
+constexpr std::uint16_t kHilfeAuswahl = 962;
+
 }  // namespace
 
 void setze_oberflaeche(Oberflaeche* o) {
@@ -86,7 +89,13 @@ void zeig_tabelle(std::uint16_t hilfe, bool waehlen, bool drucken, bool gitter, 
         show_message("Keine Information vorhanden");
         return;
     }
-    oberflaeche().zeig_tabelle(hilfe, waehlen, drucken, gitter, db);
+    tab_waehlen = waehlen;
+    tab_drucken = drucken;
+    tab_gitter = gitter;
+    hilfe_nr = hilfe;
+    tab_db = db;
+    if (hilfe_nr == 0 && waehlen) hilfe_nr = kHilfeAuswahl;
+    oberflaeche().zeig_tabelle();
 }
 
 }  // namespace felmor

@@ -37,9 +37,9 @@ class Oberflaeche {
     // The backup drive dialog (see datensicherlw.h).
     virtual void zeig_sicherungslaufwerk() = 0;
 
-    // The table of the current list level, which holds at least one line (see tabelle.h).
-    virtual void zeig_tabelle(std::uint16_t hilfe, bool waehlen, bool drucken, bool gitter,
-                              bool db) = 0;
+    // The table of the current list level, which holds at least one line, as tab_waehlen,
+    // tab_drucken, tab_gitter, tab_db and hilfe_nr say (see tabelle.h).
+    virtual void zeig_tabelle() = 0;
 
     // The medium chooser over several folders that hold a package (host paths, UTF-8): the
     // folder picked, or empty.

@@ -123,13 +123,12 @@ class OhneFenster final : public Oberflaeche {
 
     // Picks the preselected line as Enter does in the table window: its record goes to
     // listen_satz.
-    void zeig_tabelle(std::uint16_t hilfe, bool waehlen, bool, bool, bool) override {
-        hilfe_nr = hilfe;
+    void zeig_tabelle() override {
         ListenKopf& kopf = listen_koepfe[listen_ebene];
         notiere("Tabelle " + std::to_string(kopf.zeilen) + " Zeilen");
         const auto a = naechste();
         taste = a ? a->taste : 13;
-        if (!waehlen || taste != 13) return;
+        if (!tab_waehlen || taste != 13) return;
         const std::uint16_t zeile = kopf.auswahl_zeile > 0 ? kopf.auswahl_zeile : 1;
         listen_datei.seek(zeile - 1);
         listen_datei.read(listen_satz.bytes.data());
