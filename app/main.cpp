@@ -26,16 +26,22 @@ int main(int argc, char** argv) {
     }
 
     // Without a window system the unattended mode runs on Qt's offscreen platform; the
-    // windows need one.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !platform::has_display()) {
-        if (!optionen.unbeaufsichtigt) {
-            std::fputs("felmor-setup: Keine Anzeige (DISPLAY und WAYLAND_DISPLAY sind nicht "
-                       "gesetzt): Die Fenster brauchen eine; ohne Anzeige installieren Sie mit "
-                       "--unattended\n",
-                       stderr);
-            return felmor::kEndeAbgebrochen;
+    // windows need one. A compositor named but gone (its session ended) is no window system:
+    // Qt would try it and end the program.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") && !platform::wayland_reachable())
+            qunsetenv("WAYLAND_DISPLAY");
+        if (!platform::has_display()) {
+            if (!optionen.unbeaufsichtigt) {
+                std::fputs(
+                    "felmor-setup: Keine Anzeige (DISPLAY und WAYLAND_DISPLAY nennen "
+                    "keine erreichbare): Die Fenster brauchen eine; ohne Anzeige "
+                    "installieren Sie mit --unattended\n",
+                    stderr);
+                return felmor::kEndeAbgebrochen;
+            }
+            qputenv("QT_QPA_PLATFORM", "offscreen");
         }
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     }
 
     int qt_argc = 1;

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "platform/codepage.h"
+#include "platform/drives.h"
 #include "runtime/bytes.h"
 #include "runtime/zustand.h"
 
@@ -226,6 +227,9 @@ bool block_wie_geschrieben(const std::uint8_t* block, std::size_t gueltig,
 
 bool ist_einfacher_dateiname(std::string_view name) {
     if (name.empty() || name == "." || name.find("..") != std::string_view::npos) return false;
+    // Dots and blanks alone come to no name on Windows, and a device name opens no file.
+    if (name.find_first_not_of(". ") == std::string_view::npos) return false;
+    if (platform::device_name(std::string(name))) return false;
     for (unsigned char c : name) {
         if (c < 32) return false;
         switch (c) {

@@ -212,7 +212,8 @@ struct KopfBefund {
 KopfBefund pruefe_kopf(const SicherKopf& kopf);
 
 // A plain file name: not empty, not "." or "..", no "..", no separator (\ or /), no drive,
-// no character < > : " | ? * and no control character.
+// no character < > : " | ? * and no control character, not dots and blanks alone, and no
+// device name (CON, NUL, COM1, … with or without extension).
 bool ist_einfacher_dateiname(std::string_view name);
 // The file name of a path daten_ordner + name (the folder compared without regard to
 // case), or nullopt when the path is not of that form with a plain name.

@@ -22,7 +22,11 @@ std::vector<std::string> find_media(const std::string& name);
 // The roots find_media looks below, in its order.
 std::vector<std::string> media_roots();
 
-// True when a window system can be reached (DISPLAY or WAYLAND_DISPLAY is set).
+// True when a window system can be reached: WAYLAND_DISPLAY names a compositor that takes a
+// connection, or DISPLAY is set (a local display, :N, only while its server takes one).
 bool has_display();
+
+// True when WAYLAND_DISPLAY names a compositor's socket that takes a connection.
+bool wayland_reachable();
 
 }  // namespace platform

@@ -2,11 +2,14 @@
 
 #include <dirent.h>
 #include <pwd.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <climits>
+#include <cstddef>
 #include <cstdlib>
 
 #include "platform/codepage.h"
@@ -101,8 +104,52 @@ std::vector<std::string> find_media(const std::string& name) {
     return found;
 }
 
+namespace {
+
+// Whether a server listens on the Unix socket of that path (a leading '@' names one in the
+// abstract namespace).
+bool takes_connection(const std::string& path) {
+    sockaddr_un adresse{};
+    if (path.empty() || path.size() >= sizeof adresse.sun_path) return false;
+    adresse.sun_family = AF_UNIX;
+    path.copy(adresse.sun_path, path.size());
+    socklen_t laenge = sizeof adresse;
+    if (path[0] == '@') {
+        adresse.sun_path[0] = '\0';
+        laenge = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + path.size());
+    }
+    const int s = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (s < 0) return false;
+    const bool ok = ::connect(s, reinterpret_cast<const sockaddr*>(&adresse), laenge) == 0;
+    ::close(s);
+    return ok;
+}
+
+// A local X display (":N", ":N.S", "unix:N") and its number; other forms (a host over TCP,
+// as ssh forwards it) are not checked.
+bool x11_reachable(const std::string& display) {
+    std::string rest = display;
+    if (rest.rfind("unix:", 0) == 0) rest.erase(0, 4);
+    if (rest.empty() || rest[0] != ':') return true;
+    const std::string nummer = rest.substr(1, rest.find('.') - 1);
+    if (nummer.empty() || nummer.find_first_not_of("0123456789") != std::string::npos) return true;
+    const std::string pfad = "/tmp/.X11-unix/X" + nummer;
+    return takes_connection(pfad) || takes_connection("@" + pfad);
+}
+
+}  // namespace
+
+bool wayland_reachable() {
+    const std::string name = env("WAYLAND_DISPLAY");
+    if (name.empty()) return false;
+    if (name[0] == '/') return takes_connection(name);
+    const std::string laufzeit = env("XDG_RUNTIME_DIR");
+    return !laufzeit.empty() && takes_connection(laufzeit + "/" + name);
+}
+
 bool has_display() {
-    return !env("DISPLAY").empty() || !env("WAYLAND_DISPLAY").empty();
+    const std::string x11 = env("DISPLAY");
+    return wayland_reachable() || (!x11.empty() && x11_reachable(x11));
 }
 
 }  // namespace platform

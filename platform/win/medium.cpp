@@ -27,4 +27,6 @@ std::vector<std::string> media_roots() { return {}; }
 
 bool has_display() { return true; }
 
+bool wayland_reachable() { return false; }
+
 }  // namespace platform

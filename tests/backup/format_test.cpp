@@ -423,6 +423,11 @@ TEST(PruefeKopf, RefusesHeadersThatCouldWriteAnywhereOrOverrunBuffers) {
         "\\ZARUZORI\\BUCH\\A\x01"
         "B",
         std::string("\\ZARUZORI\\BUCH\\A\0B", 18),
+        "\\ZARUZORI\\BUCH\\ ",
+        "\\ZARUZORI\\BUCH\\NUL.DA",
+        "\\ZARUZORI\\BUCH\\con",
+        "\\ZARUZORI\\BUCH\\COM1.DAT",
+        "\\ZARUZORI\\BUCH\\LPT\xB9",
     };
     for (const auto& name : schlecht) {
         SicherKopf k = gueltiger_kopf(3);

@@ -462,15 +462,29 @@ TEST_F(Ende2Ende, MediumInAFolderWithA150CharacterPath) {
     pruef_vollstaendig(l);
 }
 
+// No display at all, a compositor whose session has ended (its name stays in the environment),
+// a local X display without its server: all alike.
 TEST_F(Ende2Ende, WithoutADisplayTheUnattendedRunUsesTheOffscreenPlatform) {
-    const std::vector<std::pair<std::string, std::string>> ohne = {
-        {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"QT_QPA_PLATFORM", ""}};
-    Lauf l = starte({"--unattended", "--drive", "C"}, {"", ohne});
-    pruef_vollstaendig(l);
-    // Without --unattended the windows need a display: a message, not a crash.
-    l = starte({}, {"", ohne});
-    EXPECT_EQ(l.code, 1);
-    EXPECT_NE(l.fehler.find("Keine Anzeige"), std::string::npos) << l.fehler;
+    using Variablen = std::vector<std::pair<std::string, std::string>>;
+    const std::vector<std::pair<const char*, Variablen>> faelle = {
+        {"none", {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}}},
+        {"compositor gone", {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", "felmor-tot"}}},
+        {"compositor gone, by path", {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", laufzeit + "/tot"}}},
+        {"X server gone", {{"DISPLAY", ":4711"}, {"WAYLAND_DISPLAY", ""}}},
+    };
+    for (const auto& [fall, variablen] : faelle) {
+        SCOPED_TRACE(fall);
+        Variablen ohne = variablen;
+        ohne.emplace_back("QT_QPA_PLATFORM", "");
+        fs::remove_all(c("ZARUZORI"));
+        fs::remove_all(c("WSICH-FELMORD"));
+        Lauf l = starte({"--unattended", "--drive", "C"}, {"", ohne});
+        pruef_vollstaendig(l);
+        // Without --unattended the windows need a display: a message, not a crash.
+        l = starte({}, {"", ohne});
+        EXPECT_EQ(l.code, 1);
+        EXPECT_NE(l.fehler.find("Keine Anzeige"), std::string::npos) << l.fehler;
+    }
 }
 
 // A file error that leaves no way on ends the unattended run with exit code 1: here the
