@@ -86,13 +86,19 @@ bool waehle_medium(const std::string& genannt, bool unbeaufsichtigt) {
                              "eines mit --medium ORDNER\n",
                              liste(suche.ordner, ", ").c_str());
                 break;
-            default:
+            default: {
+                const std::vector<std::string> wurzeln = platform::media_roots();
+                const std::string orte =
+                    !platform::media_are_drives() ? "ein Ordner direkt unter " + liste(wurzeln, ", ")
+                    : wurzeln.empty()             ? std::string("ein CD-ROM- oder Wechsellaufwerk")
+                                      : "ein CD-ROM- oder Wechsellaufwerk (" + liste(wurzeln, ", ") + ")";
                 std::fprintf(stderr,
                              "felmor-setup: Kein Installationsmedium gefunden: Weder der "
-                             "Arbeitsordner noch ein Ordner direkt unter %s enthält %s; nennen "
-                             "Sie es mit --medium ORDNER\n",
-                             liste(platform::media_roots(), ", ").c_str(), kPaketIndex);
+                             "Arbeitsordner noch %s enthält %s; nennen Sie es mit --medium "
+                             "ORDNER\n",
+                             orte.c_str(), kPaketIndex);
                 break;
+            }
         }
         return false;
     }

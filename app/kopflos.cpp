@@ -199,4 +199,15 @@ void starte_kopflos(char laufwerk) {
     beende_lauf(ende_code());
 }
 
+int installiere_ohne_fenster(const Optionen& optionen) {
+    richte_kopflos_ein();
+    int code = kEndeAbgebrochen;
+    if (!sichere_alleinlauf())
+        code = kEndeLaeuftBereits;
+    else if (waehle_medium(optionen.medium, true))
+        starte_kopflos(optionen.laufwerk);
+    schliesse_mutex();
+    return code;
+}
+
 }  // namespace felmor

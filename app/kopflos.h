@@ -8,6 +8,8 @@
 
 namespace felmor {
 
+struct Optionen;
+
 // The interface of the runs without windows.
 Oberflaeche& kopflose_oberflaeche();
 
@@ -19,5 +21,9 @@ void richte_kopflos_ein();
 // protocol line, the drive (laufwerk, else the proposed one), the run and its end, which
 // ends the process with the exit code of the unattended mode.
 [[noreturn]] void starte_kopflos(char laufwerk);
+
+// The unattended setup without windows, from the guard against FELMOR to its end (options
+// read, --unattended given): its exit code.
+int installiere_ohne_fenster(const Optionen& optionen);
 
 }  // namespace felmor

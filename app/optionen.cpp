@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <map>
 
+#include "platform/medium.h"
 #include "runtime/endebild.h"
 #include "runtime/zustand.h"
 
@@ -58,34 +59,40 @@ Optionen lies_optionen(const std::vector<std::string>& argumente) {
 }
 
 std::string optionen_text() {
-    return "Aufruf: felmor-setup [--medium ORDNER] [--unattended [--drive X]]\n"
-           "       felmor-setup --help | --version\n"
-           "\n"
-           "Ohne Optionen öffnet das Setup seine Fenster für den Menschen am Rechner.\n"
-           "\n"
-           "  --medium ORDNER  der Ordner des Installationsmediums, der das\n"
-           "                   Installationspaket f_elmoD.000 enthält. Ohne die Option:\n"
-           "                   der Arbeitsordner, wenn er das Paket enthält, sonst der\n"
-           "                   Ordner direkt unter /run/media/$USER, /media/$USER, /media\n"
-           "                   oder /mnt, der es enthält ($FELMOR_MEDIA_ROOTS, eine durch\n"
-           "                   Doppelpunkte getrennte Liste von Ordnern, ersetzt diese\n"
-           "                   Orte); bei mehreren öffnet sich eine Auswahl, bei keinem\n"
-           "                   ein Ordnerdialog\n"
-           "  --unattended     installiert ohne jemanden am Rechner: Jedes Fenster wird\n"
-           "                   mit seiner Vorgabe beantwortet und als eine Zeile\n"
-           "                   ausgegeben; ohne Anzeige läuft es auf der\n"
-           "                   Offscreen-Plattform von Qt\n"
-           "  --drive X        installiert auf Laufwerk X statt auf dem vorgeschlagenen\n"
-           "  --help           zeigt diesen Text\n"
-           "  --version        zeigt die Version\n"
-           "\n"
-           "Exit-Codes mit --unattended: 0 installiert, 1 nicht installiert (abgebrochen,\n"
-           "ein schwerer Dateifehler, ein Fenster zum dritten Mal, kein\n"
-           "Installationsmedium oder mehrere), 2 FELMOR oder eines seiner Werkzeuge läuft,\n"
-           "64 falsche Optionen. Ohne --unattended endet jeder Lauf mit Exit-Code 0; ohne\n"
-           "Anzeige startet das Setup nicht (Exit-Code 1). Laufwerke stehen für Ordner des\n"
-           "Rechners ($FELMOR_DRIVES); das Installationsmedium ist ein Laufwerk für sich\n"
-           "(siehe README).\n";
+    const bool laufwerke = platform::media_are_drives();
+    std::string t =
+        "Aufruf: felmor-setup [--medium ORDNER] [--unattended [--drive X]]\n"
+        "       felmor-setup --help | --version\n"
+        "\n";
+    t += laufwerke ? "Dieses Setup hat keine Fenster: Es installiert mit --unattended.\n"
+                   : "Ohne Optionen öffnet das Setup seine Fenster für den Menschen am Rechner.\n";
+    t += "\n"
+         "  --medium ORDNER  der Ordner des Installationsmediums, der das\n"
+         "                   Installationspaket f_elmoD.000 enthält. Ohne die Option:\n"
+         "                   der Arbeitsordner, wenn er das Paket enthält, sonst\n";
+    t += laufwerke ? "                   das CD-ROM- oder Wechsellaufwerk, das es enthält\n"
+                   : "                   der Ordner direkt unter /run/media/$USER, /media/$USER,\n"
+                     "                   /media oder /mnt, der es enthält ($FELMOR_MEDIA_ROOTS,\n"
+                     "                   eine durch Doppelpunkte getrennte Liste von Ordnern,\n"
+                     "                   ersetzt diese Orte); bei mehreren öffnet sich eine\n"
+                     "                   Auswahl, bei keinem ein Ordnerdialog\n";
+    t += "  --unattended     installiert ohne jemanden am Rechner: Jedes Fenster wird\n"
+         "                   mit seiner Vorgabe beantwortet und als eine Zeile\n"
+         "                   ausgegeben; es braucht keine Anzeige\n"
+         "  --drive X        installiert auf Laufwerk X statt auf dem vorgeschlagenen\n"
+         "  --help           zeigt diesen Text\n"
+         "  --version        zeigt die Version\n"
+         "\n"
+         "Exit-Codes mit --unattended: 0 installiert, 1 nicht installiert (abgebrochen,\n"
+         "ein schwerer Dateifehler, ein Fenster zum dritten Mal, kein\n"
+         "Installationsmedium oder mehrere), 2 FELMOR oder eines seiner Werkzeuge läuft,\n"
+         "64 falsche Optionen.";
+    t += laufwerke ? "\n"
+                   : " Ohne --unattended endet jeder Lauf mit Exit-Code 0; ohne\n"
+                     "Anzeige startet das Setup nicht (Exit-Code 1). Laufwerke stehen für Ordner des\n"
+                     "Rechners ($FELMOR_DRIVES); das Installationsmedium ist ein Laufwerk für sich\n"
+                     "(siehe README).\n";
+    return t;
 }
 
 std::string protokoll_zeile(const std::string& titel_utf8, const std::string& text_utf8) {
