@@ -1,8 +1,9 @@
 # The scenarios of the whole unattended setup, for comparing two ways of running it (sourced
-# by kopflos_gleich.sh and scripts/test-windows.sh). Each way is a set of shell functions
-# named PREFIX_...:
+# by tests/e2e/kopflos_gleich.sh and scripts/setup-gleich.sh). Each way is a set of shell
+# functions named PREFIX_...:
 #   PREFIX_laufwerke MEDIUM    drive C: empty (of what the setup writes), drive D: the medium
 #   PREFIX_c                   prints the host folder of drive C:
+#   PREFIX_baum DEST           copies what the setup wrote on C: to the new folder DEST
 #   PREFIX_lauf ARGS...        one run of felmor-setup --unattended ARGS, started in the
 #                              medium's folder: its standard output to $aus, its error output
 #                              to $fehler, its exit code to $code
@@ -10,6 +11,43 @@
 #   PREFIX_lass_felmor
 # szenarien PREFIX MEDIUM DAMAGED-MEDIUM OUT writes, for every scenario NAME, OUT/NAME.out,
 # .err, .rc and the tree of drive C: after it, OUT/NAME.baum.
+#
+# The Linux way is here: linux_setup names the program, sz_arbeit a folder for its drives
+# and its run-time folder ($XDG_RUNTIME_DIR).
+
+linux_laufwerke() {
+  rm -rf "$sz_arbeit/drives"
+  mkdir -p "$sz_arbeit/drives/drive_c"
+  ln -s drive_c "$sz_arbeit/drives/c:"
+  ln -s "$1" "$sz_arbeit/drives/d:"
+  linux_medium=$1
+}
+linux_c() { echo "$sz_arbeit/drives/drive_c"; }
+linux_baum() { cp -r "$sz_arbeit/drives/drive_c" "$1"; }
+linux_lauf() {
+  # No Wine prefix: the guard looks for FELMOR in the lock files alone.
+  (cd "$linux_medium" && env -u WINEPREFIX FELMOR_DRIVES="$sz_arbeit/drives" \
+     XDG_RUNTIME_DIR="$sz_arbeit/run" HOME="$sz_arbeit" \
+     timeout 300 "$linux_setup" --unattended "$@" >"$aus" 2>"$fehler"; echo $? >"$code")
+}
+# FELMOR's mutex, as the guard finds it: the lock on its file.
+linux_halte_felmor() {
+  mkdir -p -m 700 "$sz_arbeit/run/felmor-mutex-$(id -u)"
+  flock "$sz_arbeit/run/felmor-mutex-$(id -u)/FELMOR.EXE" sleep 600 &
+  linux_halter=$!
+  sleep 0.5
+}
+linux_lass_felmor() {
+  pkill -P "$linux_halter" sleep 2>/dev/null
+  kill "$linux_halter" 2>/dev/null
+  wait "$linux_halter" 2>/dev/null
+}
+
+# A copy of the medium with its package's data cut short, in the new folder DEST.
+sz_kaputtes_medium() {
+  cp -r "$1" "$2"
+  truncate -s 1000 "$2/f_elmoD.dat"
+}
 
 # sz_lauf PREFIX OUT NAME ARGS...
 sz_lauf() {
@@ -18,7 +56,7 @@ sz_lauf() {
   aus=$out/$name.out fehler=$out/$name.err code=$out/$name.rc
   "${p}_lauf" "$@"
   rm -rf "$out/$name.baum"
-  cp -r "$("${p}_c")" "$out/$name.baum"
+  "${p}_baum" "$out/$name.baum"
 }
 
 # sz_alte_version C-FOLDER: the installed data of version 3.6, the old program.
