@@ -13,6 +13,7 @@
 #include "platform/system.h"
 #include "runtime/endebild.h"
 #include "runtime/helfer.h"
+#include "runtime/ioerr.h"
 #include "runtime/listensatz.h"
 #include "runtime/meldung.h"
 #include "runtime/textdb.h"
@@ -119,7 +120,8 @@ class Kopflos final : public Oberflaeche {
         ListenKopf& kopf = listen_koepfe[listen_ebene];
         const int zeile = std::clamp<int>(kopf.auswahl_zeile, 1, std::max<int>(1, kopf.zeilen));
         const GitterZellen zellen = lies_gitter(listen_datei, listen_satz, kopf, tilde_lassen);
-        platform::io_result();
+        // A list that cannot be read whole ends the run as it ends the window's.
+        if (zellen.ort != 0) ioerr_pruef(zellen.ort);
         std::string text;
         if (zeile < static_cast<int>(zellen.zeilen.size())) {
             for (std::size_t s = 0; s < zellen.zeilen[zeile].size(); ++s)
