@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
         return felmor::kEndeOptionen;
     }
     if (optionen.hilfe) {
-        std::fputs(felmor::optionen_text().c_str(), stdout);
+        std::fputs(felmor::optionen_text(true).c_str(), stdout);
         return 0;
     }
     if (optionen.version) {

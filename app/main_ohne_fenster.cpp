@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
         return felmor::kEndeOptionen;
     }
     if (optionen.hilfe) {
-        std::fputs(felmor::optionen_text().c_str(), stdout);
+        std::fputs(felmor::optionen_text(false).c_str(), stdout);
         return 0;
     }
     if (optionen.version) {

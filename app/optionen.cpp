@@ -58,24 +58,27 @@ Optionen lies_optionen(const std::vector<std::string>& argumente) {
     return o;
 }
 
-std::string optionen_text() {
+std::string optionen_text(bool mit_fenstern) {
+    // Where the medium is looked for: folders below mount roots (Linux), or drives (Windows).
     const bool laufwerke = platform::media_are_drives();
     std::string t =
         "Aufruf: felmor-setup [--medium ORDNER] [--unattended [--drive X]]\n"
         "       felmor-setup --help | --version\n"
         "\n";
-    t += laufwerke ? "Dieses Setup hat keine Fenster: Es installiert mit --unattended.\n"
-                   : "Ohne Optionen öffnet das Setup seine Fenster für den Menschen am Rechner.\n";
+    t += mit_fenstern ? "Ohne Optionen öffnet das Setup seine Fenster für den Menschen am Rechner.\n"
+                      : "Dieses Setup hat keine Fenster: Es installiert mit --unattended.\n";
     t += "\n"
          "  --medium ORDNER  der Ordner des Installationsmediums, der das\n"
          "                   Installationspaket f_elmoD.000 enthält. Ohne die Option:\n"
          "                   der Arbeitsordner, wenn er das Paket enthält, sonst\n";
-    t += laufwerke ? "                   das CD-ROM- oder Wechsellaufwerk, das es enthält\n"
+    t += laufwerke ? "                   das CD-ROM- oder Wechsellaufwerk, das es enthält"
                    : "                   der Ordner direkt unter /run/media/$USER, /media/$USER,\n"
                      "                   /media oder /mnt, der es enthält ($FELMOR_MEDIA_ROOTS,\n"
                      "                   eine durch Doppelpunkte getrennte Liste von Ordnern,\n"
-                     "                   ersetzt diese Orte); bei mehreren öffnet sich eine\n"
-                     "                   Auswahl, bei keinem ein Ordnerdialog\n";
+                     "                   ersetzt diese Orte)";
+    t += mit_fenstern ? ";\n                   bei mehreren öffnet sich eine Auswahl, bei keinem ein\n"
+                        "                   Ordnerdialog\n"
+                      : "\n";
     t += "  --unattended     installiert ohne jemanden am Rechner: Jedes Fenster wird\n"
          "                   mit seiner Vorgabe beantwortet und als eine Zeile\n"
          "                   ausgegeben; es braucht keine Anzeige\n"
@@ -87,11 +90,12 @@ std::string optionen_text() {
          "ein schwerer Dateifehler, ein Fenster zum dritten Mal, kein\n"
          "Installationsmedium oder mehrere), 2 FELMOR oder eines seiner Werkzeuge läuft,\n"
          "64 falsche Optionen.";
+    t += mit_fenstern ? " Ohne --unattended endet jeder Lauf mit Exit-Code 0; ohne\n"
+                        "Anzeige startet das Setup nicht (Exit-Code 1)."
+                      : " Ohne --unattended: Exit-Code 64.";
     t += laufwerke ? "\n"
-                   : " Ohne --unattended endet jeder Lauf mit Exit-Code 0; ohne\n"
-                     "Anzeige startet das Setup nicht (Exit-Code 1). Laufwerke stehen für Ordner des\n"
-                     "Rechners ($FELMOR_DRIVES); das Installationsmedium ist ein Laufwerk für sich\n"
-                     "(siehe README).\n";
+                   : "\nLaufwerke stehen für Ordner des Rechners ($FELMOR_DRIVES); das\n"
+                     "Installationsmedium ist ein Laufwerk für sich (siehe README).\n";
     return t;
 }
 

@@ -19,7 +19,8 @@ struct Optionen {
 
 // Reads the arguments after the program name.
 Optionen lies_optionen(const std::vector<std::string>& argumente);
-std::string optionen_text();
+// The text of --help; mit_fenstern: of the program with windows.
+std::string optionen_text(bool mit_fenstern);
 
 // Exit codes of the unattended mode.
 inline constexpr int kEndeErfolg = 0;
