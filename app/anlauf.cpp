@@ -88,10 +88,11 @@ bool waehle_medium(const std::string& genannt, bool unbeaufsichtigt) {
                 break;
             default: {
                 const std::vector<std::string> wurzeln = platform::media_roots();
-                const std::string orte =
-                    !platform::media_are_drives() ? "ein Ordner direkt unter " + liste(wurzeln, ", ")
-                    : wurzeln.empty()             ? std::string("ein CD-ROM- oder Wechsellaufwerk")
-                                      : "ein CD-ROM- oder Wechsellaufwerk (" + liste(wurzeln, ", ") + ")";
+                std::string orte = "ein Ordner direkt unter " + liste(wurzeln, ", ");
+                if (platform::media_are_drives()) {
+                    orte = "ein CD-ROM- oder Wechsellaufwerk";
+                    if (!wurzeln.empty()) orte += " (" + liste(wurzeln, ", ") + ")";
+                }
                 std::fprintf(stderr,
                              "felmor-setup: Kein Installationsmedium gefunden: Weder der "
                              "Arbeitsordner noch %s enthält %s; nennen Sie es mit --medium "

@@ -65,8 +65,9 @@ std::string optionen_text(bool mit_fenstern) {
         "Aufruf: felmor-setup [--medium ORDNER] [--unattended [--drive X]]\n"
         "       felmor-setup --help | --version\n"
         "\n";
-    t += mit_fenstern ? "Ohne Optionen öffnet das Setup seine Fenster für den Menschen am Rechner.\n"
-                      : "Dieses Setup hat keine Fenster: Es installiert mit --unattended.\n";
+    t += mit_fenstern
+             ? "Ohne Optionen öffnet das Setup seine Fenster für den Menschen am Rechner.\n"
+             : "Dieses Setup hat keine Fenster: Es installiert mit --unattended.\n";
     t += "\n"
          "  --medium ORDNER  der Ordner des Installationsmediums, der das\n"
          "                   Installationspaket f_elmoD.000 enthält. Ohne die Option:\n"
@@ -76,9 +77,10 @@ std::string optionen_text(bool mit_fenstern) {
                      "                   /media oder /mnt, der es enthält ($FELMOR_MEDIA_ROOTS,\n"
                      "                   eine durch Doppelpunkte getrennte Liste von Ordnern,\n"
                      "                   ersetzt diese Orte)";
-    t += mit_fenstern ? ";\n                   bei mehreren öffnet sich eine Auswahl, bei keinem ein\n"
-                        "                   Ordnerdialog\n"
-                      : "\n";
+    t += mit_fenstern
+             ? ";\n                   bei mehreren öffnet sich eine Auswahl, bei keinem ein\n"
+               "                   Ordnerdialog\n"
+             : "\n";
     t += "  --unattended     installiert ohne jemanden am Rechner: Jedes Fenster wird\n"
          "                   mit seiner Vorgabe beantwortet und als eine Zeile\n"
          "                   ausgegeben; es braucht keine Anzeige\n"
