@@ -53,7 +53,7 @@ test-windows: deps
 	cmake --preset windows
 	cmake --build --preset windows
 	cmake --preset dev
-	cmake --build --preset dev --target felmor-text felmor-pack felmor-backup
+	cmake --build --preset dev --target felmor-text felmor-pack felmor-backup felmor-setup felmor_demo_medium
 	scripts/test-windows.sh build/windows build/dev
 
 # The Debian package: a release build of what it holds (no tests, no benchmarks) in

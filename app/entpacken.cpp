@@ -9,7 +9,6 @@
 #include "app/paket.h"
 #include "platform/codes.h"
 #include "platform/file.h"
-#include "runtime/fenster.h"
 #include "runtime/helfer.h"
 #include "runtime/meldung.h"
 #include "runtime/ton.h"

@@ -17,7 +17,6 @@
 #include "platform/file.h"
 #include "platform/system.h"
 #include "runtime/endebild.h"
-#include "runtime/fenster.h"
 #include "runtime/helfer.h"
 #include "runtime/ioerr.h"
 #include "runtime/meldung.h"

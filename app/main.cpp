@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/kopflos.h"
 #include "app/start.h"
 #include "app/unbeaufsichtigt.h"
 #include "platform/medium.h"
@@ -17,7 +18,7 @@ int main(int argc, char** argv) {
         return felmor::kEndeOptionen;
     }
     if (optionen.hilfe) {
-        std::fputs(felmor::optionen_text().c_str(), stdout);
+        std::fputs(felmor::optionen_text(true).c_str(), stdout);
         return 0;
     }
     if (optionen.version) {
@@ -25,7 +26,19 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    // Without a window system the unattended mode runs on Qt's offscreen platform; the
+    // Unattended, the setup runs without windows, as it does on Windows: no window system,
+    // no Qt platform, and the same run wherever it is started. FELMOR_MIT_FENSTERN=1 has
+    // the windows answered instead (the tests of the windows compare the two), and so has
+    // the start-time measurement, which measures the setup window.
+    const auto gesetzt = [](const char* name) {
+        const char* e = std::getenv(name);
+        return e != nullptr && std::string(e) == "1";
+    };
+    if (optionen.unbeaufsichtigt && !gesetzt("FELMOR_MIT_FENSTERN") &&
+        !gesetzt("FELMOR_ENDE_NACH_START"))
+        return felmor::installiere_ohne_fenster(optionen);
+
+    // Without a window system the windows' driver runs on Qt's offscreen platform; the
     // windows need one. A compositor named but gone (its session ended) is no window system:
     // Qt would try it and end the program.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
@@ -52,9 +65,7 @@ int main(int argc, char** argv) {
     felmor::gui_einrichten();
     if (optionen.unbeaufsichtigt) felmor::starte_unbeaufsichtigt(optionen.laufwerk);
     // Start-time measurements end the program once its window is ready (see the README).
-    if (const char* e = std::getenv("FELMOR_ENDE_NACH_START");
-        e != nullptr && std::string(e) == "1")
-        felmor::ende_nach_start();
+    if (gesetzt("FELMOR_ENDE_NACH_START")) felmor::ende_nach_start();
 
     int code = 0;
     if (!felmor::sichere_alleinlauf()) {

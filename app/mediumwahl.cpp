@@ -1,6 +1,8 @@
 #include "app/mediumwahl.h"
 
 #include <QButtonGroup>
+#include <QDir>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -8,6 +10,7 @@
 #include <QStyle>
 
 #include "runtime/auswahlgruppe.h"
+#include "runtime/fensteroberflaeche.h"
 #include "ui_mediumwahl.h"
 
 namespace felmor {
@@ -55,6 +58,22 @@ void Tmediumwahlfrm::button_okClick() {
 
 std::string Tmediumwahlfrm::wahl() const {
     return wahl_ >= 0 ? ordner_[static_cast<std::size_t>(wahl_)] : std::string();
+}
+
+std::string qt::waehle_medium_aus(const std::vector<std::string>& ordner) {
+    Tmediumwahlfrm wahl(ordner);
+    zeige_modal(&wahl);
+    return wahl.wahl();
+}
+
+// Qt's own folder dialog, in German.
+std::string qt::frage_medium_ordner() {
+    QFileDialog dialog(nullptr, QStringLiteral("Bitte w\u00e4hlen Sie den Ordner des Installationsmediums"),
+                       QDir::homePath());
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+    if (zeige_modal(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().first().toStdString();
 }
 
 }  // namespace felmor

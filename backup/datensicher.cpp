@@ -11,6 +11,7 @@
 #include "backup/sichern.h"
 #include "platform/file.h"
 #include "platform/system.h"
+#include "runtime/fensteroberflaeche.h"
 #include "runtime/helfer.h"
 #include "runtime/textdb.h"
 #include "runtime/ton.h"
@@ -118,21 +119,12 @@ void Tdatensicherfrm::zeige_prozent(std::int64_t p) {
     Label2->adjustSize();
 }
 
-bool starte_datensicher(std::uint16_t titel_nr, std::uint8_t modus, bool ohne_abbruch,
-                        char laufwerk) {
-    felmor::ohne_abbruch = ohne_abbruch;
-    sicher_modus = modus;
-    fenster_titel = kurz(utext(titel_nr), 164);
-    sicher_lw = laufwerk;
-    {
-        Tdatensicherfrm f;
-        zeige_modal(&f);
-    }
-    return !lauf_ok;
+void qt::zeig_datensicher() {
+    Tdatensicherfrm f;
+    zeige_modal(&f);
 }
 
-void fortschritt(bool fertig) {
-    ++fortschritt_zaehler;
+void qt::fortschritt(bool fertig) {
     // Most steps leave the percentage as it is: they only look at the clock now and then.
     if (!fertig && fortschritt_zaehler >= g_band.von && fortschritt_zaehler < g_band.bis &&
         fortschritt_teiler == g_band.teiler && g_fenster == g_band.fenster) {
@@ -172,7 +164,7 @@ void fortschritt(bool fertig) {
     }
 }
 
-void zeige_sicherwarnung(bool sichtbar) {
+void qt::zeige_sicherwarnung(bool sichtbar) {
     if (g_fenster != nullptr) g_fenster->Label4->setVisible(sichtbar);
 }
 

@@ -13,6 +13,7 @@
 #include "platform/file.h"
 #include "platform/find.h"
 #include "platform/system.h"
+#include "runtime/fensteroberflaeche.h"
 #include "runtime/meldung.h"
 #include "runtime/textdb.h"
 #include "runtime/zustand.h"
@@ -21,31 +22,6 @@
 namespace felmor {
 
 namespace {
-
-// The folder name looked for, without its leading backslash.
-const std::string kOrdnerName = sicher_ordner.substr(1);
-
-// Error mode: fail critical errors and show no box for a file that cannot be opened.
-constexpr unsigned kStillerFehlermodus = 0x0001 | 0x8000;
-
-// Looks on the drives C: to Z: for the backup folder; at most ten drives are noted.
-void suche_sicherungslaufwerke() {
-    sicher_lw_anzahl = 0;
-    for (char l = 'C'; l <= 'Z' && sicher_lw_anzahl < sicher_lw_liste.size(); ++l) {
-        platform::set_error_mode(kStillerFehlermodus);
-        platform::Search s;
-        platform::SearchRec rec;
-        const std::string muster = std::string(1, l) + ":" + sicher_ordner;
-        for (int e = s.first(muster, platform::kAttrDirectory, rec); e == 0; e = s.next(rec)) {
-            if (platform::cp1252_upper(rec.name) != kOrdnerName) continue;
-            ++sicher_lw_anzahl;
-            sicher_lw_liste[sicher_lw_anzahl - 1] = std::string(1, l);
-            break;
-        }
-        s.close();
-    }
-    platform::io_result();
-}
 
 // A right-aligned label sized to its text keeps its right edge.
 void passe_rechtsbuendig_an(QLabel* label) {
@@ -56,7 +32,7 @@ void passe_rechtsbuendig_an(QLabel* label) {
 
 }  // namespace
 
-void zeig_sicherungslaufwerk() {
+void qt::zeig_sicherungslaufwerk() {
     Tdatensicherlwfrm f;
     zeige_modal(&f);
 }

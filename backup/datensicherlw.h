@@ -16,6 +16,10 @@ void pruef_laufwerk(bool nur_lesen);
 // with sicher_lw, changed or not.
 bool frage_nach_laufwerk(std::uint16_t info_nr);
 
+// Notes in sicher_lw_liste the drives C: to Z: that hold the backup folder, at most as many
+// as the list holds, and their number in sicher_lw_anzahl.
+void suche_sicherungslaufwerke();
+
 // The backup drive dialog, shown modally: taste 27 when cancelled, else taste 0 and the
 // chosen letter in sicher_lw.
 void zeig_sicherungslaufwerk();

@@ -1,13 +1,16 @@
-// The check of the backup drive and the question for another one (no windows of its own:
-// the dialog in which the user names a drive is in datensicherlw.cpp).
+// The check of the backup drive, the question for another one and the search for drives
+// holding backups (no windows of its own: the dialog in which the user names a drive is in
+// datensicherlw.cpp).
 #include "backup/datensicherlw.h"
 
 #include <exception>
 #include <string>
 
+#include "platform/codepage.h"
 #include "platform/codes.h"
 #include "platform/file.h"
 #include "platform/find.h"
+#include "platform/system.h"
 #include "runtime/helfer.h"
 #include "runtime/meldung.h"
 #include "runtime/zustand.h"
@@ -15,6 +18,12 @@
 namespace felmor {
 
 namespace {
+
+// The folder name looked for, without its leading backslash.
+const std::string kOrdnerName = sicher_ordner.substr(1);
+
+// Error mode: fail critical errors and show no box for a file that cannot be opened.
+constexpr unsigned kStillerFehlermodus = 0x0001 | 0x8000;
 
 // Names of the write test: "xxx", else the first of "xxx1", "xxx2", ... that is free, so
 // that no file of the user is emptied or deleted. An empty file of such a name is what a
@@ -118,6 +127,24 @@ bool frage_nach_laufwerk(std::uint16_t info_nr) {
         if (taste == 27) return false;
     }
     return true;
+}
+
+void suche_sicherungslaufwerke() {
+    sicher_lw_anzahl = 0;
+    for (char l = 'C'; l <= 'Z' && sicher_lw_anzahl < sicher_lw_liste.size(); ++l) {
+        platform::set_error_mode(kStillerFehlermodus);
+        platform::Search s;
+        platform::SearchRec rec;
+        const std::string muster = std::string(1, l) + ":" + sicher_ordner;
+        for (int e = s.first(muster, platform::kAttrDirectory, rec); e == 0; e = s.next(rec)) {
+            if (platform::cp1252_upper(rec.name) != kOrdnerName) continue;
+            ++sicher_lw_anzahl;
+            sicher_lw_liste[sicher_lw_anzahl - 1] = std::string(1, l);
+            break;
+        }
+        s.close();
+    }
+    platform::io_result();
 }
 
 }  // namespace felmor

@@ -88,25 +88,42 @@ std::optional<char32_t> next_utf8(const std::string& text, std::size_t& i) {
     return cp;
 }
 
+namespace {
+
+// The Windows-1252 byte of a character; nullopt when it has none.
+std::optional<char> cp1252_byte(char32_t c) {
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<char>(c);
+    for (int k = 0; k < 32; ++k)
+        if (kHigh[k] == c) return static_cast<char>(0x80 + k);
+    return std::nullopt;
+}
+
+}  // namespace
+
 std::optional<std::string> utf8_to_cp1252(const std::string& text) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
-        std::optional<char32_t> cp = next_utf8(text, i);
+        const std::optional<char32_t> cp = next_utf8(text, i);
         if (!cp) return std::nullopt;
-        if (*cp < 0x80 || (*cp >= 0xA0 && *cp <= 0xFF)) {
-            out += static_cast<char>(*cp);
+        const std::optional<char> b = cp1252_byte(*cp);
+        if (!b) return std::nullopt;
+        out += *b;
+    }
+    return out;
+}
+
+std::string utf8_to_cp1252_lossy(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const std::optional<char32_t> cp = next_utf8(text, i);
+        if (!cp) {
+            out += '?';
+            ++i;
             continue;
         }
-        bool found = false;
-        for (int k = 0; k < 32; ++k) {
-            if (kHigh[k] == *cp) {
-                out += static_cast<char>(0x80 + k);
-                found = true;
-                break;
-            }
-        }
-        if (!found) return std::nullopt;
+        out += cp1252_byte(*cp).value_or('?');
     }
     return out;
 }

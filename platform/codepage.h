@@ -19,6 +19,9 @@ std::string cp1252_to_printable_utf8(const std::string& text);
 // UTF-8 to Windows-1252; nullopt when a character has no Windows-1252 form or the input
 // is not valid UTF-8.
 std::optional<std::string> utf8_to_cp1252(const std::string& text);
+// The same for a text to show: a character without a Windows-1252 form, and each byte that
+// is no valid UTF-8, becomes '?'.
+std::string utf8_to_cp1252_lossy(const std::string& text);
 
 // The UTF-8 character at text[i]; i moves past it. nullopt, with i unchanged, when the bytes
 // there are no valid UTF-8: a missing or stray continuation byte, an overlong form, a

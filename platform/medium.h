@@ -17,10 +17,16 @@ bool holds_file(const std::string& host_folder, const std::string& name);
 // name (any case), as host paths without symbolic links, in the order of the roots and by
 // name below each root. The roots are the folders of $FELMOR_MEDIA_ROOTS (separated by
 // colons), else /run/media/$USER, /media/$USER, /media and /mnt.
+// On Windows: the roots (E:\) of the CD-ROM and removable drives that hold it, by letter.
 std::vector<std::string> find_media(const std::string& name);
 
-// The roots find_media looks below, in its order.
+// The roots find_media looks below, in its order (on Windows: the CD-ROM and removable
+// drives, whose roots it looks in).
 std::vector<std::string> media_roots();
+
+// True where a medium is a drive of its own (Windows), false where it is a folder below a
+// mount root.
+bool media_are_drives();
 
 // True when a window system can be reached: WAYLAND_DISPLAY names a compositor that takes a
 // connection, or DISPLAY is set (a local display, :N, only while its server takes one).

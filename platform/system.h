@@ -32,6 +32,10 @@ int platform_id();
 // Accepted and remembered; no effect on Linux.
 unsigned set_error_mode(unsigned mode);
 
+// The console shows what the program writes (UTF-8) as it is meant: on Windows the console's
+// output code page becomes UTF-8; elsewhere terminals take UTF-8 already.
+void console_utf8();
+
 // Termination procedures: run once, newest first, by the orderly stop.
 using ExitProc = void (*)();
 void add_exit_proc(ExitProc proc);

@@ -8,10 +8,9 @@
 #include <memory>
 #include <optional>
 
-#include "platform/file.h"
-#include "platform/system.h"
 #include "runtime/bildfeld.h"
 #include "runtime/fenster.h"
+#include "runtime/fensteroberflaeche.h"
 #include "runtime/helfer.h"
 #include "runtime/jpeg.h"
 #include "runtime/massstab.h"
@@ -62,10 +61,6 @@ int arbeitsbreite() {
 }
 
 }  // namespace
-
-bool endebild_als_fenster(int arbeitsbreite) {
-    return arbeitsbreite > 800;
-}
 
 Tendebildfrm::Tendebildfrm() : ui_(std::make_unique<Ui::Tendebildfrm>()) {
     ui_->setupUi(this);
@@ -131,46 +126,15 @@ void Tendebildfrm::Timer1Timer() {
     done(QDialog::Rejected);
 }
 
-void loesche_hilfsdatei() {
-    const std::string pfad = akt_lw + "\\ZARUZORI\\ddd";
-    if (platform::file_exists(pfad)) platform::delete_file(pfad);
-    platform::io_result();
-}
-
-void loesche_hilfsdateien() {
-    listen_datei.close();
-    platform::io_result();
-    // The list files of every level; their paths carry no drive letter.
-    for (int n = 1; n <= kMaxEbenen; ++n) {
-        const std::string pfad = "\\ZARUZORI\\bbb" + zahl_text(n, 0);
-        if (!platform::file_exists(pfad)) continue;
-        listen_datei.assign(pfad);
-        listen_datei.reset(kListenSatzGroesse);
-        listen_datei.close();
-        listen_datei.erase();
-        platform::io_result();
-    }
-    loesche_hilfsdatei();
-}
-
-void beende_lauf(int code) {
-    loesche_hilfsdateien();
-    platform::orderly_stop(code);
-}
-
-void zeig_endebild(const std::string& titel) {
-    loesche_hilfsdateien();
-    {
-        Tendebildfrm f;
-        QPalette p = f.palette();
-        p.setColor(QPalette::Window, QColor(0, 0, 128));
-        f.setPalette(p);
-        f.Label1->setText(qs(ttext(9610)));
-        f.Label1->adjustSize();
-        f.setWindowTitle(qs(kurz(titel, 80)));
-        zeige_modal(&f);
-    }
-    platform::exit_process(ende_code());
+void qt::zeig_endebild(const std::string& titel) {
+    Tendebildfrm f;
+    QPalette p = f.palette();
+    p.setColor(QPalette::Window, QColor(0, 0, 128));
+    f.setPalette(p);
+    f.Label1->setText(qs(ttext(9610)));
+    f.Label1->adjustSize();
+    f.setWindowTitle(qs(kurz(titel, 80)));
+    zeige_modal(&f);
 }
 
 }  // namespace felmor

@@ -19,6 +19,7 @@
 
 #include "platform/codepage.h"
 #include "platform/window.h"
+#include "runtime/fensteroberflaeche.h"
 #include "runtime/helfer.h"
 #include "runtime/knopfstil.h"
 #include "runtime/massstab.h"
@@ -104,15 +105,7 @@ QString qs(const std::string& cp1252) {
 }
 
 std::string cp(const QString& text) {
-    auto w = platform::utf8_to_cp1252(text.toStdString());
-    if (w) return *w;
-    // Characters without a Windows-1252 form become '?'.
-    std::string out;
-    for (QChar ch : text) {
-        auto one = platform::utf8_to_cp1252(QString(ch).toStdString());
-        out += one ? *one : "?";
-    }
-    return out;
+    return platform::utf8_to_cp1252_lossy(text.toStdString());
 }
 
 Fenster::Fenster(QWidget* owner, bool nur_erste_aktivierung)
@@ -191,7 +184,7 @@ int zeige_modal(QDialog* fenster) {
     return ergebnis;
 }
 
-void show_message(const std::string& text) {
+void qt::show_message(const std::string& text) {
     QMessageBox box;
     box.setWindowTitle(qs(anwendungstitel));
     box.setText(qs(text));
@@ -221,6 +214,7 @@ void gui_einrichten() {
     QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
     QFont::insertSubstitution(QStringLiteral("Lucida Console"), QStringLiteral("DejaVu Sans Mono"));
     gib_compositor_zeit();
+    setze_oberflaeche(&fenster_oberflaeche());
     setze_meldungs_routine(&zeig_meldung);
     setze_nachrichten_routine([] { QCoreApplication::processEvents(QEventLoop::AllEvents); });
     setze_cursor_routinen(

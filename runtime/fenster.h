@@ -62,7 +62,7 @@ void setze_antworter(Antworter antworter);
 Antworter hol_antworter();
 
 // Fonts, the pictures of the windows, message pump, busy cursor and the missing-text report
-// for the routines below the windows.
+// for the routines below the windows, and the windows as the interface of the runs.
 void gui_einrichten();
 
 // Designer layouts know font sizes in points only; ours give them in pixels through the

@@ -4,6 +4,7 @@
 #include <QPalette>
 #include <QPushButton>
 
+#include "runtime/fensteroberflaeche.h"
 #include "runtime/frage.h"
 #include "runtime/helfer.h"
 #include "runtime/hilfe.h"
@@ -29,13 +30,7 @@ void setze_schrift(QLabel* label, Qt::GlobalColor farbe, bool fett) {
 
 }  // namespace
 
-std::string knopf_beschriftung(std::uint16_t t_nummer) {
-    return kurz("&" + ttext(t_nummer), 81);
-}
-
-std::string titel_mit_nummer(std::uint16_t t_nummer, std::uint16_t nummer) {
-    return ttext(t_nummer) + "  (" + zahl_text(nummer, 0) + ")";
-}
+namespace qt {
 
 void zeig_meldung(const std::string& titel, const std::string& text, std::uint16_t hilfe) {
     hilfe_nr = hilfe;
@@ -92,6 +87,8 @@ void zeig_frage(std::uint16_t nummer, std::uint16_t hilfe, bool vorgabe, bool mi
     zeige_modal(&f);
 }
 
+}  // namespace qt
+
 void zeig_hilfe() {
     if (hilfe_nr == 0) hilfe_nr = kAllgemeineHilfe;
     Thilfefrm f;
@@ -110,19 +107,6 @@ void zeig_hilfe() {
     anzeige.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     f.StaticText1->setText(anzeige);
     zeige_modal(&f);
-}
-
-Zeichenmenge zeichen_von_bis(unsigned char von, unsigned char bis) {
-    Zeichenmenge m;
-    for (unsigned c = von; c <= bis; ++c) m.set(c);
-    return m;
-}
-
-bool pruef_zeichen(const std::string& eingabe, const Zeichenmenge& erlaubt, std::uint16_t hilfe,
-                   std::uint16_t fehler_nr) {
-    if (!eingabe.empty() && erlaubt.test(static_cast<unsigned char>(eingabe[0]))) return true;
-    if (fehler_nr != 0) zeig_fehler(fehler_nr, hilfe);
-    return false;
 }
 
 }  // namespace felmor

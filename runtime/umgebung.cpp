@@ -3,7 +3,6 @@
 #include "platform/drives.h"
 #include "platform/find.h"
 #include "platform/system.h"
-#include "runtime/fenster.h"
 #include "runtime/helfer.h"
 #include "runtime/meldung.h"
 #include "runtime/textdb.h"

@@ -7,7 +7,7 @@
 # <build>/demo-drives to start afresh. The medium is drive D:.
 #
 # With a display the windows open for the person at it; without one the setup runs
-# unattended on the offscreen platform and prints each window as one line.
+# unattended, without windows, and prints each window as one line.
 set -euo pipefail
 
 build=${1:-build/release}
@@ -38,7 +38,7 @@ status=0
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
     "$setup" || status=$?
 else
-    echo "No display: running unattended (it takes Qt's offscreen platform by itself)."
+    echo "No display: running unattended (it needs none)."
     "$setup" --unattended || status=$?
 fi
 

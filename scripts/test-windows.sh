@@ -4,9 +4,11 @@
 # (a start of Wine per test case would cost more than the tests). Drives for the tests: the
 # letters D: to Y: are entries of the prefix's dosdevices folder that point at folders below
 # wine-drives/, which the tests make and remove (see tests/support/temp_drives.cpp).
-# Then the Windows tools against the Linux ones of the dev build (scripts/werkzeuge-gleich.sh).
+# Then the Windows tools against the Linux ones of the dev build (scripts/werkzeuge-gleich.sh),
+# and the whole unattended setup, felmor-setup.exe against the Linux one, on the scenarios of
+# tests/e2e/szenarien.sh (scripts/setup-gleich.sh).
 # Ends with the line "N passed, M failed" (test cases; a program that does not finish counts
-# as one failed; the comparison of the tools counts as one).
+# as one failed; the comparison of the tools counts as one, each scenario of the setup as one).
 set -uo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/windows}
@@ -78,6 +80,24 @@ if [ -x "$linux/tools/text/felmor-text" ]; then
 else
   failed=$((failed + 1))
   echo "werkzeuge-gleich             FAILED: no Linux tools in $linux"
+fi
+
+# And the whole setup: felmor-setup.exe against the Linux one on the same scenarios, each
+# scenario one test case.
+if [ -x "$linux/app/felmor-setup" ]; then
+  scripts/setup-gleich.sh "$linux" "$build" > "$build/setup-gleich.log" 2>&1
+  rc=$?
+  zeile=$(tail -n 1 "$build/setup-gleich.log")
+  g=$(printf '%s\n' "$zeile" | sed -n 's/^\([0-9]*\) Szenarien gleich, \([0-9]*\) verschieden$/\1/p')
+  v=$(printf '%s\n' "$zeile" | sed -n 's/^\([0-9]*\) Szenarien gleich, \([0-9]*\) verschieden$/\2/p')
+  g=${g:-0} v=${v:-0}
+  if [ "$rc" -ne 0 ] && [ "$v" -eq 0 ]; then v=1; fi
+  passed=$((passed + g)) failed=$((failed + v))
+  printf '%-28s %4d passed %3d failed\n' "setup-gleich" "$g" "$v"
+  [ "$v" -eq 0 ] || cat "$build/setup-gleich.log"
+else
+  failed=$((failed + 1))
+  echo "setup-gleich                 FAILED: no Linux setup in $linux"
 fi
 
 wineserver -k

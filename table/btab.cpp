@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/file.h"
+#include "runtime/fensteroberflaeche.h"
 #include "runtime/helfer.h"
 #include "runtime/ioerr.h"
 #include "runtime/massstab.h"
@@ -32,7 +33,6 @@ namespace {
 constexpr std::int32_t kOrtZeichnenSuchen = 101, kOrtZeichnenLesen = 102;
 constexpr std::int32_t kOrtDoppelSuchen = 105, kOrtDoppelLesen = 106;
 constexpr std::int32_t kOrtEnterSuchen = 107, kOrtEnterLesen = 108;
-constexpr std::uint16_t kHilfeAuswahl = 962;
 constexpr int kRand = 2;  // the grid's sunken border on each side
 
 // The colour codes of a line's record: the font colours and the backgrounds they set.
@@ -549,18 +549,7 @@ void Tbtabfrm::button_extraClick() {
     done(QDialog::Rejected);
 }
 
-void zeig_tabelle(std::uint16_t hilfe, bool waehlen, bool drucken, bool gitter, bool db) {
-    tab_gewaehlt = false;
-    if (listen_ebene == 0 || listen_koepfe[listen_ebene].zeilen == 0) {
-        show_message("Keine Information vorhanden");
-        return;
-    }
-    tab_waehlen = waehlen;
-    tab_drucken = drucken;
-    tab_gitter = gitter;
-    hilfe_nr = hilfe;
-    tab_db = db;
-    if (hilfe_nr == 0 && waehlen) hilfe_nr = kHilfeAuswahl;
+void qt::zeig_tabelle() {
     {
         Tbtabfrm f;
         zeige_modal(&f);

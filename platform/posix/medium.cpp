@@ -91,6 +91,8 @@ std::vector<std::string> media_roots() {
     return roots;
 }
 
+bool media_are_drives() { return false; }
+
 std::vector<std::string> find_media(const std::string& name) {
     std::vector<std::string> found;
     for (const std::string& root : media_roots()) {

@@ -118,6 +118,8 @@ unsigned set_error_mode(unsigned mode) {
     return old;
 }
 
+void console_utf8() {}
+
 void end_dead(int code) {
     ::_exit(code);
 }

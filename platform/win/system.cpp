@@ -48,6 +48,8 @@ std::uint32_t tick_count() { return GetTickCount() + seams::tick_offset(); }
 
 unsigned set_error_mode(unsigned mode) { return SetErrorMode(mode); }
 
+void console_utf8() { SetConsoleOutputCP(CP_UTF8); }
+
 // Not ExitProcess (nor _exit, which ends in it): the C run time's detach would still
 // write out the buffered output.
 void end_dead(int code) {

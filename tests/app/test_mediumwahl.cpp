@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "app/kopflos.h"
 #include "app/mediumwahl.h"
 #include "app/start.h"
 #include "app/unbeaufsichtigt.h"
@@ -162,4 +163,48 @@ TEST(Unbeaufsichtigt, TheThirdRepetitionEndsTheRunAndRemovesItsListFiles) {
     EXPECT_EQ(e.code, kEndeAbgebrochen) << e.ausgabe << e.fehler;
     EXPECT_FALSE(exists(t.host('C', "ZARUZORI/bbb1")));
     EXPECT_FALSE(exists(t.host('C', "ZARUZORI/bbb2")));
+}
+
+// A window shown three times through the windows' driver (fenster) or without windows
+// (kopflos): the kind of window is the second argument. After each showing the answer is
+// printed; the third showing ends the program.
+FELMOR_ROLLE(dreimal) {
+    platform::change_directory("C:\\");
+    if (argumente.at(0) == "fenster")
+        starte_unbeaufsichtigt(0);
+    else
+        richte_kopflos_ein();
+    const std::string& art = argumente.at(1);
+    for (int i = 0; i < 3; ++i) {
+        taste = 0;
+        antwort = true;
+        if (art == "meldung") show_message("Bitte Diskette einlegen");
+        if (art == "info") zeig_info(9601, 0, false);
+        if (art == "info_abbrechen") zeig_info(9601, 0, true);
+        if (art == "frage") zeig_frage(9602, 0, true, false);
+        if (art == "frage_abbrechen") zeig_frage(9602, 0, true, true);
+        std::printf("taste %d antwort %d\n", taste, antwort ? 1 : 0);
+        std::fflush(stdout);
+    }
+    std::fputs("nicht beendet\n", stdout);
+}
+
+// Both answer a window that comes back alike: the protocol, the answers, the end and its
+// exit code are the same.
+TEST(Unbeaufsichtigt, AWindowComingBackIsAnsweredAlikeWithAndWithoutWindows) {
+    TempDrives t;
+    for (const char* art : {"meldung", "info", "info_abbrechen", "frage", "frage_abbrechen"}) {
+        SCOPED_TRACE(art);
+        const Ergebnis fenster = lauf_rolle("dreimal", {"fenster", art});
+        const Ergebnis kopflos = lauf_rolle("dreimal", {"kopflos", art});
+        EXPECT_EQ(fenster.code, kEndeAbgebrochen) << fenster.ausgabe << fenster.fehler;
+        EXPECT_EQ(kopflos.code, fenster.code) << kopflos.ausgabe << kopflos.fehler;
+        EXPECT_EQ(kopflos.ausgabe, fenster.ausgabe);
+        EXPECT_EQ(kopflos.fehler, fenster.fehler);
+        EXPECT_EQ(fenster.ausgabe.find("nicht beendet"), std::string::npos) << fenster.ausgabe;
+        // The second showing is cancelled where the window can be.
+        const bool abbrechen = std::string(art).find("abbrechen") != std::string::npos;
+        EXPECT_EQ(kopflos.ausgabe.find("taste 27") != std::string::npos, abbrechen)
+            << kopflos.ausgabe;
+    }
 }

@@ -463,8 +463,9 @@ TEST_F(Ende2Ende, MediumInAFolderWithA150CharacterPath) {
 }
 
 // No display at all, a compositor whose session has ended (its name stays in the environment),
-// a local X display without its server: all alike.
-TEST_F(Ende2Ende, WithoutADisplayTheUnattendedRunUsesTheOffscreenPlatform) {
+// a local X display without its server: all alike. The unattended run needs none; the
+// windows' driver takes Qt's offscreen platform.
+TEST_F(Ende2Ende, WithoutADisplayTheUnattendedRunNeedsNone) {
     using Variablen = std::vector<std::pair<std::string, std::string>>;
     const std::vector<std::pair<const char*, Variablen>> faelle = {
         {"none", {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}}},
@@ -476,12 +477,16 @@ TEST_F(Ende2Ende, WithoutADisplayTheUnattendedRunUsesTheOffscreenPlatform) {
         SCOPED_TRACE(fall);
         Variablen ohne = variablen;
         ohne.emplace_back("QT_QPA_PLATFORM", "");
-        fs::remove_all(c("ZARUZORI"));
-        fs::remove_all(c("WSICH-FELMORD"));
-        Lauf l = starte({"--unattended", "--drive", "C"}, {"", ohne});
-        pruef_vollstaendig(l);
+        for (const char* fenster : {"", "1"}) {
+            SCOPED_TRACE(fenster);
+            Variablen mit = ohne;
+            mit.emplace_back("FELMOR_MIT_FENSTERN", fenster);
+            fs::remove_all(c("ZARUZORI"));
+            fs::remove_all(c("WSICH-FELMORD"));
+            pruef_vollstaendig(starte({"--unattended", "--drive", "C"}, {"", mit}));
+        }
         // Without --unattended the windows need a display: a message, not a crash.
-        l = starte({}, {"", ohne});
+        Lauf l = starte({}, {"", ohne});
         EXPECT_EQ(l.code, 1);
         EXPECT_NE(l.fehler.find("Keine Anzeige"), std::string::npos) << l.fehler;
     }

@@ -61,7 +61,8 @@ starte_weston felmor-gross 1280 1024
 starte_weston felmor-klein 800 600
 
 # lauf NAME VARIABLE=VALUE... [-- COMMAND...]: an installation on an empty drive C: with the
-# demo medium as D: (or the command given, in the same place); its protocol in NAME.out, its
+# demo medium as D: (or the command given, in the same place), its windows answered by their
+# driver; its protocol in NAME.out, its
 # standard error in NAME.err, its exit code in NAME.code.
 lauf() {
     local name=$1
@@ -75,7 +76,7 @@ lauf() {
     ln -s "$work/$name/c" "$work/$name/drives/c:"
     ln -s "$medium" "$work/$name/drives/d:"
     local code=0
-    (cd "$medium" && env "${variablen[@]}" FELMOR_DRIVES="$work/$name/drives" \
+    (cd "$medium" && env "${variablen[@]}" FELMOR_DRIVES="$work/$name/drives" FELMOR_MIT_FENSTERN=1 \
         FELMOR_MEDIA_ROOTS="$work/keine-medien" "${befehl[@]}") \
         > "$work/$name.out" 2> "$work/$name.err" || code=$?
     echo "$code" > "$work/$name.code"

@@ -1,17 +1,16 @@
-// The routines of the window headers that the runs call, without windows.
+// The interface of the runs, without windows.
 #include "laeufe/ohne_fenster.h"
 
 #include <deque>
 #include <optional>
 
-#include "backup/datensicher.h"
-#include "backup/datensicherlw.h"
+#include "backup/einlesen.h"
+#include "backup/sichern.h"
 #include "runtime/helfer.h"
 #include "runtime/listensatz.h"
-#include "runtime/meldung.h"
+#include "runtime/oberflaeche.h"
 #include "runtime/textdb.h"
 #include "runtime/zustand.h"
-#include "table/tabelle.h"
 
 namespace testing_felmor {
 
@@ -53,84 +52,100 @@ void fenster_vergessen() {
 int fortschritt_schritte() { return g_schritte; }
 int fortschritt_fertig() { return g_fertig; }
 
-}  // namespace testing_felmor
+namespace {
 
-namespace felmor {
+using namespace felmor;
 
-using testing_felmor::naechste;
-using testing_felmor::notiere;
+class OhneFenster final : public Oberflaeche {
+  public:
+    void show_message(const std::string& text) override { notiere("Meldung " + text); }
 
-void show_message(const std::string& text) { notiere("Meldung " + text); }
+    void zeig_meldung(const std::string&, const std::string& text, std::uint16_t hilfe) override {
+        hilfe_nr = hilfe;
+        notiere("Meldung " + kurz(text, 80));
+        taste = 13;
+    }
 
-void zeig_meldung(const std::string&, const std::string& text, std::uint16_t hilfe) {
-    hilfe_nr = hilfe;
-    notiere("Meldung " + kurz(text, 80));
-    taste = 13;
-}
+    void zeig_fehler(std::uint16_t nummer, std::uint16_t hilfe) override {
+        hilfe_nr = hilfe;
+        notiere("E" + std::to_string(nummer) + " " + etext(nummer));
+        taste = 13;
+    }
 
-void zeig_fehler(std::uint16_t nummer, std::uint16_t hilfe) {
-    hilfe_nr = hilfe;
-    notiere("E" + std::to_string(nummer) + " " + etext(nummer));
-    taste = 13;
-}
+    void zeig_info(std::uint16_t nummer, std::uint16_t hilfe, bool mit_abbrechen) override {
+        hilfe_nr = hilfe;
+        notiere("I" + std::to_string(nummer) + " " + itext(nummer));
+        const auto a = naechste();
+        taste = a && mit_abbrechen ? a->taste : 13;
+    }
 
-void zeig_info(std::uint16_t nummer, std::uint16_t hilfe, bool mit_abbrechen) {
-    hilfe_nr = hilfe;
-    notiere("I" + std::to_string(nummer) + " " + itext(nummer));
-    const auto a = naechste();
-    taste = a && mit_abbrechen ? a->taste : 13;
-}
+    void zeig_frage(std::uint16_t nummer, std::uint16_t hilfe, bool vorgabe,
+                    bool mit_abbrechen) override {
+        hilfe_nr = hilfe;
+        antwort = vorgabe;
+        taste = 0;
+        notiere("F" + std::to_string(nummer) + " " + ftext(nummer) + "?");
+        if (const auto a = naechste()) {
+            if (a->taste == 27 && mit_abbrechen)
+                taste = 27;
+            else
+                antwort = a->antwort;
+        }
+    }
 
-void zeig_frage(std::uint16_t nummer, std::uint16_t hilfe, bool vorgabe, bool mit_abbrechen) {
-    hilfe_nr = hilfe;
-    antwort = vorgabe;
-    taste = 0;
-    notiere("F" + std::to_string(nummer) + " " + ftext(nummer) + "?");
-    if (const auto a = naechste()) {
-        if (a->taste == 27 && mit_abbrechen)
-            taste = 27;
+    void zeig_endebild(const std::string& titel) override { notiere("Endebild " + titel); }
+
+    // The run itself, without its window.
+    void zeig_datensicher() override {
+        if (sicher_modus == 1)
+            sichern();
         else
-            antwort = a->antwort;
+            einlesen();
     }
-}
 
-void fortschritt(bool fertig) {
-    ++fortschritt_zaehler;
-    ++testing_felmor::g_schritte;
-    if (fertig) ++testing_felmor::g_fertig;
-}
-
-void zeige_sicherwarnung(bool) {}
-
-void zeig_sicherungslaufwerk() {
-    notiere("Laufwerk");
-    const auto a = naechste();
-    if (!a || a->laufwerk == 0) {
-        taste = 27;
-        return;
+    void fortschritt(bool fertig) override {
+        ++g_schritte;
+        if (fertig) ++g_fertig;
     }
-    sicher_lw = a->laufwerk;
-    taste = 0;
-}
 
-// Picks the preselected line as Enter does in the table window: its record goes to
-// listen_satz.
-void zeig_tabelle(std::uint16_t hilfe, bool waehlen, bool, bool, bool) {
-    tab_gewaehlt = false;
-    hilfe_nr = hilfe;
-    if (listen_ebene == 0 || listen_koepfe[listen_ebene].zeilen == 0) {
-        show_message("Keine Information vorhanden");
-        return;
+    void zeige_sicherwarnung(bool) override {}
+
+    void zeig_sicherungslaufwerk() override {
+        notiere("Laufwerk");
+        const auto a = naechste();
+        if (!a || a->laufwerk == 0) {
+            taste = 27;
+            return;
+        }
+        sicher_lw = a->laufwerk;
+        taste = 0;
     }
-    ListenKopf& kopf = listen_koepfe[listen_ebene];
-    notiere("Tabelle " + std::to_string(kopf.zeilen) + " Zeilen");
-    const auto a = naechste();
-    taste = a ? a->taste : 13;
-    if (!waehlen || taste != 13) return;
-    const std::uint16_t zeile = kopf.auswahl_zeile > 0 ? kopf.auswahl_zeile : 1;
-    listen_datei.seek(zeile - 1);
-    listen_datei.read(listen_satz.bytes.data());
-    tab_gewaehlt = platform::io_result() == 0;
-}
 
-}  // namespace felmor
+    // Picks the preselected line as Enter does in the table window: its record goes to
+    // listen_satz.
+    void zeig_tabelle() override {
+        ListenKopf& kopf = listen_koepfe[listen_ebene];
+        notiere("Tabelle " + std::to_string(kopf.zeilen) + " Zeilen");
+        const auto a = naechste();
+        taste = a ? a->taste : 13;
+        if (!tab_waehlen || taste != 13) return;
+        const std::uint16_t zeile = kopf.auswahl_zeile > 0 ? kopf.auswahl_zeile : 1;
+        listen_datei.seek(zeile - 1);
+        listen_datei.read(listen_satz.bytes.data());
+        tab_gewaehlt = platform::io_result() == 0;
+    }
+
+    std::string waehle_medium_aus(const std::vector<std::string>&) override { return {}; }
+    std::string frage_medium_ordner() override { return {}; }
+};
+
+// Installed before the first test runs.
+const bool g_eingerichtet = [] {
+    static OhneFenster o;
+    setze_oberflaeche(&o);
+    return true;
+}();
+
+}  // namespace
+
+}  // namespace testing_felmor

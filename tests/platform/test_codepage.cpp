@@ -43,6 +43,13 @@ TEST(Codepage, InvalidUtf8IsRefused) {
     for (const Fall& f : faelle) EXPECT_FALSE(platform::utf8_to_cp1252(f.bytes)) << f.was;
 }
 
+TEST(Codepage, TheLossyFormPutsAQuestionMarkForWhatHasNoByte) {
+    EXPECT_EQ(platform::utf8_to_cp1252_lossy("Grüße €"), "Gr\xFC\xDF" "e \x80");
+    // A snowman and an emoji are one character each; each bad byte is one.
+    EXPECT_EQ(platform::utf8_to_cp1252_lossy("a\xE2\x98\x83" "b\xF0\x9F\x98\x80" "c"), "a?b?c");
+    EXPECT_EQ(platform::utf8_to_cp1252_lossy("x\xC0\xAFy\xC3"), "x??y?");
+}
+
 TEST(Codepage, NextUtf8StepsOverOneCharacterAndStaysOnABadOne) {
     std::string s =
         "\xE2\x82\xAC"

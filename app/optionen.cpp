@@ -1,0 +1,139 @@
+#include "app/optionen.h"
+
+#include <cctype>
+#include <cstdio>
+#include <map>
+
+#include "platform/medium.h"
+#include "runtime/endebild.h"
+#include "runtime/zustand.h"
+
+namespace felmor {
+
+Optionen lies_optionen(const std::vector<std::string>& argumente) {
+    Optionen o;
+    for (std::size_t i = 0; i < argumente.size(); ++i) {
+        const std::string& a = argumente[i];
+        if (a == "--unattended") {
+            o.unbeaufsichtigt = true;
+        } else if (a == "--help" || a == "-h") {
+            o.hilfe = true;
+        } else if (a == "--version") {
+            o.version = true;
+        } else if (a == "--medium" || a.rfind("--medium=", 0) == 0) {
+            if (a == "--medium" && i + 1 >= argumente.size()) {
+                o.fehler = "--medium braucht den Ordner des Installationsmediums";
+                return o;
+            }
+            o.medium = a == "--medium" ? argumente[++i] : a.substr(9);
+            if (o.medium.empty()) {
+                o.fehler = "--medium braucht den Ordner des Installationsmediums";
+                return o;
+            }
+        } else if (a == "--drive" || a.rfind("--drive=", 0) == 0) {
+            std::string wert;
+            if (a == "--drive") {
+                if (i + 1 >= argumente.size()) {
+                    o.fehler = "--drive braucht einen Laufwerksbuchstaben, zum Beispiel --drive D";
+                    return o;
+                }
+                wert = argumente[++i];
+            } else {
+                wert = a.substr(8);
+            }
+            if (!wert.empty() && wert.back() == ':') wert.pop_back();
+            if (wert.size() != 1 || !std::isalpha(static_cast<unsigned char>(wert[0]))) {
+                o.fehler =
+                    "--drive nimmt einen Laufwerksbuchstaben von A bis Z, nicht '" + wert + "'";
+                return o;
+            }
+            o.laufwerk = static_cast<char>(std::toupper(static_cast<unsigned char>(wert[0])));
+        } else {
+            o.fehler = "unbekannte Option " + a + " (siehe --help)";
+            return o;
+        }
+    }
+    if (o.laufwerk != 0 && !o.unbeaufsichtigt)
+        o.fehler = "--drive gilt nur zusammen mit --unattended";
+    return o;
+}
+
+std::string optionen_text(bool mit_fenstern) {
+    // Where the medium is looked for: folders below mount roots (Linux), or drives (Windows).
+    const bool laufwerke = platform::media_are_drives();
+    std::string t =
+        "Aufruf: felmor-setup [--medium ORDNER] [--unattended [--drive X]]\n"
+        "       felmor-setup --help | --version\n"
+        "\n";
+    t += mit_fenstern
+             ? "Ohne Optionen öffnet das Setup seine Fenster für den Menschen am Rechner.\n"
+             : "Dieses Setup hat keine Fenster: Es installiert mit --unattended.\n";
+    t += "\n"
+         "  --medium ORDNER  der Ordner des Installationsmediums, der das\n"
+         "                   Installationspaket f_elmoD.000 enthält. Ohne die Option:\n"
+         "                   der Arbeitsordner, wenn er das Paket enthält, sonst\n";
+    t += laufwerke ? "                   das CD-ROM- oder Wechsellaufwerk, das es enthält"
+                   : "                   der Ordner direkt unter /run/media/$USER, /media/$USER,\n"
+                     "                   /media oder /mnt, der es enthält ($FELMOR_MEDIA_ROOTS,\n"
+                     "                   eine durch Doppelpunkte getrennte Liste von Ordnern,\n"
+                     "                   ersetzt diese Orte)";
+    t += mit_fenstern
+             ? ";\n                   bei mehreren öffnet sich eine Auswahl, bei keinem ein\n"
+               "                   Ordnerdialog\n"
+             : "\n";
+    t += "  --unattended     installiert ohne jemanden am Rechner: Jedes Fenster wird\n"
+         "                   mit seiner Vorgabe beantwortet und als eine Zeile\n"
+         "                   ausgegeben; es braucht keine Anzeige\n"
+         "  --drive X        installiert auf Laufwerk X statt auf dem vorgeschlagenen\n"
+         "  --help           zeigt diesen Text\n"
+         "  --version        zeigt die Version\n"
+         "\n"
+         "Exit-Codes mit --unattended: 0 installiert, 1 nicht installiert (abgebrochen,\n"
+         "ein schwerer Dateifehler, ein Fenster zum dritten Mal, kein\n"
+         "Installationsmedium oder mehrere), 2 FELMOR oder eines seiner Werkzeuge läuft,\n"
+         "64 falsche Optionen.";
+    t += mit_fenstern ? " Ohne --unattended endet jeder Lauf mit Exit-Code 0; ohne\n"
+                        "Anzeige startet das Setup nicht (Exit-Code 1)."
+                      : " Ohne --unattended: Exit-Code 64.";
+    t += laufwerke ? "\n"
+                   : "\nLaufwerke stehen für Ordner des Rechners ($FELMOR_DRIVES); das\n"
+                     "Installationsmedium ist ein Laufwerk für sich (siehe README).\n";
+    return t;
+}
+
+std::string protokoll_zeile(const std::string& titel_utf8, const std::string& text_utf8) {
+    std::string zeile = "[" + titel_utf8 + "]";
+    if (!text_utf8.empty()) zeile += " " + text_utf8;
+    // A zero character holds its place (the window draws a placeholder for it) and does
+    // not end the line.
+    for (auto& c : zeile)
+        if (c == '\n' || c == '\r' || c == '\0') c = ' ';
+    return zeile;
+}
+
+namespace {
+
+// How often each window has been shown, by its kind and protocol line.
+std::map<std::string, int>& gesehen() {
+    static std::map<std::string, int> g;
+    return g;
+}
+
+}  // namespace
+
+int protokolliere(const std::string& art, const std::string& zeile, bool abbruch, bool erfolg) {
+    const std::string mit_ende = zeile + '\n';
+    std::fwrite(mit_ende.data(), 1, mit_ende.size(), stdout);
+    std::fflush(stdout);
+    if (abbruch) setze_ende_code(kEndeAbgebrochen);
+    if (erfolg) setze_ende_code(kEndeErfolg);
+    int& mal = gesehen()[art + "\x1f" + mit_ende];
+    ++mal;
+    if (mal >= 3) {
+        std::fprintf(stderr, "felmor-setup: Dasselbe Fenster kam zum dritten Mal; abgebrochen\n");
+        beende_lauf(kEndeAbgebrochen);
+    }
+    return mal;
+}
+
+}  // namespace felmor

@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# felmor-setup.exe --unattended under Wine against felmor-setup --unattended on Linux, on the
+# scenarios of tests/e2e/szenarien.sh: protocol, error output, exit code and every file the
+# setup wrote on drive C:, byte for byte. The Windows program writes its protocol as Windows
+# text (CR LF line ends); the comparison reads it with LF. Called by scripts/test-windows.sh
+# with its Wine prefix and session; by hand (BEHALTEN=1 keeps the work folder):
+#   scripts/setup-gleich.sh [Linux build] [Windows build]
+# Ends with the line "N Szenarien gleich, M verschieden".
+set -uo pipefail
+cd "$(dirname "$0")/.."
+linux=$(cd "${1:-build/dev}" && pwd)
+windows=$(cd "${2:-build/windows}" && pwd)
+export WINEPREFIX=${WINEPREFIX:-$windows/wine} WINEDEBUG=-all LC_ALL=C.UTF-8
+unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM FELMOR_MEDIA_ROOTS FELMOR_MIT_FENSTERN
+
+. tests/e2e/szenarien.sh
+linux_setup=$linux/app/felmor-setup
+medium=$linux/demo-medium
+for f in "$linux_setup" "$windows/app/felmor-setup.exe" "$linux/app/felmor-mutex.exe" \
+         "$medium/f_elmoD.000"; do
+  [ -e "$f" ] || { echo "setup-gleich: $f fehlt" >&2; exit 1; }
+done
+sz_arbeit=$(mktemp -d)
+[ -n "${BEHALTEN:-}" ] || trap 'rm -rf "$sz_arbeit"' EXIT
+mkdir -m 700 "$sz_arbeit/run"
+sz_kaputtes_medium "$medium" "$sz_arbeit/kaputt"
+
+# The Windows way: drive C: is the prefix's own, of which the folders Wine made are left
+# alone and out of the comparison; D: is an entry of its dosdevices folder.
+wine_c() { echo "$WINEPREFIX/drive_c"; }
+wine_eigene() {  # the entries of C: that the setup wrote
+  find "$WINEPREFIX/drive_c" -mindepth 1 -maxdepth 1 ! -name windows ! -name users \
+    ! -name 'Program Files' ! -name 'Program Files (x86)' ! -name ProgramData -print0
+}
+wine_laufwerke() {
+  wine_eigene | xargs -0 -r rm -rf
+  ln -sfn "$1" "$WINEPREFIX/dosdevices/d:"
+  wine_medium=$1
+}
+wine_baum() {
+  mkdir "$1"
+  wine_eigene | xargs -0 -r cp -r -t "$1"
+}
+wine_lauf() {
+  (cd "$wine_medium" && timeout 300 wine "$windows/app/felmor-setup.exe" --unattended "$@" \
+     >"$aus" 2>"$fehler"; echo $? >"$code")
+  sed -i 's/\r$//' "$aus" "$fehler"
+}
+# FELMOR's mutex held by a Windows program in the prefix: the helper holds each name it
+# reads until its input ends.
+wine_halte_felmor() {
+  mkfifo "$sz_arbeit/halter.ein"
+  wine "$linux/app/felmor-mutex.exe" <"$sz_arbeit/halter.ein" >"$sz_arbeit/halter.aus" 2>/dev/null &
+  wine_halter=$!
+  exec 7>"$sz_arbeit/halter.ein"
+  echo FELMOR.EXE >&7
+  for _ in $(seq 300); do
+    [ -s "$sz_arbeit/halter.aus" ] && break
+    sleep 0.1
+  done
+}
+wine_lass_felmor() {
+  exec 7>&-
+  wait "$wine_halter" 2>/dev/null
+  rm -f "$sz_arbeit/halter.ein"
+}
+
+szenarien linux "$medium" "$sz_arbeit/kaputt" "$sz_arbeit/linux"
+szenarien wine "$medium" "$sz_arbeit/kaputt" "$sz_arbeit/windows"
+
+# One more on Windows alone: started on C:, without --medium, the setup finds the medium on a
+# CD-ROM drive (W:; Wine reads the types of its drives when its server starts) and installs
+# as the first installation on Linux did.
+if ! wine reg query 'HKLM\Software\Wine\Drives' /v w: 2>/dev/null | grep -q cdrom; then
+  wine reg add 'HKLM\Software\Wine\Drives' /v w: /d cdrom /f >/dev/null 2>&1
+  wineserver -k
+  wineserver -w
+fi
+wine_laufwerke "$medium"
+rm -f "$WINEPREFIX/dosdevices/d:"
+ln -sfn "$medium" "$WINEPREFIX/dosdevices/w:"
+wine_medium=$WINEPREFIX/drive_c
+sz_lauf wine "$sz_arbeit/windows" medium_auf_cd-rom --drive C
+for e in out err rc; do
+  cp "$sz_arbeit/linux/erstinstallation.$e" "$sz_arbeit/linux/medium_auf_cd-rom.$e"
+done
+cp -r "$sz_arbeit/linux/erstinstallation.baum" "$sz_arbeit/linux/medium_auf_cd-rom.baum"
+
+wine_eigene | xargs -0 -r rm -rf
+rm -f "$WINEPREFIX/dosdevices/d:" "$WINEPREFIX/dosdevices/w:"
+sz_vergleiche "$sz_arbeit/linux" "$sz_arbeit/windows"
