@@ -30,15 +30,16 @@ linux_lauf() {
      XDG_RUNTIME_DIR="$sz_arbeit/run" HOME="$sz_arbeit" \
      timeout 300 "$linux_setup" --unattended "$@" >"$aus" 2>"$fehler"; echo $? >"$code")
 }
-# FELMOR's mutex, as the guard finds it: the lock on its file.
+# FELMOR's mutex, as the guard finds it: the lock on its file, held by a process of its own
+# (the shell that takes it becomes the sleep that holds it, and lets go when killed).
 linux_halte_felmor() {
-  mkdir -p -m 700 "$sz_arbeit/run/felmor-mutex-$(id -u)"
-  flock "$sz_arbeit/run/felmor-mutex-$(id -u)/FELMOR.EXE" sleep 600 &
+  local ordner=$sz_arbeit/run/felmor-mutex-$(id -u)
+  mkdir -p -m 700 "$ordner"
+  (exec 8>"$ordner/FELMOR.EXE" && flock -n 8 && exec sleep 600) </dev/null >/dev/null 2>&1 &
   linux_halter=$!
   sleep 0.5
 }
 linux_lass_felmor() {
-  pkill -P "$linux_halter" sleep 2>/dev/null
   kill "$linux_halter" 2>/dev/null
   wait "$linux_halter" 2>/dev/null
 }
