@@ -32,7 +32,6 @@ constexpr const char* kLaufwerkswahl = "ZARUZORI auf verschiedenen Laufwerken ge
 const std::string kUmsetzung =
     produktname + " wird auf die aktuelle Version umgesetzt, bitte haben Sie Geduld.";
 constexpr const char* kSicherungslaufwerkTitel = "Sicherungslaufwerk";
-constexpr const char* kAbgebrochen = "Installation abgebrochen";
 
 // The kinds of window, as the driver of the windows tells them apart when one comes back.
 constexpr const char* kNachricht = "QMessageBox";
@@ -40,20 +39,14 @@ constexpr const char* kInfo = "felmor::Tinfofrm";
 constexpr const char* kFrage = "felmor::Tfragefrm";
 
 // One window: its line in the protocol; the count of its showings.
-int zeige(const char* art, const std::string& titel, const std::string& text,
-          bool abbruch = false) {
-    const bool erfolg = std::string(art) == kInfo && titel.size() >= 6 &&
-                        titel.compare(titel.size() - 6, 6, "  (32)") == 0;
-    return protokolliere(art,
-                         protokoll_zeile(platform::cp1252_to_utf8(titel),
-                                         platform::cp1252_to_utf8(text)),
-                         abbruch, erfolg);
+int zeige(const char* art, const std::string& titel, const std::string& text) {
+    return protokolliere(art, platform::cp1252_to_utf8(titel), platform::cp1252_to_utf8(text));
 }
 
 class Kopflos final : public Oberflaeche {
   public:
     void show_message(const std::string& text) override {
-        zeige(kNachricht, anwendungstitel, text, text == kAbgebrochen);
+        zeige(kNachricht, anwendungstitel, text);
     }
 
     // The info window without Abbrechen: OK, every time.

@@ -121,12 +121,17 @@ std::map<std::string, int>& gesehen() {
 
 }  // namespace
 
-int protokolliere(const std::string& art, const std::string& zeile, bool abbruch, bool erfolg) {
-    const std::string mit_ende = zeile + '\n';
+int protokolliere(const std::string& art, const std::string& titel_utf8,
+                  const std::string& text_utf8) {
+    const std::string mit_ende = protokoll_zeile(titel_utf8, text_utf8) + '\n';
     std::fwrite(mit_ende.data(), 1, mit_ende.size(), stdout);
     std::fflush(stdout);
-    if (abbruch) setze_ende_code(kEndeAbgebrochen);
-    if (erfolg) setze_ende_code(kEndeErfolg);
+    if (art == "QMessageBox" && text_utf8 == "Installation abgebrochen")
+        setze_ende_code(kEndeAbgebrochen);
+    const std::string erfolg = "  (32)";
+    if (art == "felmor::Tinfofrm" && titel_utf8.size() >= erfolg.size() &&
+        titel_utf8.compare(titel_utf8.size() - erfolg.size(), erfolg.size(), erfolg) == 0)
+        setze_ende_code(kEndeErfolg);
     int& mal = gesehen()[art + "\x1f" + mit_ende];
     ++mal;
     if (mal >= 3) {

@@ -32,10 +32,13 @@ inline constexpr int kEndeOptionen = 64;
 // characters as blanks.
 std::string protokoll_zeile(const std::string& titel_utf8, const std::string& text_utf8);
 
-// Prints the protocol line of a window (to standard output, at once) and counts how often
-// that window of that kind (art) has come with that line; abbruch sets the exit code of a
-// cancelled run, erfolg that of a successful one. The third time ends the program through
-// its orderly end with exit code 1 (the list files and ddd are removed). The count.
-int protokolliere(const std::string& art, const std::string& zeile, bool abbruch, bool erfolg);
+// Prints the protocol line of a window of that kind (art: its class, "QMessageBox" for the
+// message box) to standard output at once, and counts how often that window has come with
+// that line. The message "Installation abgebrochen" sets the exit code of a cancelled run, an
+// info window titled with number 32 that of a successful one. The third time ends the
+// program through its orderly end with exit code 1 (the list files and ddd are removed). The
+// count.
+int protokolliere(const std::string& art, const std::string& titel_utf8,
+                  const std::string& text_utf8);
 
 }  // namespace felmor

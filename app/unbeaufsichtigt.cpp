@@ -130,13 +130,8 @@ void starte_unbeaufsichtigt(char laufwerk) {
     setze_antworter([laufwerk](QDialog* d) {
         const QString titel = d->windowTitle();
         const QString text = text_von(d);
-        const bool abbruch = qobject_cast<QMessageBox*>(d) != nullptr &&
-                             text == QStringLiteral("Installation abgebrochen");
-        const bool erfolg = titel.endsWith(QStringLiteral("  (32)")) &&
-                            d->metaObject()->className() == std::string("felmor::Tinfofrm");
-        const int mal = protokolliere(d->metaObject()->className(),
-                                      protokoll_zeile(titel.toStdString(), text.toStdString()),
-                                      abbruch, erfolg);
+        const int mal =
+            protokolliere(d->metaObject()->className(), titel.toStdString(), text.toStdString());
         if (mal == 2 && qobject_cast<QMessageBox*>(d) == nullptr && knopf(d, "k_ok") == nullptr) {
             abbrechen(d, laufwerk);
             return;
