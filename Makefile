@@ -2,18 +2,21 @@
 # Each installs the Debian packages it needs (as root, through apt-get) and then builds.
 
 # What `make demo` needs: the compiler and build tools, Qt (with the German texts of its own
-# dialogs and its Wayland platform), libjpeg, ALSA and the fonts the windows are laid out with.
+# dialogs and its Wayland platform), libjpeg, ALSA, the fonts the windows are laid out with,
+# and the C compiler of mingw-w64 for the Windows programs the setup brings along (the one
+# that holds FELMOR's names under Wine). `make test-frisch` proves the list complete.
 DEMO_PKGS := cmake ninja-build g++ pkg-config qt6-base-dev qt6-translations-l10n qt6-wayland \
-        libxcb1-dev libjpeg62-turbo-dev libasound2-dev fonts-liberation fonts-dejavu-core
+        libxcb1-dev libjpeg62-turbo-dev libasound2-dev fonts-liberation fonts-dejavu-core \
+        gcc-mingw-w64-x86-64-posix
 # And what the tests, the benchmarks and the checks of `make test` need besides: display
 # servers for the X11 and the Wayland run (xvfb, weston), the Windows build under Wine, the
-# fuzzers, the package checks.
-PKGS := $(DEMO_PKGS) \
+# fuzzers, the package checks, the pristine Debian of `make test-frisch`.
+PKGS := $(DEMO_PKGS) mmdebstrap \
         libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth weston \
         clang libclang-rt-14-dev clang-tidy dpkg-dev lintian devscripts poppler-utils \
         g++-mingw-w64-x86-64-posix googletest wine wine64
 
-.PHONY: deps deps-demo demo test test-windows test-asan test-tsan test-fuzz package tidy bench build-dev build-release
+.PHONY: deps deps-demo demo test test-frisch test-windows test-asan test-tsan test-fuzz package tidy bench build-dev build-release
 
 # Installs the missing ones of the Debian packages given.
 installiere = missing=$$(for p in $(1); do \
@@ -45,6 +48,13 @@ test: build-dev
 	$(MAKE) test-asan
 	$(MAKE) test-tsan
 	$(MAKE) test-fuzz
+	$(MAKE) test-frisch
+
+# The README's `make demo` in a pristine Debian 12 (mmdebstrap: the minimal system, make and
+# git), from a clone of the committed state: so no package installed here can hide one missing
+# from the demo's list. Needs root and the network to Debian's mirrors.
+test-frisch: deps
+	scripts/frisches-debian.sh build/frisch
 
 # The Windows build (mingw-w64): the core, format and platform tests under Wine, and the
 # Windows tools against the Linux ones of the dev build. Wine needs no i386 architecture
