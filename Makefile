@@ -11,13 +11,14 @@ DEMO_PKGS := cmake ninja-build g++ pkg-config qt6-base-dev qt6-translations-l10n
 # And what the tests, the benchmarks and the checks of `make test` need besides: display
 # servers for the X11 and the Wayland run (xvfb, weston), the desktop session of the tests
 # that run as an ordinary user (openbox, the session bus, xprop), the Windows build under
-# Wine, the fuzzers, the package checks, the pristine Debian of `make test-frisch`.
+# Wine, the fuzzers, the package checks, the pristine Debian of `make test-frisch`, the
+# check of the shell scripts.
 PKGS := $(DEMO_PKGS) mmdebstrap \
         libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth weston openbox dbus x11-utils \
         clang libclang-rt-14-dev clang-tidy dpkg-dev lintian devscripts poppler-utils \
-        g++-mingw-w64-x86-64-posix googletest wine wine64
+        g++-mingw-w64-x86-64-posix googletest wine wine64 shellcheck
 
-.PHONY: deps deps-demo demo test test-frisch test-windows test-asan test-tsan test-fuzz package tidy bench build-dev build-release
+.PHONY: deps deps-demo demo test test-shell test-frisch test-windows test-asan test-tsan test-fuzz package tidy bench build-dev build-release
 
 # Installs the missing ones of the Debian packages given.
 installiere = missing=$$(for p in $(1); do \
@@ -42,7 +43,7 @@ build-release: deps
 	cmake --preset release
 	cmake --build --preset release
 
-test: build-dev
+test: test-shell build-dev
 	ctest --preset dev
 	$(MAKE) test-windows
 	$(MAKE) package
@@ -50,6 +51,10 @@ test: build-dev
 	$(MAKE) test-tsan
 	$(MAKE) test-fuzz
 	$(MAKE) test-frisch
+
+# shellcheck on every shell script of the repository (scripts/shellcheck.sh).
+test-shell: deps
+	scripts/shellcheck.sh
 
 # The README's `make demo` in a pristine Debian 12 (mmdebstrap: the minimal system, make and
 # git), from a clone of the committed state: so no package installed here can hide one missing

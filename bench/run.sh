@@ -24,7 +24,9 @@ trap 'rm -f "$ergebnisse"' EXIT
 lauf() {
     echo "  $*" >&2
     echo "== $*" >> "$log"
-    if ! "$b/$@" > >(tee -a "$log" | grep '^BENCH ' >> "$ergebnisse") 2>> "$log"; then
+    # Its output and its error output both append to the log.
+    # shellcheck disable=SC2094
+    if ! "$b/$1" "${@:2}" > >(tee -a "$log" | grep '^BENCH ' >> "$ergebnisse") 2>> "$log"; then
         echo "$1 failed; see $log" >&2
         exit 1
     fi

@@ -27,6 +27,6 @@ run() { xvfb-run -a -s "-screen 0 ${FELMOR_BILDSCHIRM:-1280x1024}x24" "$@"; }
 # Every picture program of the build (tests/<subsystem>/*bild*), each taking the folder.
 for program in "$build"/tests/*/*bild*; do
     case "$program" in */bildschirmfotos|*.cmake|*/CMakeFiles) continue ;; esac
-    [ -f "$program" ] && [ -x "$program" ] && run "$program" "$out" || true
+    if [ -f "$program" ] && [ -x "$program" ]; then run "$program" "$out" || true; fi
 done
 ls "$out"

@@ -54,7 +54,7 @@ if [ -d "$c/ZARUZORI" ]; then
         version=$(dd if="$stamm" bs=1 skip=109 count="${len:-0}" 2>/dev/null)
         echo "  data version: $version"
     fi
-    [ -d "$c/WSICH-FELMORD" ] && echo "  staged backups: $(ls "$c/WSICH-FELMORD" | tr '\n' ' ')"
+    [ -d "$c/WSICH-FELMORD" ] && echo "  staged backups: $(find "$c/WSICH-FELMORD" -mindepth 1 -maxdepth 1 -printf '%f\n' | sort | tr '\n' ' ')"
 else
     echo "Nothing was installed on C:."
 fi

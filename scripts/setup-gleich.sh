@@ -7,7 +7,7 @@
 #   scripts/setup-gleich.sh [Linux build] [Windows build]
 # Ends with the line "N Szenarien gleich, M verschieden".
 set -uo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/.." || exit 1
 linux=$(cd "${1:-build/dev}" && pwd)
 windows=$(cd "${2:-build/windows}" && pwd)
 export WINEPREFIX=${WINEPREFIX:-$windows/wine} WINEDEBUG=-all LC_ALL=C.UTF-8

@@ -10,7 +10,7 @@
 # Ends with the line "N passed, M failed" (test cases; a program that does not finish counts
 # as one failed; the comparison of the tools counts as one, each scenario of the setup as one).
 set -uo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/.." || exit 1
 build=${1:-build/windows}
 build=$(cd "$build" && pwd)
 linux=${2:-build/dev}  # its tools are the reference for the Windows ones

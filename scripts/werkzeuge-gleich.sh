@@ -49,6 +49,6 @@ if ! diff -r "$work/linux/daten" "$work/windows/daten" >/dev/null; then
   echo "DIFFERENT: the demo data set"
   bad=1
 else
-  echo "same: the demo data set ($(ls "$work/linux/daten" | wc -l) files)"
+  echo "same: the demo data set ($(find "$work/linux/daten" -mindepth 1 -maxdepth 1 | wc -l) files)"
 fi
 exit $bad

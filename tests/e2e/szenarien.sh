@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The scenarios of the whole unattended setup, for comparing two ways of running it (sourced
 # by tests/e2e/kopflos_gleich.sh and scripts/setup-gleich.sh). Each way is a set of shell
 # functions named PREFIX_...:
@@ -13,7 +14,8 @@
 # .err, .rc and the tree of drive C: after it, OUT/NAME.baum.
 #
 # The Linux way is here: linux_setup names the program, sz_arbeit a folder for its drives
-# and its run-time folder ($XDG_RUNTIME_DIR).
+# and its run-time folder ($XDG_RUNTIME_DIR); the script that sources this file sets both.
+# shellcheck disable=SC2154
 
 linux_laufwerke() {
   rm -rf "$sz_arbeit/drives"
@@ -32,12 +34,20 @@ linux_lauf() {
 }
 # FELMOR's mutex, as the guard finds it: the lock on its file, held by a process of its own
 # (the shell that takes it becomes the sleep that holds it, and lets go when killed).
+# Returns once the lock is held: from then on a try of our own to take it fails.
 linux_halte_felmor() {
-  local ordner=$sz_arbeit/run/felmor-mutex-$(id -u)
-  mkdir -p -m 700 "$ordner"
-  (exec 8>"$ordner/FELMOR.EXE" && flock -n 8 && exec sleep 600) </dev/null >/dev/null 2>&1 &
+  local ordner _
+  ordner=$sz_arbeit/run/felmor-mutex-$(id -u)
+  mkdir -p "$ordner" && chmod 700 "$ordner"
+  (exec 8>"$ordner/FELMOR.EXE" && flock 8 && exec sleep 600) </dev/null >/dev/null 2>&1 &
   linux_halter=$!
-  sleep 0.5
+  for _ in $(seq 1000); do
+    flock -n "$ordner/FELMOR.EXE" true || return 0
+    kill -0 "$linux_halter" 2>/dev/null || break
+    sleep 0.01
+  done
+  echo "FELMOR's lock was not taken" >&2
+  return 1
 }
 linux_lass_felmor() {
   kill "$linux_halter" 2>/dev/null
@@ -139,11 +149,17 @@ sz_vergleiche() {
     if [ "$ok" = 1 ]; then gleich=$((gleich + 1)); else verschieden=$((verschieden + 1)); fi
   done
   echo "$gleich Szenarien gleich, $verschieden verschieden"
-  # Equal failures prove nothing: the first installation succeeds on both.
+  # Equal failures prove nothing: the first installation succeeds on both, and both see
+  # FELMOR running (equal installations beside it would prove nothing either).
   for e in "$a" "$b"; do
     if [ "$(cat "$e/erstinstallation.rc" 2>/dev/null)" != 0 ]; then
       echo "$e: die Erstinstallation endete nicht mit Exit-Code 0:"
       cat "$e/erstinstallation.out" "$e/erstinstallation.err" 2>/dev/null | tail -5
+      return 1
+    fi
+    if [ "$(cat "$e/felmor_laeuft.rc" 2>/dev/null)" != 2 ]; then
+      echo "$e: der Lauf neben FELMOR endete nicht mit Exit-Code 2:"
+      cat "$e/felmor_laeuft.out" "$e/felmor_laeuft.err" 2>/dev/null | tail -5
       return 1
     fi
   done

@@ -22,6 +22,8 @@ done
 
 work=$(mktemp -d)
 server=()
+# Run by the trap.
+# shellcheck disable=SC2317
 aufraeumen() {
     for pid in "${server[@]}"; do kill "$pid" 2> /dev/null || true; done
     for pid in "${server[@]}"; do wait "$pid" 2> /dev/null || true; done
@@ -37,7 +39,7 @@ unset QT_QPA_PLATFORM DISPLAY WAYLAND_DISPLAY XDG_SESSION_TYPE QT_SCALE_FACTOR
 warte_auf() {
     local art=$1 datei=$2
     for _ in $(seq 200); do
-        [ "$art" "$datei" ] && return 0
+        test "$art" "$datei" && return 0
         sleep 0.1
     done
     echo "timed out waiting for $datei" >&2
