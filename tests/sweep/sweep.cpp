@@ -231,12 +231,32 @@ std::vector<std::string> pruefe_umsetzung_halb(const Baum& vorher, const Baum& n
     return p;
 }
 
+std::vector<Teil> teile(int anzahl) {
+    std::vector<Teil> t;
+    for (int i = 1; i <= anzahl; ++i) t.push_back({i, anzahl});
+    return t;
+}
+
+void PrintTo(const Teil& t, std::ostream* os) {
+    *os << t.nummer << " von " << t.anzahl;
+}
+
+namespace {
+
+// " (part 3 of 8)", or nothing for a whole sweep.
+std::string teil_text(const Teil& t) {
+    if (t.anzahl == 1) return "";
+    return " (part " + std::to_string(t.nummer) + " of " + std::to_string(t.anzahl) + ")";
+}
+
+}  // namespace
+
 bool volle_fegung() {
     const char* v = std::getenv("FELMOR_SWEEP_VOLL");
     return v != nullptr && std::string(v) == "1";
 }
 
-Bilanz fege(const Szenario& s, bool alle_codes) {
+Bilanz fege(const Szenario& s, bool alle_codes, Teil teil) {
     Bilanz b;
     int n = 0;
     std::vector<std::string> normal;
@@ -253,9 +273,11 @@ Bilanz fege(const Szenario& s, bool alle_codes) {
         n = l.operationen;
     }
     EXPECT_GT(n, 0) << s.name;
+    int fall = 0;
     for (int k = 1; k <= n; ++k) {
         for (std::size_t c = 0; c < kFehlercodes.size(); ++c) {
             if (!alle_codes && c != static_cast<std::size_t>(k) % kFehlercodes.size()) continue;
+            if (!teil.nimmt(fall++)) continue;
             const int code = kFehlercodes[c];
             TempDrives t;
             s.bereite(t);
@@ -272,8 +294,8 @@ Bilanz fege(const Szenario& s, bool alle_codes) {
                           << l.ausgabe;
         }
     }
-    std::printf("%s: %d file operations; %d faults tried, %d survived\n", s.name.c_str(), n,
-                b.versucht, b.ueberstanden);
+    std::printf("%s%s: %d file operations; %d faults tried, %d survived\n", s.name.c_str(),
+                teil_text(teil).c_str(), n, b.versucht, b.ueberstanden);
     std::fflush(stdout);
     return b;
 }
@@ -389,7 +411,7 @@ std::vector<int> stichprobe(int n, int anzahl, bool alle) {
     return ks;
 }
 
-Bilanz fege_abstuerze(const Absturz& s, int anzahl, bool alle, bool stromausfall) {
+Bilanz fege_abstuerze(const Absturz& s, int anzahl, bool alle, bool stromausfall, Teil teil) {
     Bilanz b;
     std::vector<Baum> soll;
     std::vector<std::string> normal;  // the windows of uninterrupted runs
@@ -414,7 +436,9 @@ Bilanz fege_abstuerze(const Absturz& s, int anzahl, bool alle, bool stromausfall
     const auto nicht_daten = [&s](const std::string& p) { return !s.daten(p); };
     const auto nichts = [](const std::string&) { return false; };
     const std::vector<int> ks = stichprobe(n, anzahl, alle);
-    for (const int k : ks) {
+    for (std::size_t fall = 0; fall < ks.size(); ++fall) {
+        if (!teil.nimmt(static_cast<int>(fall))) continue;
+        const int k = ks[fall];
         TempDrives t;
         s.bereite(t);
         const Baum vorher = laufwerke(t);
@@ -463,8 +487,9 @@ Bilanz fege_abstuerze(const Absturz& s, int anzahl, bool alle, bool stromausfall
                       << tot.ausgabe << "\n  second run:\n"
                       << zweiter.ausgabe;
     }
-    std::printf("%s: %d file operations; %d %s tried (%s), %d survived\n", s.name.c_str(), n,
-                b.versucht, stromausfall ? "power losses" : "dead stops",
+    std::printf("%s%s: %d file operations; %d %s tried (%s), %d survived\n", s.name.c_str(),
+                teil_text(teil).c_str(), n, b.versucht,
+                stromausfall ? "power losses" : "dead stops",
                 static_cast<int>(ks.size()) == n ? "every one" : "a sample", b.ueberstanden);
     std::fflush(stdout);
     return b;

@@ -6,6 +6,8 @@
 // runs again to its end from what the dead run left on the drives.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <map>
 #include <string>
@@ -74,9 +76,34 @@ std::string plansaetze(int n);
 // The codes a run fails with: access denied, not ready, disk full, medium failed.
 inline const std::vector<int> kFehlercodes = {5, 21, 112, 162};
 
-// Runs the sweep; every case that is not survived is reported as a test failure.
-// alle_codes: every k with each code, else each k with one code, rotating with k.
-Bilanz fege(const Szenario& s, bool alle_codes);
+// One part of a sweep, so that ctest runs the parts of a long sweep side by side: of the
+// sweep's cases in their order, part nummer (1 to anzahl) takes the nummer-th and every
+// anzahl-th after it. Each part first makes the run without faults for itself.
+struct Teil {
+    int nummer = 1, anzahl = 1;
+    bool nimmt(int fall) const { return fall % anzahl == nummer - 1; }  // fall from 0
+};
+
+// A suite whose sweeps run in parts: its tests are TEST_P(Suite, Name) with teil(), and
+// FELMOR_IN_TEILEN(Suite, anzahl) in one source file gives the number of parts. Each part
+// is a test of its own (Suite.Name/1 to Suite.Name/anzahl); run one after the other, as the
+// full sweeps of scripts/ run them, they make the whole sweep.
+class InTeilen : public ::testing::TestWithParam<Teil> {
+protected:
+    Teil teil() const { return GetParam(); }
+};
+class Fehlerfegung : public InTeilen {};
+class Stromausfall : public InTeilen {};
+std::vector<Teil> teile(int anzahl);
+void PrintTo(const Teil& t, std::ostream* os);
+#define FELMOR_IN_TEILEN(Suite, anzahl)                                                   \
+    INSTANTIATE_TEST_SUITE_P(, Suite, ::testing::ValuesIn(::testing_felmor::teile(anzahl)), \
+                             [](const auto& info) { return std::to_string(info.param.nummer); })
+
+// Runs the sweep, or the part of it given; every case that is not survived is reported as a
+// test failure. alle_codes: every k with each code, else each k with one code, rotating
+// with k.
+Bilanz fege(const Szenario& s, bool alle_codes, Teil teil = {});
 
 // Whether the full sweep is asked for ($FELMOR_SWEEP_VOLL=1).
 bool volle_fegung();
@@ -117,9 +144,11 @@ Absturz aktualisierung_job();
 Absturz sichern_job();
 Absturz einlesen_job();
 
-// Runs the crash sweep; every k not survived is reported as a test failure. With
-// stromausfall the first run ends in a power loss: the disks as a power loss at operation k
-// leaves them (stromausfall.h). What survives it is what survives a crash.
-Bilanz fege_abstuerze(const Absturz& s, int anzahl, bool alle, bool stromausfall = false);
+// Runs the crash sweep, or the part of it given (of the k stichprobe picks); every k not
+// survived is reported as a test failure. With stromausfall the first run ends in a power
+// loss: the disks as a power loss at operation k leaves them (stromausfall.h). What
+// survives it is what survives a crash.
+Bilanz fege_abstuerze(const Absturz& s, int anzahl, bool alle, bool stromausfall = false,
+                      Teil teil = {});
 
 }  // namespace testing_felmor

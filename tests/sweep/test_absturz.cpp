@@ -119,13 +119,16 @@ TEST(Absturz, Aktualisierung) {
     EXPECT_EQ(b.ueberstanden, b.versucht);
 }
 
-// The same with the power lost at operation k.
-TEST(Stromausfall, Erstinstallation) {
-    const Bilanz b = fege_abstuerze(erstinstallation_job(), 12, volle_fegung(), true);
+// The same with the power lost at operation k, each sweep in two parts (a power loss costs
+// more than a dead stop).
+FELMOR_IN_TEILEN(Stromausfall, 2);
+
+TEST_P(Stromausfall, Erstinstallation) {
+    const Bilanz b = fege_abstuerze(erstinstallation_job(), 12, volle_fegung(), true, teil());
     EXPECT_EQ(b.ueberstanden, b.versucht);
 }
 
-TEST(Stromausfall, Aktualisierung) {
-    const Bilanz b = fege_abstuerze(aktualisierung_job(), 12, volle_fegung(), true);
+TEST_P(Stromausfall, Aktualisierung) {
+    const Bilanz b = fege_abstuerze(aktualisierung_job(), 12, volle_fegung(), true, teil());
     EXPECT_EQ(b.ueberstanden, b.versucht);
 }

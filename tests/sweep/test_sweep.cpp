@@ -120,12 +120,16 @@ Szenario umsetzung() {
 
 }  // namespace
 
-TEST(Fehlerfegung, Entpacken) {
-    const Bilanz b = fege(entpacken(), volle_fegung());
+// Every fault sweep in eight parts: the longest, of the update, would take a minute and a
+// half as one test.
+FELMOR_IN_TEILEN(Fehlerfegung, 8);
+
+TEST_P(Fehlerfegung, Entpacken) {
+    const Bilanz b = fege(entpacken(), volle_fegung(), teil());
     EXPECT_EQ(b.ueberstanden, b.versucht);
 }
 
-TEST(Fehlerfegung, Umsetzung) {
-    const Bilanz b = fege(umsetzung(), volle_fegung());
+TEST_P(Fehlerfegung, Umsetzung) {
+    const Bilanz b = fege(umsetzung(), volle_fegung(), teil());
     EXPECT_EQ(b.ueberstanden, b.versucht);
 }

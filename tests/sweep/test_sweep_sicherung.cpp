@@ -275,18 +275,18 @@ Absturz einlesen_job() {
 
 }  // namespace testing_felmor
 
-TEST(Fehlerfegung, Aktualisierung) {
-    const Bilanz b = fege(aktualisierung(), volle_fegung());
+TEST_P(Fehlerfegung, Aktualisierung) {
+    const Bilanz b = fege(aktualisierung(), volle_fegung(), teil());
     EXPECT_EQ(b.ueberstanden, b.versucht);
 }
 
-TEST(Fehlerfegung, Einlesen) {
-    const Bilanz b = fege(einlesen(), volle_fegung());
+TEST_P(Fehlerfegung, Einlesen) {
+    const Bilanz b = fege(einlesen(), volle_fegung(), teil());
     EXPECT_EQ(b.ueberstanden, b.versucht);
 }
 
-TEST(Fehlerfegung, Sichern) {
-    const Bilanz b = fege(sichern(), volle_fegung());
+TEST_P(Fehlerfegung, Sichern) {
+    const Bilanz b = fege(sichern(), volle_fegung(), teil());
     EXPECT_EQ(b.ueberstanden, b.versucht);
 }
 
@@ -303,12 +303,12 @@ TEST(Absturz, Einlesen) {
     EXPECT_EQ(b.ueberstanden, b.versucht);
 }
 
-TEST(Stromausfall, Sichern) {
-    const Bilanz b = fege_abstuerze(sichern_job(), 15, volle_fegung(), true);
+TEST_P(Stromausfall, Sichern) {
+    const Bilanz b = fege_abstuerze(sichern_job(), 15, volle_fegung(), true, teil());
     EXPECT_EQ(b.ueberstanden, b.versucht);
 }
 
-TEST(Stromausfall, Einlesen) {
-    const Bilanz b = fege_abstuerze(einlesen_job(), 12, volle_fegung(), true);
+TEST_P(Stromausfall, Einlesen) {
+    const Bilanz b = fege_abstuerze(einlesen_job(), 12, volle_fegung(), true, teil());
     EXPECT_EQ(b.ueberstanden, b.versucht);
 }
