@@ -18,6 +18,9 @@ PKGS := $(DEMO_PKGS) mmdebstrap \
         clang libclang-rt-14-dev clang-tidy dpkg-dev lintian devscripts poppler-utils \
         g++-mingw-w64-x86-64-posix googletest wine wine64 shellcheck
 
+# How many tests (and fuzz targets) run at a time: one a core (make test JOBS=N to choose).
+JOBS ?= $(shell nproc)
+
 .PHONY: deps deps-demo demo test test-shell test-frisch test-windows test-asan test-tsan test-fuzz package tidy bench build-dev build-release
 
 # Installs the missing ones of the Debian packages given.
@@ -44,7 +47,7 @@ build-release: deps
 	cmake --build --preset release
 
 test: test-shell build-dev
-	ctest --preset dev
+	ctest --preset dev --parallel $(JOBS)
 	$(MAKE) test-windows
 	$(MAKE) package
 	$(MAKE) test-asan
@@ -92,7 +95,7 @@ package: deps
 test-asan: deps
 	cmake --preset asan -DFELMOR_GUI=OFF
 	cmake --build --preset asan
-	cd build/asan && ctest --output-on-failure -j2
+	cd build/asan && ctest --output-on-failure --parallel $(JOBS)
 
 # The package extraction reads ahead on a thread of its own: its tests under ThreadSanitizer.
 test-tsan: deps
@@ -100,9 +103,10 @@ test-tsan: deps
 	cmake --build --preset tsan --target paket_test
 	build/tsan/tests/app/paket_test
 
-# Every fuzz target (clang, libFuzzer) for a short time on its corpus; fails on any finding.
+# Every fuzz target (clang, libFuzzer) for a short time on its corpus, side by side; fails
+# on any finding.
 test-fuzz: deps
-	fuzz/run.sh
+	FELMOR_JOBS=$(JOBS) fuzz/run.sh
 
 # clang-tidy with the checks of .clang-tidy on the program's folders and the tools.
 TIDY_DIRS := platform runtime backup app table tools
