@@ -8,7 +8,6 @@ set -euo pipefail
 
 build=$(cd "${1:-build/dev}" && pwd)
 out=$(mkdir -p "${2:-docs/bilder}" && cd "${2:-docs/bilder}" && pwd)
-command -v xvfb-run > /dev/null || { echo "xvfb-run is missing (apt-get install xvfb xauth)" >&2; exit 1; }
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -18,7 +17,8 @@ ln -s "$work/c" "$work/drives/c:"
 ln -s "$build/demo-medium" "$work/drives/d:"
 export FELMOR_DRIVES=$work/drives XDG_RUNTIME_DIR=$work/run
 
-run() { xvfb-run -a -s "-screen 0 ${FELMOR_BILDSCHIRM:-1280x1024}x24" "$@"; }
+bildschirm=$(dirname "$0")/../tests/support/mit_xvfb.sh
+run() { "$bildschirm" -screen "${FELMOR_BILDSCHIRM:-1280x1024}x24" "$@"; }
 
 # A whole installation on an empty drive C:.
 (cd "$build/demo-medium" && run "$build/tests/e2e/bildschirmfotos" "$out") || true

@@ -1,7 +1,7 @@
 // Pictures of the windows that come before the setup window or instead of it, for looking
 // at them as a user would: wahlbilder <folder> writes setupzeiglws.png (the drive chooser),
 // mediumwahl.png (the medium chooser) and mediumordner.png (Qt's folder dialog asking for
-// the medium). Run it under a real display (for example xvfb-run).
+// the medium). Run it under a real display (for example tests/support/mit_xvfb.sh).
 #include <QApplication>
 #include <QDialog>
 #include <QDir>

@@ -2,7 +2,7 @@
 // and of the drive chooser, for looking at them as a user would: sicherbilder <folder>
 // writes datensicher_einlesen.png, datensicher_sichern.png, datensicherlw.png and
 // inputzeiglws.png with the texts of the demo installation. Run it under a real display
-// (for example xvfb-run -s "-screen 0 1280x1024x24").
+// (for example tests/support/mit_xvfb.sh).
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>

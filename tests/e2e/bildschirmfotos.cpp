@@ -1,7 +1,7 @@
 // Pictures of a whole installation as a person sees it: runs the setup as felmor-setup
 // --unattended does (same drive folder, same start directory) and saves every window it
 // shows as a PNG before answering it: bildschirmfotos <folder> [--drive X].
-// Run it under a real display (xvfb-run); scripts/bildschirmfotos.sh does.
+// Run it under a real display (tests/support/mit_xvfb.sh); scripts/bildschirmfotos.sh does.
 #include <QApplication>
 #include <QDialog>
 #include <QDir>

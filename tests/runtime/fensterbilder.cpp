@@ -1,8 +1,8 @@
 // Pictures of the message windows and the closing screen, for looking at them as a user
 // would: fensterbilder <folder> writes info.png, fehler.png, frage.png, hilfe.png,
 // endebild.png and endebild_schirm.png (the whole screen) with the texts of the demo
-// installation. Run it under a real display (for example xvfb-run); the closing screen
-// ends the program as it ends the setup.
+// installation. Run it under a real display (for example tests/support/mit_xvfb.sh); the
+// closing screen ends the program as it ends the setup.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>

@@ -1,7 +1,7 @@
 // A picture of the table window, for looking at it as a user would: tabellenbild <folder>
 // writes tabelle.png (the window) and tabelle_schirm.png (the whole screen) showing four
 // backups as the restore selection lists them, with the texts of the demo installation.
-// Run it under a real display (for example xvfb-run -s "-screen 0 1280x1024x24").
+// Run it under a real display (for example tests/support/mit_xvfb.sh).
 #include <QApplication>
 #include <QDir>
 #include <QPushButton>
