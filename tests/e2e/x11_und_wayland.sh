@@ -46,8 +46,11 @@ warte_auf() {
     return 1
 }
 
-# The X server; it tells its display number when it is ready.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3> "$work/display" 2> "$work/xvfb.log" &
+# The X server; it tells its display number when it is ready. Without a reset when its last
+# client leaves: the setup first knocks at the display to see whether a server is there, and
+# a server that resets after that knock can close the setup's own connection a moment later.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3> "$work/display" \
+    2> "$work/xvfb.log" &
 server+=($!)
 warte_auf -s "$work/display"
 x11=:$(head -n 1 "$work/display")

@@ -2,7 +2,9 @@
 # Runs a command under an X server of its own: an Xvfb on a display number that the server
 # finds free itself (-displayfd), so that tests side by side, and the tests of other build
 # folders, never reach for the same one. DISPLAY names it for the command; the server ends
-# with the command. Exit code: the command's (1 when the server does not start).
+# with the command, and does not reset in between when its last client leaves (the setup
+# knocks at a display before it opens it, and a reset after the knock can close the
+# connection it opens next). Exit code: the command's (1 when the server does not start).
 #
 #   tests/support/mit_xvfb.sh [-screen WIDTHxHEIGHTxDEPTH] COMMAND [ARG...]
 set -euo pipefail
@@ -16,7 +18,7 @@ command -v Xvfb > /dev/null || { echo "Xvfb is missing: make deps installs it (x
 
 protokoll=$(mktemp)
 # The server writes its display number to standard output once it takes connections.
-coproc XVFB { exec Xvfb -displayfd 1 -screen 0 "$bildschirm" -nolisten tcp 2> "$protokoll"; }
+coproc XVFB { exec Xvfb -displayfd 1 -screen 0 "$bildschirm" -nolisten tcp -noreset 2> "$protokoll"; }
 xvfb=$XVFB_PID
 # Run by the trap.
 # shellcheck disable=SC2317
