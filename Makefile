@@ -18,8 +18,11 @@ PKGS := $(DEMO_PKGS) mmdebstrap \
         clang libclang-rt-14-dev clang-tidy dpkg-dev lintian devscripts poppler-utils \
         g++-mingw-w64-x86-64-posix googletest wine wine64 shellcheck
 
-# How many tests (and fuzz targets) run at a time: one a core (make test JOBS=N to choose).
-JOBS ?= $(shell nproc)
+# How many tests ctest runs at a time: two a core, since most of them wait (for the disk, for
+# the processes they start) more than they compute (make test JOBS=N to choose). The fuzz
+# targets, which only compute, one a core.
+KERNE := $(shell nproc)
+JOBS ?= $(shell expr 2 \* $(KERNE))
 
 .PHONY: deps deps-demo demo test test-shell test-frisch test-windows test-asan test-tsan test-fuzz package tidy bench build-dev build-release
 
@@ -106,7 +109,7 @@ test-tsan: deps
 # Every fuzz target (clang, libFuzzer) for a short time on its corpus, side by side; fails
 # on any finding.
 test-fuzz: deps
-	FELMOR_JOBS=$(JOBS) fuzz/run.sh
+	FELMOR_JOBS=$(KERNE) fuzz/run.sh
 
 # clang-tidy with the checks of .clang-tidy on the program's folders and the tools.
 TIDY_DIRS := platform runtime backup app table tools
