@@ -294,7 +294,10 @@ TEST_F(Ende2Ende, AnUpdateSavesTheOldDataBeforeConvertingThem) {
     const std::string alte = testing_felmor::nur_alte_texte(testing_felmor::read_file(FELMOR_DEMO_TEXTE));
     testing_felmor::write_file(texte + "/text.txt", alte);
     std::ostringstream aus, fehler;
-    ASSERT_EQ(felmor::packe(FELMOR_DEMO_MANIFEST, medium, {texte}, "", aus, fehler), 0) << fehler.str();
+    // The built FELMOR.EXE lies beside the medium's own text database.
+    const std::string gebaut = fs::path(FELMOR_DEMO_TEXTE).parent_path().string();
+    ASSERT_EQ(felmor::packe(FELMOR_DEMO_MANIFEST, medium, {texte, gebaut}, "", aus, fehler), 0)
+        << fehler.str();
     ASSERT_EQ(starte({"--unattended", "--drive", "C"}).code, 0);
     ASSERT_NO_FATAL_FAILURE(als_alte_version('C'));
     ASSERT_EQ(testing_felmor::read_file(c("ZARUZORI/TDB/text.txt")), alte);
