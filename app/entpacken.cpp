@@ -6,6 +6,7 @@
 #include <set>
 #include <vector>
 
+#include "app/inventar.h"
 #include "app/paket.h"
 #include "platform/codes.h"
 #include "platform/file.h"
@@ -16,6 +17,13 @@
 #include "runtime/zustand.h"
 
 namespace felmor {
+
+const std::array<std::string, 4> kBegleitdokumente = {
+    produktname + "-Handbuch.pdf",
+    "Informationen zu " + produktname + "-Demo.pdf",
+    "Ratgeber f\xFCr Vereinsbuchf\xFChrung.pdf",
+    "Struktur des Kontenrahmens.pdf",
+};
 
 namespace {
 
@@ -30,13 +38,7 @@ enum Schritt : int {
     kBlockLesen = 4,
     kZielSchreiben = 5,
     kZielAnlegen = 6,
-};
-
-const std::array<std::string, 4> kDokumente = {
-    produktname + "-Handbuch.pdf",
-    "Informationen zu " + produktname + "-Demo.pdf",
-    "Ratgeber f\xFCr Vereinsbuchf\xFChrung.pdf",
-    "Struktur des Kontenrahmens.pdf",
+    kInventarSchreiben = 7,
 };
 
 void melde_fehler(int schritt, const std::string& name) {
@@ -73,7 +75,7 @@ void bewerte(const BlockErgebnis& e, int& schritt) {
 // is left as it is.
 void kopiere_dokumente() {
     bool neu = false;
-    for (const std::string& dokument : kDokumente) {
+    for (const std::string& dokument : kBegleitdokumente) {
         const std::string ziel = "\\ZARUZORI\\" + dokument;
         if (kopiere_datei(quellpfad + dokument, vorlaeufiger_name(ziel), true))
             neu |= veroeffentliche(ziel, false) == 0;
@@ -87,7 +89,7 @@ void kopiere_dokumente() {
 void raeume_reste_weg(const PaketIndex& index) {
     for (int k = 1; k <= index.anzahl(); ++k)
         if (!index.name(k).empty()) raeume_vorlaeufig_weg(index.name(k));
-    for (const std::string& dokument : kDokumente)
+    for (const std::string& dokument : kBegleitdokumente)
         raeume_vorlaeufig_weg("\\ZARUZORI\\" + dokument);
     for (const char* endung : {"00000.W01", "00000.001"})
         raeume_vorlaeufig_weg("C:" + sicher_ordner + "\\" + kurzname + endung);
@@ -259,6 +261,10 @@ void entpacke(const StatusZeile& status) {
     }
 
     raeume_reste_weg(index);
+    // The list of the installation's files holds this package's before the first is written,
+    // so that a removal finds every file a run may have left.
+    if ((io_fehler = ergaenze_inventar(dateien_des_pakets(index))) != 0)
+        return melde_fehler(kInventarSchreiben, kInventar);
     NeueDateien neue;
     {
         // The data file is read ahead on a thread until the source is gone: closed after it.

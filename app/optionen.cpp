@@ -16,6 +16,8 @@ Optionen lies_optionen(const std::vector<std::string>& argumente) {
         const std::string& a = argumente[i];
         if (a == "--unattended") {
             o.unbeaufsichtigt = true;
+        } else if (a == "--uninstall") {
+            o.deinstallieren = true;
         } else if (a == "--help" || a == "-h") {
             o.hilfe = true;
         } else if (a == "--version") {
@@ -53,8 +55,8 @@ Optionen lies_optionen(const std::vector<std::string>& argumente) {
             return o;
         }
     }
-    if (o.laufwerk != 0 && !o.unbeaufsichtigt)
-        o.fehler = "--drive gilt nur zusammen mit --unattended";
+    if (o.laufwerk != 0 && !o.unbeaufsichtigt && !o.deinstallieren)
+        o.fehler = "--drive gilt nur zusammen mit --unattended oder --uninstall";
     return o;
 }
 
@@ -63,6 +65,7 @@ std::string optionen_text(bool mit_fenstern) {
     const bool laufwerke = platform::media_are_drives();
     std::string t =
         "Aufruf: felmor-setup [--medium ORDNER] [--unattended [--drive X]]\n"
+        "       felmor-setup --uninstall [--unattended] [--drive X] [--medium ORDNER]\n"
         "       felmor-setup --help | --version\n"
         "\n";
     t += mit_fenstern
@@ -84,14 +87,29 @@ std::string optionen_text(bool mit_fenstern) {
     t += "  --unattended     installiert ohne jemanden am Rechner: Jedes Fenster wird\n"
          "                   mit seiner Vorgabe beantwortet und als eine Zeile\n"
          "                   ausgegeben; es braucht keine Anzeige\n"
-         "  --drive X        installiert auf Laufwerk X statt auf dem vorgeschlagenen\n"
-         "  --help           zeigt diesen Text\n"
+         "  --drive X        installiert auf Laufwerk X statt auf dem vorgeschlagenen;\n"
+         "                   mit --uninstall: entfernt FELMOR von Laufwerk X\n"
+         "  --uninstall      entfernt FELMOR vom Laufwerk seiner Installation: die\n"
+         "                   Programmdateien, die Dokumente, die Textdatenbank, den\n"
+         "                   Menüeintrag und die Ordner, die leer bleiben. Die Daten in\n"
+         "                   \\ZARUZORI\\BUCH, die Datensicherungen in \\WSICH-FELMORD\n"
+         "                   und \\ZARUZORI\\ss.dat bleiben. Welche Dateien die\n"
+         "                   Installationen schrieben, steht in \\ZARUZORI\\INSTALL.LOG;\n"
+         "                   fehlt die Liste (eine Installation eines älteren Setups),\n"
+         "                   nennt sie das Paket des Installationsmediums.";
+    t += mit_fenstern ? " Das Setup\n"
+                        "                   fragt vorher, mit --unattended nicht\n"
+                      : " Nur mit\n"
+                        "                   --unattended, ohne Frage\n";
+    t += "  --help           zeigt diesen Text\n"
          "  --version        zeigt die Version\n"
          "\n"
          "Exit-Codes mit --unattended: 0 installiert, 1 nicht installiert (abgebrochen,\n"
          "ein schwerer Dateifehler, ein Fenster zum dritten Mal, kein\n"
          "Installationsmedium oder mehrere), 2 FELMOR oder eines seiner Werkzeuge läuft,\n"
-         "64 falsche Optionen.";
+         "64 falsche Optionen. Mit --uninstall --unattended: 0 entfernt, 1 nicht oder\n"
+         "nicht ganz entfernt (keine Installation, mehrere ohne --drive, keine Liste der\n"
+         "Dateien, Dateien blieben), 2 FELMOR oder eines seiner Werkzeuge läuft.";
     t += mit_fenstern ? " Ohne --unattended endet jeder Lauf mit Exit-Code 0; ohne\n"
                         "Anzeige startet das Setup nicht (Exit-Code 1)."
                       : " Ohne --unattended: Exit-Code 64.";

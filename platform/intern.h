@@ -29,6 +29,8 @@ std::int64_t file_time_of(const struct timespec& ts);
 // well and held there while this process lives: 183 when a Windows program holds it, 0
 // when it is free there or Wine is not asked (no wineserver runs, no Wine start).
 std::string wine_prefix();
+// The prefix whose dosdevices folder is the drive folder; empty when it is none.
+std::string drives_wine_prefix();
 // $WINEPREFIX, else ~/.wine (whether it is there or not).
 std::string user_wine_prefix();
 bool wineserver_runs(const std::string& prefix);

@@ -9,6 +9,7 @@
  * program has one (started from a terminal or a test under Wine). */
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
+/* after windows.h, which they build on */
 #include <commctrl.h>
 #include <stdio.h>
 #include <string.h>
@@ -105,8 +106,8 @@ static void lies_stamm(void) {
     kurzer_text(satz + VERSION_STELLE, VERSION_KAPAZITAET, version);
     if (wcscmp(version, AKTUELLE_VERSION) != 0)
         swprintf(stamm_hinweis, 200,
-                 L"Die Daten sind nicht auf dem Stand dieser Version (" AKTUELLE_VERSION
-                 L"): Bitte installieren Sie erneut.");
+                 L"Die Daten sind nicht auf dem Stand dieser Version "
+                 L"(" AKTUELLE_VERSION L"): Bitte installieren Sie erneut.");
     else
         stamm_hinweis[0] = L'\0';
 }
@@ -122,7 +123,8 @@ static void lies_dateien(void) {
     if (s != INVALID_HANDLE_VALUE) {
         do {
             if (f.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
-            unsigned long long groesse = ((unsigned long long)f.nFileSizeHigh << 32) | f.nFileSizeLow;
+            unsigned long long groesse =
+                ((unsigned long long)f.nFileSizeHigh << 32) | f.nFileSizeLow;
             wchar_t text[32];
             zahl_text(groesse, text, 32);
             LVITEMW eintrag = {0};
@@ -267,9 +269,9 @@ int WINAPI wWinMain(HINSTANCE instanz, HINSTANCE vorige, PWSTR zeile, int zeigen
     klasse.lpfnWndProc = fensterroutine;
     klasse.hInstance = instanz;
     klasse.hIcon = LoadIconW(instanz, MAKEINTRESOURCEW(ID_SYMBOL));
-    klasse.hIconSm = (HICON)LoadImageW(instanz, MAKEINTRESOURCEW(ID_SYMBOL), IMAGE_ICON,
-                                       GetSystemMetrics(SM_CXSMICON),
-                                       GetSystemMetrics(SM_CYSMICON), 0);
+    klasse.hIconSm =
+        (HICON)LoadImageW(instanz, MAKEINTRESOURCEW(ID_SYMBOL), IMAGE_ICON,
+                          GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0);
     klasse.hCursor = LoadCursorW(NULL, (LPCWSTR)IDC_ARROW);
     klasse.hbrBackground = (HBRUSH)(COLOR_BTNFACE + 1);
     klasse.lpszClassName = L"FELMOR";

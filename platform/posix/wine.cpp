@@ -223,13 +223,18 @@ std::string user_wine_prefix() {
     return home != nullptr && *home == '/' ? std::string(home) + "/.wine" : std::string();
 }
 
-std::string wine_prefix() {
+std::string drives_wine_prefix() {
     const std::string drives = drives_folder();
     const std::size_t cut = drives.find_last_of('/');
     if (cut != std::string::npos && drives.substr(cut + 1) == "dosdevices" &&
         regular_file(drives.substr(0, cut) + "/system.reg"))
         return drives.substr(0, cut);
-    return user_wine_prefix();
+    return {};
+}
+
+std::string wine_prefix() {
+    const std::string prefix = drives_wine_prefix();
+    return prefix.empty() ? user_wine_prefix() : prefix;
 }
 
 bool wineserver_runs(const std::string& prefix) {
