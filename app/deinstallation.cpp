@@ -99,16 +99,36 @@ std::optional<std::vector<std::string>> dateien_vom_medium(const std::string& ge
     return dateien_des_pakets(index);
 }
 
-// Removes the folder when it is empty; nothing happens to one that is not.
-void entferne_wenn_leer(const std::string& ordner) {
-    platform::remove_directory(ordner);
-    if (platform::io_result() == 0) platform::flush_directory(ordner_von(ordner));
-}
-
 struct Rest {
     std::string was;
     int code = 0;
 };
+
+// What failed, unless it did not (code 0).
+void merke(std::vector<Rest>& geblieben, const std::string& was, int code) {
+    if (code != 0) geblieben.push_back({was, code});
+}
+
+// Deletes a file: 0 when it is gone or was not there, else why it stays.
+int loesche(const std::string& name) {
+    platform::File datei;
+    datei.assign(name);
+    datei.erase();
+    const int code = platform::io_result();
+    return code == platform::kFileNotFound || code == platform::kPathNotFound ? 0 : code;
+}
+
+// Removes the folder when it is empty, and writes its parent through; one that is not empty
+// or not there is no failure.
+void entferne_wenn_leer(const std::string& ordner, std::vector<Rest>& geblieben) {
+    platform::remove_directory(ordner);
+    const int code = platform::io_result();
+    if (code == 0)
+        merke(geblieben, ordner, platform::flush_directory(ordner_von(ordner)));
+    else if (code != platform::kDirNotEmpty && code != platform::kFileNotFound &&
+             code != platform::kPathNotFound)
+        merke(geblieben, ordner, code);
+}
 
 // Deletes the files of the list that are the packages' and then the folders of the
 // installation left empty. What could not be deleted.
@@ -119,14 +139,12 @@ std::vector<Rest> entferne_dateien(const std::vector<std::string>& dateien) {
         if (gehoert_dem_benutzer(name)) continue;
         raeume_vorlaeufig_weg(name);
         ordner.insert(ordner_von(name));
-        if (!platform::file_exists(name)) continue;
-        platform::File datei;
-        datei.assign(name);
-        datei.erase();
-        if (const int code = platform::io_result(); code != 0 && code != platform::kFileNotFound)
-            geblieben.push_back({name, code});
+        merke(geblieben, name, loesche(name));
     }
-    for (const std::string& o : ordner) platform::flush_directory(o);
+    // The deletions are on the disk before the removal says it is done.
+    for (const std::string& o : ordner)
+        if (const int code = platform::flush_directory(o); code != platform::kPathNotFound)
+            merke(geblieben, o, code);
 
     // The installation's folders, the deepest first: those of the program's tree and those
     // on the way to a file of the list.
@@ -143,7 +161,7 @@ std::vector<Rest> entferne_dateien(const std::vector<std::string>& dateien) {
         return std::count(a.begin(), a.end(), '\\') > std::count(b.begin(), b.end(), '\\');
     });
     for (const std::string& o : reihe)
-        if (!gehoert_dem_benutzer(o)) entferne_wenn_leer(o);
+        if (!gehoert_dem_benutzer(o)) entferne_wenn_leer(o, geblieben);
     return geblieben;
 }
 
@@ -223,13 +241,9 @@ int deinstalliere(char laufwerk, const std::string& medium, const Rueckfragen& f
              code});
     if (geblieben.empty()) {
         // The list goes last: a removal that stopped on the way is taken up by the next.
-        platform::File liste;
-        liste.assign(kInventar);
-        if (platform::file_exists(kInventar)) liste.erase();
-        if (const int code = platform::io_result(); code != 0 && code != platform::kFileNotFound)
-            geblieben.push_back({kInventar, code});
-        platform::flush_directory(kInstallationsordner);
-        entferne_wenn_leer(kInstallationsordner);
+        merke(geblieben, kInventar, loesche(kInventar));
+        merke(geblieben, kInstallationsordner, platform::flush_directory(kInstallationsordner));
+        entferne_wenn_leer(kInstallationsordner, geblieben);
     }
     sanduhr_aus();
 

@@ -12,13 +12,26 @@ if(NOT FELMOR_MINGW_CC OR NOT FELMOR_MINGW_WINDRES)
                       "(Debian: apt-get install gcc-mingw-w64-x86-64-posix)")
 endif()
 
-# felmor_windows_program(TARGET SOURCE OUTPUT [ALL] [FENSTER] [RESOURCE RC [RESOURCE_DIRS DIR...]]
-#                        [LIBS LIB...]): a Windows program of one C file, built as OUTPUT by the
-# target TARGET. FENSTER: a program with windows (no console), Unicode; RESOURCE: its resource
-# script, compiled with windres (its files looked up in RESOURCE_DIRS); LIBS: the system
-# libraries it links (comctl32, ...).
+# The 32-bit compiler, for the programs that must run in prefixes made for 32-bit programs.
+find_program(FELMOR_MINGW32_CC NAMES i686-w64-mingw32-gcc-posix i686-w64-mingw32-gcc
+                                     i686-w64-mingw32-gcc-win32)
+
+# felmor_windows_program(TARGET SOURCE OUTPUT [ALL] [BITS32] [FENSTER]
+#                        [RESOURCE RC [RESOURCE_DIRS DIR...]] [LIBS LIB...]): a Windows program
+# of one C file, built as OUTPUT by the target TARGET. BITS32: for 32-bit Windows; FENSTER: a
+# program with windows (no console), Unicode; RESOURCE: its resource script, compiled with
+# windres (its files looked up in RESOURCE_DIRS); LIBS: the system libraries it links
+# (comctl32, ...).
 function(felmor_windows_program target source output)
-  cmake_parse_arguments(PARSE_ARGV 3 _wp "ALL;FENSTER" "RESOURCE" "RESOURCE_DIRS;LIBS")
+  cmake_parse_arguments(PARSE_ARGV 3 _wp "ALL;BITS32;FENSTER" "RESOURCE" "RESOURCE_DIRS;LIBS")
+  set(_cc ${FELMOR_MINGW_CC})
+  if(_wp_BITS32)
+    if(NOT FELMOR_MINGW32_CC)
+      message(FATAL_ERROR "${output} is built with the 32-bit C compiler of mingw-w64 "
+                          "(Debian: apt-get install gcc-mingw-w64-i686-posix)")
+    endif()
+    set(_cc ${FELMOR_MINGW32_CC})
+  endif()
   set(_flags -O2 -s -Wall -Wextra -Werror -Wl,--no-insert-timestamp)
   set(_objekte)
   set(_abhaengig ${source})
@@ -29,6 +42,9 @@ function(felmor_windows_program target source output)
     get_filename_component(_name ${output} NAME_WE)
     set(_res ${CMAKE_CURRENT_BINARY_DIR}/${_name}_res.o)
     set(_inc)
+    if(_wp_BITS32)
+      set(_inc -F pe-i386)
+    endif()
     foreach(_d ${_wp_RESOURCE_DIRS})
       list(APPEND _inc --include-dir=${_d})
       file(GLOB _dateien CONFIGURE_DEPENDS ${_d}/*.ico ${_d}/*.h)
@@ -47,7 +63,7 @@ function(felmor_windows_program target source output)
     list(APPEND _libs -l${_lib})
   endforeach()
   add_custom_command(OUTPUT ${output}
-    COMMAND ${FELMOR_MINGW_CC} ${_flags} -o ${output} ${source} ${_objekte} ${_libs}
+    COMMAND ${_cc} ${_flags} -o ${output} ${source} ${_objekte} ${_libs}
     DEPENDS ${_abhaengig} VERBATIM)
   if(_wp_ALL)
     add_custom_target(${target} ALL DEPENDS ${output})
