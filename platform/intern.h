@@ -32,6 +32,10 @@ std::int64_t file_time_of(const struct timespec& ts);
 std::string wine_prefix();
 // $WINEPREFIX, else ~/.wine (whether it is there or not).
 std::string user_wine_prefix();
+// Where the drive folder is (drives_folder()), without making anything.
+std::string drives_folder_place();
+// Whether Wine is installed: a program "wine" on the path.
+bool wine_installed();
 int wine_mutex(const std::string& name, std::string& failure);
 #endif
 

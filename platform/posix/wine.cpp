@@ -309,6 +309,19 @@ std::string ask_wine() {
 
 }  // namespace
 
+bool wine_installed() {
+    const char* env = std::getenv("PATH");
+    const std::string path = env != nullptr ? env : "";
+    for (std::size_t start = 0; start <= path.size();) {
+        std::size_t end = path.find(':', start);
+        if (end == std::string::npos) end = path.size();
+        const std::string wine = path.substr(start, end - start) + "/wine";
+        if (end > start && regular_file(wine) && ::access(wine.c_str(), X_OK) == 0) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
 std::string user_wine_prefix() {
     if (const char* p = std::getenv("WINEPREFIX"); p != nullptr && *p == '/') return p;
     const char* home = std::getenv("HOME");
@@ -316,7 +329,7 @@ std::string user_wine_prefix() {
 }
 
 std::string wine_prefix() {
-    const std::string drives = drives_folder();
+    const std::string drives = drives_folder_place();
     const std::size_t cut = drives.find_last_of('/');
     if (cut != std::string::npos && drives.substr(cut + 1) == "dosdevices" &&
         regular_file(drives.substr(0, cut) + "/system.reg"))

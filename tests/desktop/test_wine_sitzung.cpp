@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -174,15 +175,42 @@ protected:
     }
 };
 
-// FELMOR installed in the user's prefix, which Wine made.
+// FELMOR installed in the user's prefix.
 void installiere() {
     if (fs::exists(c("ZARUZORI/BUCH/STAMM.DAT"))) return;
-    if (!fs::exists(prefix() + "/system.reg")) {
-        ASSERT_EQ(lauf("wineboot", {"-i"}).code, 0);
-        lauf("wineserver", {"-w"});
-    }
     const Ergebnis e = setup();
     ASSERT_EQ(e.code, 0) << e.ausgabe << e.fehler;
+}
+
+// Wine installed, no prefix made yet: the setup installs into ~/.wine, laid out as Wine lays
+// out a new prefix, and says so in its last line; Wine takes the prefix over as it stands
+// at its first start, and a Windows program there finds the data of version 3.7 in
+// C:\ZARUZORI\BUCH. Nothing is installed elsewhere.
+TEST_F(Sitzung, WithoutAPrefixTheSetupInstallsWhereWineFindsIt) {
+    if (fs::exists(prefix())) GTEST_SKIP() << "the user's prefix is there already";
+    const Ergebnis e = setup();
+    ASSERT_EQ(e.code, 0) << e.ausgabe << e.fehler;
+    EXPECT_TRUE(e.ausgabe.ends_with("\nInstallationsordner: " + c("ZARUZORI") + "\n")) << e.ausgabe;
+    EXPECT_EQ(e.fehler, "");
+    EXPECT_FALSE(fs::exists(heim() + "/.local/share/felmor"));
+    EXPECT_FALSE(fs::exists(prefix() + "/system.reg"));  // Wine has not been there yet
+    const auto vorher = installiert();
+
+    Attrappe felmor(ATTRAPPE);
+    EXPECT_EQ(felmor.ende(), 0);
+    // Wine's first start in the prefix writes its own lines there as well.
+    const std::vector<std::string> gelesen = felmor.zeilen();
+    EXPECT_NE(std::find(gelesen.begin(), gelesen.end(), "Version 3.7"), gelesen.end())
+        << testing::PrintToString(gelesen);
+    EXPECT_NE(
+        std::find(gelesen.begin(), gelesen.end(),
+                  "Datei STAMM.DAT " + std::to_string(fs::file_size(c("ZARUZORI/BUCH/STAMM.DAT")))),
+        gelesen.end())
+        << testing::PrintToString(gelesen);
+    EXPECT_TRUE(fs::exists(prefix() + "/system.reg"));  // Wine made the prefix its own
+    EXPECT_TRUE(fs::exists(c("windows/system32")));
+    EXPECT_EQ(installiert(), vorher);
+    beende_wine();
 }
 
 // A Windows program under Wine that holds the name of FELMOR or of one of its tools keeps

@@ -360,6 +360,8 @@ TEST_F(Ende2Ende, AnUpdateSavesTheOldDataBeforeConvertingThem) {
     int fenster = 0;
     for (std::string zeile; std::getline(zeilen, zeile); ++fenster) {
         SCOPED_TRACE(zeile);
+        // The last line is no window: where the installation lies on the host.
+        if (zeile == "Installationsordner: " + fs::canonical(c("ZARUZORI")).string()) break;
         const auto ende = zeile.find(']');
         ASSERT_NE(ende, std::string::npos);
         const std::string titel = zeile.substr(1, ende - 1);
@@ -406,6 +408,10 @@ TEST_F(Ende2Ende, WithoutDriveCTheBackupGoesToTheDriveOfTheData) {
     Lauf l = starte({"--unattended", "--drive", "E"});
     EXPECT_EQ(l.code, 0) << l.ausgabe;
     EXPECT_TRUE(l.enthaelt(gesichert_als(1, 'E'))) << l.ausgabe;
+    // The protocol ends with where the installation lies on the host: E:'s folder.
+    const std::string ende =
+        "\nInstallationsordner: " + fs::canonical(t.host('E', "ZARUZORI")).string() + "\n";
+    EXPECT_TRUE(l.ausgabe.ends_with(ende)) << l.ausgabe;
     EXPECT_TRUE(fs::exists(t.host('E', "WSICH-FELMORD/MOR00001.001")));
     EXPECT_NE(testing_felmor::read_file(t.host('E', "ZARUZORI/FELMOR.EXE")), "die alte Version");
 }
