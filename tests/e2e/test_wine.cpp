@@ -138,6 +138,19 @@ TEST_F(Wine, TheGuardSeesTheNamesThatWindowsProgramsHold) {
         EXPECT_TRUE(fs::is_empty(c));
         EXPECT_EQ(halter.ende(), 0);
     }
+    // The Windows programs with Wine's temporary folder /tmp, the setup with a $TMPDIR of its
+    // own: the server is found below /tmp all the same and asked there.
+    if (std::getenv("TMPDIR") == nullptr) {
+        Attrappe halter(FELMOR_ATTRAPPE, "FELMOR.EXE");
+        ASSERT_TRUE(halter.haelt());
+        fs::create_directories(basis() + "/tmp");
+        ::setenv("TMPDIR", (basis() + "/tmp").c_str(), 1);
+        const Ergebnis e = setup();
+        ::unsetenv("TMPDIR");
+        EXPECT_EQ(e.code, 2) << e.ausgabe << e.fehler;
+        EXPECT_TRUE(fs::is_empty(c));
+        EXPECT_EQ(halter.ende(), 0);
+    }
 
     // The wineserver still runs: the names are asked there, and they are free.
     ASSERT_TRUE(wineserver_laeuft());
