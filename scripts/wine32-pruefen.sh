@@ -22,6 +22,10 @@
 set -euo pipefail
 
 repo=$(cd "$(dirname "$0")/.." && pwd)
+if [ -z "${1:-}" ] || [ ! -f "$1" ] || [ -z "${2:-}" ]; then
+    echo "wine32-pruefen: usage: $0 PACKAGE.deb DEV_BUILD [WORK_FOLDER] (the package: make package)" >&2
+    exit 1
+fi
 paket=$(realpath "$1")
 dev=$(realpath "$2")
 work=${3:-$repo/build/wine32}
