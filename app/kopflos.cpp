@@ -198,7 +198,7 @@ void starte_kopflos(char laufwerk) {
 int installiere_ohne_fenster(const Optionen& optionen) {
     richte_kopflos_ein();
     int code = kEndeAbgebrochen;
-    if (!sichere_alleinlauf())
+    if (!sichere_alleinlauf(true))
         code = kEndeLaeuftBereits;
     else if (waehle_medium(optionen.medium, true))
         starte_kopflos(optionen.laufwerk);
@@ -208,7 +208,7 @@ int installiere_ohne_fenster(const Optionen& optionen) {
 
 int entferne_ohne_fenster(const Optionen& optionen) {
     richte_kopflos_ein();
-    const int code = sichere_alleinlauf()
+    const int code = sichere_alleinlauf(true)
                          ? deinstalliere(optionen.laufwerk, optionen.medium, Rueckfragen{})
                          : kEndeLaeuftBereits;
     schliesse_mutex();

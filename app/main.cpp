@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
     if (gesetzt("FELMOR_ENDE_NACH_START")) felmor::ende_nach_start();
 
     int code = 0;
-    if (!felmor::sichere_alleinlauf()) {
+    if (!felmor::sichere_alleinlauf(optionen.unbeaufsichtigt)) {
         if (optionen.unbeaufsichtigt) code = felmor::kEndeLaeuftBereits;
     } else if (optionen.deinstallieren) {
         const int ende = felmor::starte_deinstallation(optionen);

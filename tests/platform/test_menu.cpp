@@ -108,6 +108,24 @@ TEST_F(Menue, RemovesOnlyItsOwnEntry) {
     EXPECT_EQ(remove_menu_entry(eintrag()), 0);
 }
 
+// The user's own prefix as the setup lays it out before Wine first ran there (no registry
+// yet): Wine takes it over when the entry starts FELMOR. Another folder of that shape is no
+// prefix.
+TEST_F(Menue, TheUsersPrefixBeforeWineRanThereIsAPrefix) {
+    lege_praefix_an("neu");
+    fs::remove(praefix + "/system.reg");
+    ::setenv("WINEPREFIX", (t.base() + "/anderes").c_str(), 1);
+    reset_drives();
+    EXPECT_EQ(create_menu_entry(eintrag()), 0);
+    EXPECT_FALSE(fs::exists(datei()));
+
+    ::setenv("WINEPREFIX", praefix.c_str(), 1);
+    reset_drives();
+    EXPECT_EQ(create_menu_entry(eintrag()), 0);
+    EXPECT_TRUE(has_menu_entry(eintrag()));
+    ::unsetenv("WINEPREFIX");
+}
+
 // A drive folder that is no Wine prefix's: no program of it runs, and no entry is made.
 TEST(MenueOhneWein, NoEntryOutsideAWinePrefix) {
     TempDrives t;
