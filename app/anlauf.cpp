@@ -50,7 +50,9 @@ void melde(const std::string& text_utf8) {
     show_message(platform::utf8_to_cp1252_lossy(text_utf8));
 }
 
-void melde_kein_paket(const std::string& ordner) { melde(kein_paket_text(ordner)); }
+void melde_kein_paket(const std::string& ordner) {
+    melde(kein_paket_text(ordner));
+}
 
 // The folder dialog, until a folder with the package is picked or the dialog is cancelled
 // (empty result).
@@ -105,10 +107,21 @@ bool waehle_medium(const std::string& genannt, bool unbeaufsichtigt) {
     }
     std::string ordner;
     switch (suche.ergebnis) {
-        case E::gefunden: ordner = suche.ordner.front(); break;
-        case E::mehrere: ordner = oberflaeche().waehle_medium_aus(suche.ordner); break;
-        case E::ungueltig: melde_kein_paket(genannt); [[fallthrough]];
-        case E::keins: ordner = frage_medium_ordner(); break;
+        case E::gefunden:
+            ordner = suche.ordner.front();
+            break;
+        case E::mehrere: {
+            const int i = oberflaeche().waehle(medienwahl(suche.ordner));
+            if (i >= 0 && i < static_cast<int>(suche.ordner.size()))
+                ordner = suche.ordner[static_cast<std::size_t>(i)];
+            break;
+        }
+        case E::ungueltig:
+            melde_kein_paket(genannt);
+            [[fallthrough]];
+        case E::keins:
+            ordner = frage_medium_ordner();
+            break;
     }
     if (ordner.empty()) return false;
     if (nimm_medium(ordner)) return true;

@@ -20,6 +20,7 @@
 #include "runtime/helfer.h"
 #include "runtime/ioerr.h"
 #include "runtime/meldung.h"
+#include "runtime/oberflaeche.h"
 #include "runtime/textdb.h"
 #include "runtime/ton.h"
 
@@ -142,6 +143,23 @@ Proc starte_wiederherstellung = &keine_wiederherstellung;
 Vorsicherung starte_vorsicherung = &keine_sicherung;
 LaufEnde lauf_ende = &zeig_endebild;
 
+std::string setup_titel() {
+    return "Installationsprogramm f\xFCr " + produktname;
+}
+
+std::string setup_frage() {
+    return "Bitte geben Sie das Festplattenlaufwerk an, auf dem " + produktname +
+           " installiert werden soll; i.a. \"c\"";
+}
+
+std::string setup_laufwerk() {
+    return "C";
+}
+
+std::string umsetzung_text() {
+    return produktname + " wird auf die aktuelle Version umgesetzt, bitte haben Sie Geduld.";
+}
+
 void bereite_setup_vor(SetupOberflaeche& fenster) {
     fenster.modalergebnis_zuruecksetzen();
     quellpfad = kurz(platform::current_directory() + "\\", 255);
@@ -149,7 +167,7 @@ void bereite_setup_vor(SetupOberflaeche& fenster) {
     if (lw_anzahl == 1) fenster.setze_eingabe(lw_liste[0]);
     if (lw_anzahl > 1) {
         fenster.setze_eingabe("");
-        fenster.zeige_laufwerkswahl();
+        lw_wahl = static_cast<std::uint8_t>(fenster.zeige_laufwerkswahl(laufwerkswahl()) + 1);
         if (lw_wahl >= 1 && lw_wahl <= lw_anzahl) fenster.setze_eingabe(lw_liste[lw_wahl - 1]);
     }
     fenster.fokus_auf_eingabe();
@@ -183,7 +201,8 @@ void installiere(SetupOberflaeche& fenster) {
     // into it would hide behind "path not found". Each new folder is written through in its
     // parent.
     for (const char* ordner : kOrdnerbaum) {
-        if (const int code = lege_ordner_an(ordner); code != 0 && code != platform::kAlreadyExists) {
+        if (const int code = lege_ordner_an(ordner);
+            code != 0 && code != platform::kAlreadyExists) {
             show_message(std::string("Der Ordner ") + ordner +
                          " konnte nicht angelegt werden (Fehler " + zahl_text(code, 0) + ").");
             return;

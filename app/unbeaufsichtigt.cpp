@@ -4,17 +4,19 @@
 #include <QApplication>
 #include <QDialog>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
-#include <QKeyEvent>
 
 #include "platform/system.h"
 #include "runtime/fenster.h"
+#include "runtime/oberflaeche.h"
 #include "runtime/zustand.h"
+#include "table/gitter.h"
 
 namespace felmor {
 
@@ -26,11 +28,11 @@ QString text_von(QDialog* d) {
     // with another line preselected is another window.
     if (auto* tab = d->findChild<QTableView*>(QStringLiteral("tab"));
         tab != nullptr && tab->model() != nullptr && tab->currentIndex().isValid()) {
-        QStringList zellen;
+        std::vector<std::string> zellen;
         for (int s = 0; s < tab->model()->columnCount(); ++s)
-            zellen << tab->model()->index(tab->currentIndex().row(), s).data().toString();
-        // The first five characters of a line hold its number in the list file.
-        return zellen.join(QLatin1Char(' ')).mid(5).trimmed();
+            zellen.push_back(
+                cp(tab->model()->index(tab->currentIndex().row(), s).data().toString()));
+        return qs(zeilen_text(zellen));
     }
     // The main window: its prompt.
     if (d->findChild<QPushButton*>(QStringLiteral("k_ok")) != nullptr) {
@@ -132,7 +134,10 @@ void starte_unbeaufsichtigt(char laufwerk) {
         const QString text = text_von(d);
         const int mal =
             protokolliere(d->metaObject()->className(), titel.toStdString(), text.toStdString());
-        if (mal == 2 && qobject_cast<QMessageBox*>(d) == nullptr && knopf(d, "k_ok") == nullptr) {
+        // The main window is never cancelled, nor is the message box, which has one button.
+        const bool kann_abbrechen =
+            qobject_cast<QMessageBox*>(d) == nullptr && knopf(d, "k_ok") == nullptr;
+        if (abbrechen_beim_wiederholen(mal, kann_abbrechen)) {
             abbrechen(d, laufwerk);
             return;
         }

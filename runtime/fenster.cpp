@@ -124,7 +124,8 @@ void Fenster::showEvent(QShowEvent* e) {
     gezeigt_ = true;
     passe_in_arbeitsflaeche(this);
     halte_normalzustand(this);
-    QMetaObject::invokeMethod(this, [this] { erste_aktivierung(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { erste_aktivierung(); }, Qt::QueuedConnection);
 }
 
 void Fenster::keyPressEvent(QKeyEvent* e) {
@@ -184,9 +185,9 @@ int zeige_modal(QDialog* fenster) {
     return ergebnis;
 }
 
-void qt::show_message(const std::string& text) {
+void zeige_nachricht(const std::string& titel, const std::string& text) {
     QMessageBox box;
-    box.setWindowTitle(qs(anwendungstitel));
+    box.setWindowTitle(qs(titel));
     box.setText(qs(text));
     box.setTextFormat(Qt::PlainText);
     box.setIcon(QMessageBox::NoIcon);
@@ -198,8 +199,12 @@ void qt::show_message(const std::string& text) {
     zeige_modal(&box);
 }
 
-void setze_antworter(Antworter a) { antworter() = std::move(a); }
-Antworter hol_antworter() { return antworter(); }
+void setze_antworter(Antworter a) {
+    antworter() = std::move(a);
+}
+Antworter hol_antworter() {
+    return antworter();
+}
 
 void gui_einrichten() {
     bilder_einbinden();
