@@ -7,6 +7,7 @@
 
 #include "app/entpacken.h"
 #include "app/lwsuche.h"
+#include "app/optionen.h"
 #include "app/umsetzung.h"
 #include "backup/datenordner.h"
 #include "backup/format.h"
@@ -287,6 +288,7 @@ bool sichere_daten(char ziel) {
 }
 
 void beende_installation(const std::string& titel) {
+    melde_ausgang(lauf_ok);
     if (lauf_ok)
         zeig_info(32, 0, false);
     else

@@ -24,21 +24,41 @@ namespace felmor {
 
 namespace {
 
-// The kinds of window, as the driver of the windows tells them apart when one comes back.
-const char* art_von(const Meldung& m) {
+// The kinds of window, which the count of a window's showings tells apart as the windows'
+// driver tells their classes apart: every message of the info window is of one kind.
+enum class Art {
+    nachricht,
+    info,
+    frage,
+    setup,
+    laufwerkswahl,
+    medienwahl,
+    umsetzung,
+    datensicher,
+    sicherungslaufwerk,
+    tabelle,
+    endebild,
+};
+
+Art art_von(const Meldung& m) {
     switch (m.art) {
         case Meldungsart::nachricht:
-            return "QMessageBox";
+            return Art::nachricht;
         case Meldungsart::frage:
-            return "felmor::Tfragefrm";
+            return Art::frage;
         default:
-            return "felmor::Tinfofrm";
+            return Art::info;
     }
 }
 
-// One window: its line in the protocol; the count of its showings.
-int notiere(const char* art, const std::string& titel, const std::string& text) {
-    return protokolliere(art, platform::cp1252_to_utf8(titel), platform::cp1252_to_utf8(text));
+// One window (texts in UTF-8): its line in the protocol; the count of its showings.
+int notiere_utf8(Art art, const std::string& titel, const std::string& text) {
+    return protokolliere(std::to_string(static_cast<int>(art)), titel, text);
+}
+
+// The same, texts in Windows-1252.
+int notiere(Art art, const std::string& titel, const std::string& text) {
+    return notiere_utf8(art, platform::cp1252_to_utf8(titel), platform::cp1252_to_utf8(text));
 }
 
 // Each window's line, and the answer the driver of the windows gives it.
@@ -51,17 +71,17 @@ public:
 
     // Unattended, the medium is found or the run ends before its chooser would open.
     int waehle(const Auswahl& a) override {
-        protokolliere("felmor::Tmediumwahlfrm", a.titel, a.text);
+        notiere_utf8(Art::medienwahl, a.titel, a.text);
         return a.eintraege.empty() ? -1 : kVorgabeEintrag;
     }
 
     void zeig_endebild(const std::string& titel, const std::string& text) override {
-        notiere("felmor::Tendebildfrm", titel, text);
+        notiere(Art::endebild, titel, text);
     }
 
     // The window's line, then its run.
     void zeig_datensicher() override {
-        notiere("felmor::Tdatensicherfrm", fenster_titel, "");
+        notiere(Art::datensicher, fenster_titel, "");
         if (sicher_modus == 1)
             sichern();
         else
@@ -73,7 +93,7 @@ public:
 
     // Only a Ja to question 9910, whose default is Nein, opens it: cancelled.
     Laufwerksantwort zeig_sicherungslaufwerk(const Sicherungsdialog& d) override {
-        notiere("felmor::Tdatensicherlwfrm", d.titel, d.text);
+        notiere(Art::sicherungslaufwerk, d.titel, d.text);
         return {};
     }
 
@@ -86,7 +106,7 @@ public:
         if (zellen.ort != 0) ioerr_pruef(zellen.ort);
         const auto zeile = static_cast<std::size_t>(t.vorwahl);
         const int mal =
-            notiere("felmor::Tbtabfrm", t.titel,
+            notiere(Art::tabelle, t.titel,
                     zeile < zellen.zeilen.size() ? zeilen_text(zellen.zeilen[zeile]) : "");
         if (!t.waehlen || abbrechen_beim_wiederholen(mal, true)) return {};
         return {13, t.vorwahl};
@@ -109,12 +129,12 @@ public:
 
     // The first drive, every time.
     int zeige_laufwerkswahl(const Auswahl& a) override {
-        protokolliere("felmor::Tsetupzeiglwsfrm", a.titel, a.text);
+        notiere_utf8(Art::laufwerkswahl, a.titel, a.text);
         return a.eintraege.empty() ? -1 : kVorgabeEintrag;
     }
 
     void zeige_umsetzung() override {
-        notiere("felmor::Tumsetzroutfrm", "", umsetzung_text());
+        notiere(Art::umsetzung, "", umsetzung_text());
         setze_daten_um();
     }
 
@@ -132,7 +152,7 @@ Oberflaeche& kopflose_oberflaeche() {
 void richte_kopflos_ein() {
     setze_oberflaeche(&kopflose_oberflaeche());
     setze_meldungs_routine(&zeig_meldung);
-    setze_ende_code(kEndeAbgebrochen);
+    melde_ausgang_im_exit_code();
 }
 
 void starte_kopflos(char laufwerk) {
@@ -140,7 +160,7 @@ void starte_kopflos(char laufwerk) {
     starte_vorsicherung = &sichere_vor_umsetzung;
     KopflosesSetup setup;
     bereite_setup_vor(setup);
-    notiere("felmor::Tsetupfrm", setup_titel(), setup_frage());
+    notiere(Art::setup, setup_titel(), setup_frage());
     if (laufwerk != 0) setup.setze_eingabe(std::string(1, laufwerk));
     installiere(setup);
     beende_installation(setup_titel());

@@ -128,7 +128,7 @@ void leise_meldungen(QtMsgType typ, const QMessageLogContext& kontext, const QSt
 
 void starte_unbeaufsichtigt(char laufwerk) {
     g_vorher = qInstallMessageHandler(leise_meldungen);
-    setze_ende_code(kEndeAbgebrochen);
+    melde_ausgang_im_exit_code();
     setze_antworter([laufwerk](QDialog* d) {
         const QString titel = d->windowTitle();
         const QString text = text_von(d);

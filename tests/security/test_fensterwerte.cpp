@@ -75,13 +75,6 @@ std::string lies(const char* pfad) {
     return testing_felmor::read_file((fs::path(FELMOR_SOURCE_DIR) / pfad).string());
 }
 
-// The names of the windows' classes, which tell kinds of window apart, are no texts a
-// window shows.
-bool klassenname(const std::string& text) {
-    static const std::regex r(R"(^(felmor::T[a-z]+frm|QMessageBox)$)");
-    return std::regex_match(text, r);
-}
-
 }  // namespace
 
 TEST(Fensterwerte, TheScansFindADecisionWrittenInAnImplementation) {
@@ -111,10 +104,10 @@ TEST(Fensterwerte, TheWindowlessSetupAndTheStandInOnlyPresentAndAnswer) {
         const std::string code = testing_felmor::nur_code(text);
         for (const auto* muster : {&texte(), &nummern(), &schreibt_zustand()})
             for (const std::string& f : funde(code, *muster)) ADD_FAILURE() << f;
-        // Its own texts are the stand-in's notes of what was shown, not window texts.
+        // The stand-in's texts are its notes of what was shown; the windowless setup has none.
         if (std::string(pfad) == "app/kopflos.cpp")
             for (const std::string& t : texte_in(text))
-                if (!t.empty() && !klassenname(t)) ADD_FAILURE() << "a text of its own: " << t;
+                if (!t.empty()) ADD_FAILURE() << "a text of its own: " << t;
     }
 }
 
