@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "app/medium.h"
-#include "app/paket.h"
 #include "backup/datensicher.h"
+#include "paket/format.h"
 #include "platform/codepage.h"
 #include "platform/codes.h"
 #include "platform/medium.h"
@@ -50,9 +50,7 @@ void melde(const std::string& text_utf8) {
     show_message(platform::utf8_to_cp1252_lossy(text_utf8));
 }
 
-void melde_kein_paket(const std::string& ordner) {
-    melde(kein_paket_text(ordner));
-}
+void melde_kein_paket(const std::string& ordner) { melde(kein_paket_text(ordner)); }
 
 // The folder dialog, until a folder with the package is picked or the dialog is cancelled
 // (empty result).
@@ -107,21 +105,15 @@ bool waehle_medium(const std::string& genannt, bool unbeaufsichtigt) {
     }
     std::string ordner;
     switch (suche.ergebnis) {
-        case E::gefunden:
-            ordner = suche.ordner.front();
-            break;
+        case E::gefunden: ordner = suche.ordner.front(); break;
         case E::mehrere: {
             const int i = oberflaeche().waehle(medienwahl(suche.ordner));
             if (i >= 0 && i < static_cast<int>(suche.ordner.size()))
                 ordner = suche.ordner[static_cast<std::size_t>(i)];
             break;
         }
-        case E::ungueltig:
-            melde_kein_paket(genannt);
-            [[fallthrough]];
-        case E::keins:
-            ordner = frage_medium_ordner();
-            break;
+        case E::ungueltig: melde_kein_paket(genannt); [[fallthrough]];
+        case E::keins: ordner = frage_medium_ordner(); break;
     }
     if (ordner.empty()) return false;
     if (nimm_medium(ordner)) return true;

@@ -1,4 +1,7 @@
 #include "app/installation.h"
+#include "backup/abgleich.h"
+#include "backup/katalog.h"
+#include "backup/zaehler.h"
 
 #include <array>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "app/medium.h"
+#include "paket/format.h"
 
-#include "app/paket.h"
 #include "platform/codepage.h"
 #include "platform/drives.h"
 #include "platform/medium.h"

@@ -550,8 +550,8 @@ TEST_F(Lauf, WhatTheDriveWillNotTakeStopsTheRunBeforeAnythingIsWritten) {
     for (const Fall& fall : faelle) {
         SCOPED_TRACE(fall.was);
         TempDrives eigene;
-        ASSERT_NO_FATAL_FAILURE(
-            medium(eigene, "MEDIUM", {textdatenbank(), {"\\ZARUZORI\\FELMOR.EXE", "MZ"}}));
+        ASSERT_NO_FATAL_FAILURE(medium(eigene, "MEDIUM",
+                                       {textdatenbank(), {"\\ZARUZORI\\FELMOR.EXE", "MZ"}}));
         fall.vorbereiten(eigene);
         const auto vorher = baum(eigene.host('C'));
         Oberflaeche o;
@@ -664,8 +664,7 @@ void alte_installation(TempDrives& t, char lw) {
     schreib_datenbestand(t, lw, stamm_bytes("3.6", 2, 1));
     t.add_drive('E');
     make_dirs(t.host('E', "MEDIUM"));
-    schreib_medium(t.host('E', "MEDIUM"),
-                   packe({textdatenbank(), {"\\ZARUZORI\\FELMOR.EXE", "neu"}}));
+    schreib_medium(t.host('E', "MEDIUM"), packe({textdatenbank(), {"\\ZARUZORI\\FELMOR.EXE", "neu"}}));
     ASSERT_EQ(platform::change_directory("E:\\MEDIUM"), 0);
     quellpfad = "E:\\MEDIUM\\";
 }
@@ -691,8 +690,7 @@ TEST_F(Lauf, AnUpdateSavesTheDataBeforeAnythingChanges) {
         "Ihre Daten konnten vor der Umsetzung nicht gesichert werden. Programme und Daten sind "
         "unverändert.");
     const QString frage = QStringLiteral("Frage  (9419)");
-    const QString h9406 = QStringLiteral("Hinweis  (9406)"),
-                  h9410 = QStringLiteral("Hinweis  (9410)"),
+    const QString h9406 = QStringLiteral("Hinweis  (9406)"), h9410 = QStringLiteral("Hinweis  (9410)"),
                   h9417 = QStringLiteral("Hinweis  (9417)"), h32 = QStringLiteral("Hinweis  (32)");
     struct Fall {
         const char* was;
@@ -703,37 +701,21 @@ TEST_F(Lauf, AnUpdateSavesTheDataBeforeAnythingChanges) {
         char sicherung_lw = 0;  // where the backup that holds the data is; 0: none
     };
     const std::vector<Fall> faelle = {
-        {"update",
-         'C',
-         [](TempDrives&) {},
-         {"", "button_ok", "button_ok", "button_ok"},
-         {sicherung, h9410, h9417, h32},
-         'C'},
-        {"a file missing, Nein",
-         'C',
+        {"update", 'C', [](TempDrives&) {}, {"", "button_ok", "button_ok", "button_ok"},
+         {sicherung, h9410, h9417, h32}, 'C'},
+        {"a file missing, Nein", 'C',
          [](TempDrives& t) { fs::remove(t.host('C', "ZARUZORI/BUCH/RECH.DAT")); },
-         {"button_nein", "OK", "OK"},
-         {frage, abgelehnt, kAbgebrochen}},
-        {"a file missing, Ja",
-         'C',
+         {"button_nein", "OK", "OK"}, {frage, abgelehnt, kAbgebrochen}},
+        {"a file missing, Ja", 'C',
          [](TempDrives& t) { fs::remove(t.host('C', "ZARUZORI/BUCH/RECH.DAT")); },
          {"button_ja", "", "button_ok", "button_ok", "button_ok"},
-         {frage, sicherung, h9410, h9417, h32},
-         'C'},
-        {"no drive C:",
-         'D',
-         [](TempDrives& t) { fs::remove(t.folder() + "/c:"); },
-         {"", "button_ok", "button_ok", "button_ok"},
-         {sicherung, h9410, h9417, h32},
-         'D'},
-        {"no room on C:",
-         'D',
+         {frage, sicherung, h9410, h9417, h32}, 'C'},
+        {"no drive C:", 'D', [](TempDrives& t) { fs::remove(t.folder() + "/c:"); },
+         {"", "button_ok", "button_ok", "button_ok"}, {sicherung, h9410, h9417, h32}, 'D'},
+        {"no room on C:", 'D',
          [](TempDrives&) { platform::seams::set_free_bytes('C', 1000000); },
-         {"", "button_ok", "button_ok", "button_ok"},
-         {sicherung, h9410, h9417, h32},
-         'D'},
-        {"saved already",
-         'C',
+         {"", "button_ok", "button_ok", "button_ok"}, {sicherung, h9410, h9417, h32}, 'D'},
+        {"saved already", 'C',
          [](TempDrives&) {
              // A run that stopped after its backup: the backup run on the data as they are.
              ASSERT_EQ(platform::change_directory("C:\\"), 0);
@@ -744,14 +726,10 @@ TEST_F(Lauf, AnUpdateSavesTheDataBeforeAnythingChanges) {
              textdb_zuruecksetzen();
              ASSERT_EQ(platform::change_directory("E:\\MEDIUM"), 0);
          },
-         {"button_ok", "button_ok"},
-         {h9417, h32},
-         'C'},
-        {"the backup fails",
-         'C',
+         {"button_ok", "button_ok"}, {h9417, h32}, 'C'},
+        {"the backup fails", 'C',
          [](TempDrives& t) { write_file(t.host('C', "WSICH-FELMORD"), "kein Ordner"); },
-         {"", "button_ok", "OK", "OK"},
-         {sicherung, h9406, abgelehnt, kAbgebrochen}},
+         {"", "button_ok", "OK", "OK"}, {sicherung, h9406, abgelehnt, kAbgebrochen}},
     };
     for (const Fall& fall : faelle) {
         SCOPED_TRACE(fall.was);

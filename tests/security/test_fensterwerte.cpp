@@ -37,29 +37,15 @@ const std::regex& schreibt_zustand() {
     return r;
 }
 
-// The string literals of a text outside comments.
+// The string literals of a text outside comments and directives.
 std::vector<std::string> texte_in(const std::string& s) {
+    static const std::regex literal(R"re("((\\.|[^"\\])*)")re");
+    static const std::regex direktive(R"(^\s*#.*$)", std::regex::multiline);
+    const std::string code = std::regex_replace(testing_felmor::ohne_kommentare(s), direktive, "");
     std::vector<std::string> funde;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '#' || s.compare(i, 2, "//") == 0) {  // a directive or a comment
-            i = s.find('\n', i);
-            if (i == std::string::npos) break;
-        } else if (s.compare(i, 2, "/*") == 0) {
-            i = s.find("*/", i + 2);
-            if (i == std::string::npos) break;
-            ++i;
-        } else if (s[i] == '\'') {
-            for (++i; i < s.size() && s[i] != '\''; ++i)
-                if (s[i] == '\\') ++i;
-        } else if (s[i] == '"') {
-            std::string text;
-            for (++i; i < s.size() && s[i] != '"'; ++i) {
-                if (s[i] == '\\') text += s[i++];
-                text += s[i];
-            }
-            funde.push_back(text);
-        }
-    }
+    for (auto it = std::sregex_iterator(code.begin(), code.end(), literal);
+         it != std::sregex_iterator(); ++it)
+        funde.push_back((*it)[1].str());
     return funde;
 }
 

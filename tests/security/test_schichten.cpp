@@ -77,7 +77,7 @@ std::vector<std::string> lauf_quellen() {
 
 // The folders in the direction of their dependencies, lowest first: a file includes from
 // its own folder and those below it only.
-constexpr const char* kSchichten[] = {"platform", "runtime", "table", "backup", "app"};
+constexpr const char* kSchichten[] = {"platform", "runtime", "paket", "table", "backup", "app"};
 
 int schicht(const std::string& ordner) {
     for (int i = 0; i < static_cast<int>(std::size(kSchichten)); ++i)
@@ -99,46 +99,6 @@ std::vector<std::string> gegen_die_richtung(const std::string& pfad, const std::
     return funde;
 }
 
-// The text without its comments; string literals stay.
-std::string ohne_kommentare(const std::string& s) {
-    std::string out(s.size(), ' ');
-    enum { kCode, kZeile, kBlock, kText, kZeichen } z = kCode;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        const char c = s[i], n = i + 1 < s.size() ? s[i + 1] : '\0';
-        if (c == '\n') out[i] = '\n';
-        switch (z) {
-            case kCode:
-                if (c == '/' && n == '/') {
-                    z = kZeile;
-                } else if (c == '/' && n == '*') {
-                    z = kBlock, ++i;
-                } else {
-                    out[i] = c;
-                    if (c == '"') z = kText;
-                    if (c == '\'') z = kZeichen;
-                }
-                break;
-            case kZeile:
-                if (c == '\n') z = kCode;
-                break;
-            case kBlock:
-                if (c == '*' && n == '/') z = kCode, ++i;
-                break;
-            case kText:
-            case kZeichen:
-                out[i] = c;
-                if (c == '\\') {
-                    if (i + 1 < s.size()) out[i + 1] = s[i + 1];
-                    ++i;
-                } else if (c == (z == kText ? '"' : '\'')) {
-                    z = kCode;
-                }
-                break;
-        }
-    }
-    return out;
-}
-
 // A Qt class or a class of the windows, in code or in a text.
 const std::regex& fensterklasse() {
     static const std::regex r(R"(\b(Q[A-Z][A-Za-z]+|Qt::\w+|T[a-z]+frm)\b)");
@@ -150,7 +110,7 @@ const std::regex& fensterklasse() {
 TEST(Schichten, TheScanFindsQtThroughTheHeadersButNotInComments) {
     for (const char* qt : {"QString", "QtCore/QString", "\"ui_setup.h", "\"endebild.moc"})
         EXPECT_TRUE(ist_qt(qt)) << qt;
-    for (const char* kein : {"string", "\"runtime/zustand.h", "\"app/paket.h", "queue"})
+    for (const char* kein : {"string", "\"runtime/zustand.h", "\"paket/format.h", "queue"})
         EXPECT_FALSE(ist_qt(kein)) << kein;
     const std::vector<std::string> gefunden = includes(
         "// #include <QDialog>\n#include <vector>\n  # include \"runtime/fenster.h\"\n"
@@ -187,13 +147,13 @@ TEST(Schichten, NoUnitOfTheRunsReachesQt) {
 TEST(Schichten, TheScanFindsAnIncludeAgainstTheDirection) {
     const std::string text =
         "#include \"runtime/zustand.h\"\n#include \"table/liste.h\"\n"
-        "// #include \"app/paket.h\"\n#include <vector>\n";
+        "// #include \"app/anlauf.h\"\n#include <vector>\n";
     EXPECT_EQ(gegen_die_richtung("backup/x.cpp", text), std::vector<std::string>{});
     EXPECT_EQ(gegen_die_richtung("runtime/x.cpp", text),
               std::vector<std::string>{"runtime/x.cpp: table/liste.h"});
     EXPECT_EQ(gegen_die_richtung("platform/posix/x.cpp", text).size(), 2u);
     // Folders outside the layers (tools, tests) are not the layers' business.
-    EXPECT_TRUE(gegen_die_richtung("tools/x.cpp", "#include \"app/paket.h\"\n").empty());
+    EXPECT_TRUE(gegen_die_richtung("tools/x.cpp", "#include \"app/anlauf.h\"\n").empty());
 }
 
 TEST(Schichten, TheFoldersIncludeOnlyFromThemselvesAndBelow) {
@@ -217,13 +177,13 @@ TEST(Schichten, TheFoldersIncludeOnlyFromThemselvesAndBelow) {
 // What a run shows, and how it ends, is no window's business: no unit of the runs names a
 // class of Qt or of the windows, in its code or in a text (as a kind of window, say).
 TEST(Schichten, NoUnitOfTheRunsNamesAWindowClass) {
-    const std::string probe = ohne_kommentare(
+    const std::string probe = testing_felmor::ohne_kommentare(
         "// a Tinfofrm in a comment\nif (art == \"felmor::Tinfofrm\") f(QMessageBox);\n");
     EXPECT_EQ(std::distance(std::sregex_iterator(probe.begin(), probe.end(), fensterklasse()),
                             std::sregex_iterator()),
               2);
     for (const std::string& q : lauf_quellen()) {
-        const std::string text = ohne_kommentare(testing_felmor::read_file(q));
+        const std::string text = testing_felmor::ohne_kommentare(testing_felmor::read_file(q));
         for (auto it = std::sregex_iterator(text.begin(), text.end(), fensterklasse());
              it != std::sregex_iterator(); ++it)
             ADD_FAILURE() << q << ": " << it->str();
