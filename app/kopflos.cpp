@@ -80,8 +80,8 @@ public:
     }
 
     // The window's line, then its run.
-    void zeig_datensicher() override {
-        notiere(Art::datensicher, fenster_titel, "");
+    void zeig_datensicher(const std::string& titel) override {
+        notiere(Art::datensicher, titel, "");
         if (sicher_modus == 1)
             sichern();
         else

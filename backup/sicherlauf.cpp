@@ -14,7 +14,7 @@ bool starte_datensicher(std::uint16_t titel_nr, std::uint8_t modus, bool ohne_ab
     sicher_modus = modus;
     fenster_titel = kurz(utext(titel_nr), 164);
     sicher_lw = laufwerk;
-    oberflaeche().zeig_datensicher();
+    oberflaeche().zeig_datensicher(fenster_titel);
     return !lauf_ok;
 }
 

@@ -11,7 +11,7 @@ public:
     void zeig_endebild(const std::string& titel, const std::string& text) override {
         qt::zeig_endebild(titel, text);
     }
-    void zeig_datensicher() override { qt::zeig_datensicher(); }
+    void zeig_datensicher(const std::string&) override { qt::zeig_datensicher(); }
     void fortschritt(bool fertig) override { qt::fortschritt(fertig); }
     void zeige_sicherwarnung(bool sichtbar) override { qt::zeige_sicherwarnung(sichtbar); }
     Laufwerksantwort zeig_sicherungslaufwerk(const Sicherungsdialog& d) override {

@@ -17,6 +17,7 @@ namespace qt {
 Knopf zeige(const Meldung& meldung);
 int waehle(const Auswahl& auswahl);
 void zeig_endebild(const std::string& titel, const std::string& text);
+// The window takes its title from fenster_titel, as the routine describes it.
 void zeig_datensicher();
 void fortschritt(bool fertig);
 void zeige_sicherwarnung(bool sichtbar);

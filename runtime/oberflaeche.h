@@ -104,9 +104,10 @@ public:
     // gone before, and the process ends after it.
     virtual void zeig_endebild(const std::string& titel, const std::string& text) = 0;
 
-    // The backup/restore window for the run that sicher_modus, fenster_titel, sicher_lw and
-    // ohne_abbruch describe: it runs the backup or the restore (sichern, einlesen) and closes.
-    virtual void zeig_datensicher() = 0;
+    // The backup/restore window, with that title, for the run that sicher_modus, sicher_lw
+    // and ohne_abbruch describe: it runs the backup or the restore (sichern, einlesen) and
+    // closes.
+    virtual void zeig_datensicher(const std::string& titel) = 0;
     // One step of that run, and the warning about the drive of the data (see datensicher.h).
     virtual void fortschritt(bool fertig) = 0;
     virtual void zeige_sicherwarnung(bool sichtbar) = 0;

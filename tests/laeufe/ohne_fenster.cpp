@@ -94,7 +94,7 @@ public:
     }
 
     // The run itself, without its window.
-    void zeig_datensicher() override {
+    void zeig_datensicher(const std::string&) override {
         if (sicher_modus == 1)
             sichern();
         else

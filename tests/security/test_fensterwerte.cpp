@@ -30,6 +30,12 @@ const std::regex& nummern() {
     return r;
 }
 
+// The titles of the shared state: the window's routine puts them into the description.
+const std::regex& titel() {
+    static const std::regex r(R"(\b(fenster_titel|anwendungstitel|produktname)\b)");
+    return r;
+}
+
 // The shared state that a window's answer sets.
 const std::regex& schreibt_zustand() {
     static const std::regex r(
@@ -88,7 +94,7 @@ TEST(Fensterwerte, TheWindowlessSetupAndTheStandInOnlyPresentAndAnswer) {
         SCOPED_TRACE(pfad);
         const std::string text = lies(pfad);
         const std::string code = testing_felmor::nur_code(text);
-        for (const auto* muster : {&texte(), &nummern(), &schreibt_zustand()})
+        for (const auto* muster : {&texte(), &nummern(), &titel(), &schreibt_zustand()})
             for (const std::string& f : funde(code, *muster)) ADD_FAILURE() << f;
         // The stand-in's texts are its notes of what was shown; the windowless setup has none.
         if (std::string(pfad) == "app/kopflos.cpp")
