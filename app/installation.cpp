@@ -1,7 +1,4 @@
 #include "app/installation.h"
-#include "backup/abgleich.h"
-#include "backup/katalog.h"
-#include "backup/zaehler.h"
 
 #include <array>
 #include <cstdint>
@@ -12,10 +9,13 @@
 #include "app/lwsuche.h"
 #include "app/optionen.h"
 #include "app/umsetzung.h"
+#include "backup/abgleich.h"
 #include "backup/datenordner.h"
 #include "backup/format.h"
+#include "backup/katalog.h"
 #include "backup/sichern.h"
 #include "backup/sicherzustand.h"
+#include "backup/zaehler.h"
 #include "platform/codes.h"
 #include "platform/drives.h"
 #include "platform/file.h"
@@ -205,8 +205,7 @@ void installiere(SetupOberflaeche& fenster) {
     // into it would hide behind "path not found". Each new folder is written through in its
     // parent.
     for (const char* ordner : kOrdnerbaum) {
-        if (const int code = lege_ordner_an(ordner);
-            code != 0 && code != platform::kAlreadyExists) {
+        if (const int code = lege_ordner_an(ordner); code != 0 && code != platform::kAlreadyExists) {
             show_message(std::string("Der Ordner ") + ordner +
                          " konnte nicht angelegt werden (Fehler " + zahl_text(code, 0) + ").");
             return;

@@ -4,13 +4,13 @@
 #include <QApplication>
 #include <QDialog>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QKeyEvent>
 
 #include "platform/system.h"
 #include "runtime/fenster.h"

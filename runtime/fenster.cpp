@@ -124,8 +124,7 @@ void Fenster::showEvent(QShowEvent* e) {
     gezeigt_ = true;
     passe_in_arbeitsflaeche(this);
     halte_normalzustand(this);
-    QMetaObject::invokeMethod(
-        this, [this] { erste_aktivierung(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, [this] { erste_aktivierung(); }, Qt::QueuedConnection);
 }
 
 void Fenster::keyPressEvent(QKeyEvent* e) {
@@ -199,12 +198,8 @@ void zeige_nachricht(const std::string& titel, const std::string& text) {
     zeige_modal(&box);
 }
 
-void setze_antworter(Antworter a) {
-    antworter() = std::move(a);
-}
-Antworter hol_antworter() {
-    return antworter();
-}
+void setze_antworter(Antworter a) { antworter() = std::move(a); }
+Antworter hol_antworter() { return antworter(); }
 
 void gui_einrichten() {
     bilder_einbinden();

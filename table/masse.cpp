@@ -65,8 +65,8 @@ TabellenMasse berechne_masse(int arbeit_breite, int arbeit_hoehe, const ListenKo
     // together, so that the last of them stays inside.
     const int innen_breite = m.fenster_breite - kRahmenBreite;
     if (const int rechts = Knopfplaetze{}.hilfe + kKnopfBreite + 8; innen_breite < rechts) {
-        const double f = std::max(
-            0.0, static_cast<double>(innen_breite - kKnopfBreite - 8) / Knopfplaetze{}.hilfe);
+        const double f = std::max(0.0, static_cast<double>(innen_breite - kKnopfBreite - 8) /
+                                           Knopfplaetze{}.hilfe);
         for (int* x : {&m.knoepfe.mail, &m.knoepfe.ende, &m.knoepfe.druck, &m.knoepfe.hilfe,
                        &m.knoepfe.db, &m.knoepfe.extra})
             *x = static_cast<int>(*x * f);
@@ -100,8 +100,7 @@ int breite_nach_erstem_zeichnen(const TabellenMasse& m, int gitter_breite, int r
     int b = rechter_rand;
     if (zeilen_anzahl > m.max_zeilen) b += 20;
     // Within the window, whose work area may be narrower than the columns.
-    return std::min(b,
-                    std::max(gitter_breite, m.fenster_breite - kRahmenBreite - m.gitter_links - 2));
+    return std::min(b, std::max(gitter_breite, m.fenster_breite - kRahmenBreite - m.gitter_links - 2));
 }
 
 }  // namespace felmor
