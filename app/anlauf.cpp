@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "app/medium.h"
-#include "app/paket.h"
 #include "backup/datensicher.h"
+#include "paket/format.h"
 #include "platform/codepage.h"
 #include "platform/codes.h"
 #include "platform/medium.h"
@@ -107,7 +107,12 @@ bool waehle_medium(const std::string& genannt, bool unbeaufsichtigt) {
     std::string ordner;
     switch (suche.ergebnis) {
         case E::gefunden: ordner = suche.ordner.front(); break;
-        case E::mehrere: ordner = oberflaeche().waehle_medium_aus(suche.ordner); break;
+        case E::mehrere: {
+            const int i = oberflaeche().waehle(medienwahl(suche.ordner));
+            if (i >= 0 && i < static_cast<int>(suche.ordner.size()))
+                ordner = suche.ordner[static_cast<std::size_t>(i)];
+            break;
+        }
         case E::ungueltig: melde_kein_paket(genannt); [[fallthrough]];
         case E::keins: ordner = frage_medium_ordner(); break;
     }

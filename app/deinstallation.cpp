@@ -9,7 +9,7 @@
 #include "app/inventar.h"
 #include "app/lwsuche.h"
 #include "app/medium.h"
-#include "app/paket.h"
+#include "paket/format.h"
 #include "platform/codepage.h"
 #include "platform/codes.h"
 #include "platform/drives.h"

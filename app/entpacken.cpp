@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/inventar.h"
-#include "app/paket.h"
+#include "paket/dateien.h"
 #include "platform/codes.h"
 #include "platform/file.h"
 #include "runtime/helfer.h"

@@ -5,7 +5,7 @@
 
 #include "app/entpacken.h"
 #include "app/felmor_symbol.h"
-#include "app/paket.h"
+#include "paket/format.h"
 #include "platform/codepage.h"
 #include "platform/codes.h"
 #include "platform/file.h"

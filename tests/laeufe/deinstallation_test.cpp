@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "app/inventar.h"
-#include "app/paket.h"
 #include "laeufe/lauf_hilfe.h"
+#include "paket/format.h"
 #include "platform/drives.h"
 #include "platform/file.h"
 
