@@ -11,6 +11,7 @@
 #include "platform/file.h"
 #include "runtime/helfer.h"
 #include "runtime/meldung.h"
+#include "runtime/textdb.h"
 #include "runtime/ton.h"
 #include "runtime/umgebung.h"
 #include "runtime/zustand.h"
@@ -123,6 +124,14 @@ public:
     // a file that did not get all its blocks is gone.
     bool schreibe(const std::string& name, Quelle& quelle, std::uint16_t bloecke, Puffer& puffer,
                   BlockErgebnis& ergebnis) {
+        // An earlier entry for the same file (in any spelling) gives way: each entry is
+        // written in turn, so the later content stays, and the file is open only once.
+        const std::string schluessel = zielschluessel(name);
+        std::erase_if(offen_, [&schluessel](Datei& d) {
+            if (zielschluessel(d.name) != schluessel) return false;
+            verwirf(d);
+            return true;
+        });
         auto datei = std::make_unique<platform::File>();
         datei->assign(vorlaeufiger_name(name));
         datei->rewrite(1);
@@ -187,19 +196,21 @@ public:
     }
 
 private:
-    void verwirf() {
-        for (Datei& d : offen_) {
-            if (d.datei->is_open()) d.datei->close();
-            platform::io_result();
-            platform::delete_file(vorlaeufiger_name(d.name));
-        }
-        offen_.clear();
-    }
-
     struct Datei {
         std::string name;
         std::unique_ptr<platform::File> datei;
     };
+
+    static void verwirf(Datei& d) {
+        if (d.datei->is_open()) d.datei->close();
+        platform::io_result();
+        platform::delete_file(vorlaeufiger_name(d.name));
+    }
+    void verwirf() {
+        for (Datei& d : offen_) verwirf(d);
+        offen_.clear();
+    }
+
     std::vector<Datei> offen_;
     std::set<std::string> ordner_;
 };
@@ -253,13 +264,17 @@ void entpacke(const StatusZeile& status) {
     // target drive makes the whole package damaged.
     if (const auto schaden = index.pruefe(); schaden.fehler != PaketFehler::keiner) {
         if (schaden.eintrag > 0) k = schaden.eintrag;
-        io_fehler = schaden.fehler == PaketFehler::name_ungueltig ? platform::kInvalidName
-                                                                   : kBeschaedigt;
+        io_fehler = schaden.fehler != PaketFehler::name_ungueltig ? kBeschaedigt
+                    : pruef_eintragsname(index.name(k)).fehler == NamensFehler::geschuetzt
+                        ? platform::kAccessDenied
+                        : platform::kInvalidName;
         return melde_fehler(kIndexLesen, index.name(k));
     }
 
     raeume_reste_weg(index);
     NeueDateien neue;
+    // A later entry for the text database, open since the start-up check, replaces it.
+    bool textdb_neu = false;
     {
         // The data file is read ahead on a thread until the source is gone: closed after it.
         VorausQuelle quelle(daten);
@@ -276,6 +291,7 @@ void entpacke(const StatusZeile& status) {
             BlockErgebnis ergebnis;
             if (!neue.schreibe(name, quelle, index.bloecke(k), puffer, ergebnis))
                 return melde_fehler(schritt, name);
+            textdb_neu |= k > 1 && zielschluessel(name) == zielschluessel(index.name(1));
             if (!ergebnis.ok()) {
                 bewerte(ergebnis, schritt);
                 return melde_fehler(schritt, name);
@@ -296,7 +312,14 @@ void entpacke(const StatusZeile& status) {
     daten.close();
     index_datei.close();
     platform::io_result();
+    if (textdb_neu) textdb_zuruecksetzen();
     if (!neue.setze_ein() || !neue.schreibe_ordner_durch()) return;
+    if (textdb_neu && !lade_textindex("\\ZARUZORI\\TDB")) {
+        show_message(kDateienFehlen);
+        lauf_ok = false;
+        sanduhr_aus();
+        return;
+    }
     lauf_ok = true;
     status("Alle Programmdateien erfolgreich kopiert");
 

@@ -49,7 +49,8 @@ enum class PaketFehler {
 
 // The rule for the name of an entry, the target path of its file: a path on the target drive,
 // relative to its root (with or without a leading backslash), down to a file, in names that
-// Windows takes as they stand. The extraction, the check and the packer all go by it.
+// Windows takes as they stand, outside the user's books, backups and the program's own state.
+// The extraction, the check and the packer all go by it.
 enum class NamensFehler {
     keiner,
     laufwerk,      // begins with a drive letter and a colon
@@ -60,6 +61,12 @@ enum class NamensFehler {
     geraet,        // a device name as a part (CON, PRN, AUX, NUL, COM1, LPT1, ...), with or
                    // without extension
     zeichen,       // a character Windows refuses in names: < > : " / | ? * or a control character
+    kurzname,      // a part in the form of a short name with "~" (WSICH-~1, WSIC~K2A.TXT):
+                   // Windows may take it for the short name of another file or folder
+    geschuetzt,    // the target lies in the data folder \ZARUZORI\BUCH or the backup folder
+                   // \WSICH-FELMORD, or is the program's own state (\ZARUZORI\ss.dat, a list
+                   // file \ZARUZORI\bbb1 ..., \ZARUZORI\ddd), in whatever spelling; only the
+                   // restore, the backup run and the conversion change those
 };
 struct NamensBefund {
     NamensFehler fehler = NamensFehler::keiner;
@@ -68,6 +75,12 @@ struct NamensBefund {
 };
 // The first fault of a name (Windows-1252). An empty name is sound: its entry owns no file.
 NamensBefund pruef_eintragsname(const std::string& name);
+
+// The file a name (Windows-1252) means on the target drive, the same for every spelling of
+// it: its parts from the root as Windows takes them ("." dropped, ".." one folder up but never
+// above the root, trailing dots and blanks dropped), in upper case, joined by backslashes.
+// Two entries with the same key write the same file.
+std::string zielschluessel(const std::string& name);
 
 // The index record. Entries are numbered 1 to 30.
 class PaketIndex {
@@ -207,6 +220,14 @@ struct PaketBefund {
     std::uint64_t uebrig = 0;  // daten_uebrig: bytes after the last block
     std::uint8_t anzahl = 0;   // the count byte
     std::vector<EintragsBefund> eintraege;
+    // Entries that name a file an earlier entry names already (any spelling): the
+    // extraction writes each in turn, so the later content stays. No damage; a packer lists
+    // each file once.
+    struct Wiederholung {
+        int eintrag = 0;  // the later entry
+        int frueher = 0;  // the last entry before it with the same target
+    };
+    std::vector<Wiederholung> wiederholungen;
     bool ok() const { return fehler == PaketFehler::keiner; }
 };
 

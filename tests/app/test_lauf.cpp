@@ -238,10 +238,9 @@ TEST_F(Lauf, ExistingFolderTreeIsNoError) {
 }
 
 TEST_F(Lauf, SuccessfulRunFromTheRootOfAMedium) {
-    ASSERT_NO_FATAL_FAILURE(medium(t, "",
-                                   {textdatenbank(),
-                                    {"\\ZARUZORI\\BUCH\\stamm.dat", stamm_bytes("3.7")},
-                                    {"\\ZARUZORI\\FELMOR.EXE", "MZ"}}));
+    schreib_stamm(t, 'C', "3.7", 0, 0);
+    ASSERT_NO_FATAL_FAILURE(
+        medium(t, "", {textdatenbank(), {"\\ZARUZORI\\FELMOR.EXE", "MZ"}}));
     Antworten a;
     Tsetupfrm w;
     zeige(w, a);
@@ -267,17 +266,24 @@ TEST_F(Lauf, OlderDataGoThroughTheConversion) {
         const char* version;
         bool ok;
     };
+    const Proc wiederherstellung = starte_wiederherstellung;
     for (const Fall& f : {Fall{"3.6", true}, Fall{"3.5", false}}) {
         SCOPED_TRACE(f.version);
         TempDrives eigene;
-        ASSERT_NO_FATAL_FAILURE(medium(
-            eigene, "MEDIUM",
-            {textdatenbank(), {"\\ZARUZORI\\BUCH\\stamm.dat", stamm_bytes(f.version, 4, 0)}}));
+        ASSERT_NO_FATAL_FAILURE(medium(eigene, "MEDIUM", {textdatenbank()}));
+        static TempDrives* laufwerke = nullptr;
+        static const char* version = nullptr;
+        laufwerke = &eigene;
+        version = f.version;
+        starte_wiederherstellung = [] {
+            schreib_stamm(*laufwerke, 'C', version, 4, 0);
+            lauf_ok = true;
+        };
         Antworten a;
         Tsetupfrm w;
         zeige(w, a);
         tippe(w, "C");
-        // The package brought the data: no backup of them before they are converted.
+        // The run restored the data: no backup of them before they are converted.
         a.dann([](QDialog*) {});  // the conversion window closes itself
         if (f.ok)
             a.klick("button_ok");
@@ -293,6 +299,7 @@ TEST_F(Lauf, OlderDataGoThroughTheConversion) {
             EXPECT_EQ(texte(a)[2], kAbgebrochen);
         }
     }
+    starte_wiederherstellung = wiederherstellung;
 }
 
 TEST_F(Lauf, NoMasterDataAndNoRestoreAttached) {
