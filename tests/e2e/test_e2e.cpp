@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/setup_hilfen.h"
+#include "backup/format.h"
 #include "platform/system.h"
 #include "support/prozess.h"
 #include "support/temp_drives.h"
@@ -407,6 +408,30 @@ TEST_F(Ende2Ende, ADamagedNewestBackupIsPassedOverUnattended) {
         << l.ausgabe;
     EXPECT_EQ(fs::file_size(band) + 1,
               fs::file_size(std::string(FELMOR_DEMO_MEDIUM) + "/MOR00000.001"));
+}
+
+// More damaged backups than the choice lists at once, all newer than the intact sample: each
+// is named once and passed over, and the sample is restored.
+TEST_F(Ende2Ende, MoreThanAThousandDamagedBackupsDoNotHideTheIntactOne) {
+    constexpr int kBeschaedigte = 1100;
+    fs::create_directories(c("WSICH-FELMORD"));
+    const auto jetzt = fs::file_time_type::clock::now();
+    for (int i = 1; i <= kBeschaedigte; ++i) {
+        const std::string basis = c("WSICH-FELMORD/") + felmor::sicherungsname(i);
+        testing_felmor::write_file(basis + ".W01", "kein Kopf " + std::to_string(i));
+        testing_felmor::write_file(basis + ".001", "kein Band");
+        fs::last_write_time(basis + ".001", jetzt + std::chrono::hours(1) + std::chrono::seconds(i));
+    }
+
+    Lauf l = starte({"--unattended", "--drive", "C"});
+    EXPECT_EQ(l.code, 0) << l.ausgabe.substr(0, 2000);
+    std::size_t genannt = 0;
+    for (std::size_t p = 0; (p = l.ausgabe.find("(9418)] Die Datensicherung Nr. ", p)) != std::string::npos; ++p)
+        ++genannt;
+    EXPECT_EQ(genannt, std::size_t{kBeschaedigte});
+    EXPECT_TRUE(l.enthaelt("Die Datensicherung Nr. 0 von Laufwerk C wurde erfolgreich eingelesen."))
+        << l.ausgabe.substr(l.ausgabe.size() - std::min<std::size_t>(l.ausgabe.size(), 2000));
+    EXPECT_TRUE(fs::exists(c("ZARUZORI/BUCH/STAMM.DAT")));
 }
 
 // Started from the desktop: the working folder is the home folder, the medium a mounted
