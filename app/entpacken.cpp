@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/paket.h"
+#include "platform/codepage.h"
 #include "platform/codes.h"
 #include "platform/file.h"
 #include "runtime/helfer.h"
@@ -215,25 +216,65 @@ private:
     std::set<std::string> ordner_;
 };
 
+// Why a file of the sample backup could not be copied (code 0: the copy found no room for
+// it), for a message.
+std::string ursache(int code) {
+    return platform::utf8_to_cp1252_lossy(
+        platform::code_text(code == 0 ? platform::kDiskFull : code));
+}
+
+void melde_ablage(int code) {
+    show_message("Die Beispieldatensicherung konnte nicht auf Laufwerk C: im Ordner " +
+                 sicher_ordner + " abgelegt werden: " + ursache(code) + ".");
+}
+
+// Copies a volume of the sample backup from the medium under the temporary name of ziel. A
+// failure is told: that of the medium, or that of drive C:; a volume the medium lacks is not.
+bool lege_band_ab(const std::string& quelle, const std::string& ziel) {
+    if (kopiere_datei(quelle, vorlaeufiger_name(ziel), true)) return true;
+    const int code = io_fehler;
+    platform::File q;
+    q.assign(quelle);
+    q.reset(1, 0);
+    const int lesbar = platform::io_result();
+    if (q.is_open()) q.close();
+    platform::io_result();
+    if (lesbar == platform::kFileNotFound) return false;
+    if (lesbar != 0)
+        show_message("Die Beispieldatensicherung " + quelle.substr(quelle.find_last_of('\\') + 1) +
+                     " auf dem Installationsmedium ist nicht lesbar: " + ursache(lesbar) + ".");
+    else
+        melde_ablage(code);
+    return false;
+}
+
 // The sample backup appears whole or not at all, as a backup of the backup run does: both
 // files are copied under their temporary names and written through to the disk, an older
 // data volume goes, then the header and last the data volume, by which the restore lists a
-// backup, get their names (each rename written through). Failures are dropped: the medium
-// still holds the sample.
+// backup, get their names (each rename written through). A failure is told, before the
+// restore looks for backups, and leaves drive C: as it was.
 void lege_beispielsicherung_ab() {
     const std::string quelle = quellpfad + kurzname + "00000";
     if (!platform::file_exists(quelle + ".W01")) return;
     const std::string ordner = "C:" + sicher_ordner;
     const std::string kopf = ordner + "\\" + kurzname + "00000.W01";
     const std::string daten = ordner + "\\" + kurzname + "00000.001";
-    lege_ordner_an(ordner);
-    if (kopiere_datei(quelle + ".W01", vorlaeufiger_name(kopf), true) &&
-        kopiere_datei(quelle + ".001", vorlaeufiger_name(daten), true) &&
-        (!platform::file_exists(daten) || platform::delete_file(daten)) &&
-        veroeffentliche(kopf) == 0)
-        veroeffentliche(daten);
+    const int ordner_code = lege_ordner_an(ordner);
+    if (ordner_code != 0 && ordner_code != platform::kAlreadyExists) return melde_ablage(ordner_code);
+    bool abgelegt = lege_band_ab(quelle + ".W01", kopf) && lege_band_ab(quelle + ".001", daten);
+    if (abgelegt) {
+        // An older data volume that cannot go: its code is not kept, access was denied.
+        int code = platform::file_exists(daten) && !platform::delete_file(daten)
+                       ? platform::kAccessDenied
+                       : 0;
+        if (code == 0) code = veroeffentliche(kopf);
+        if (code == 0) code = veroeffentliche(daten);
+        if (code != 0) melde_ablage(code);
+        abgelegt = code == 0;
+    }
     raeume_vorlaeufig_weg(kopf);
     raeume_vorlaeufig_weg(daten);
+    if (!abgelegt && ordner_code == 0) platform::remove_directory(ordner);
     platform::io_result();
 }
 

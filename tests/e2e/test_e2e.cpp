@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -432,6 +435,49 @@ TEST_F(Ende2Ende, MoreThanAThousandDamagedBackupsDoNotHideTheIntactOne) {
     EXPECT_TRUE(l.enthaelt("Die Datensicherung Nr. 0 von Laufwerk C wurde erfolgreich eingelesen."))
         << l.ausgabe.substr(l.ausgabe.size() - std::min<std::size_t>(l.ausgabe.size(), 2000));
     EXPECT_TRUE(fs::exists(c("ZARUZORI/BUCH/STAMM.DAT")));
+}
+
+// A file system of its own of the given size, mounted on a folder while the object lives
+// (root only); the mount goes with the object, whatever the test came to.
+class KleinesDateisystem {
+public:
+    KleinesDateisystem(const std::string& ordner, const std::string& groesse) : ordner_(ordner) {
+        if (::geteuid() != 0) {
+            grund_ = "needs root to mount a tmpfs";
+            return;
+        }
+        const std::string optionen = "size=" + groesse + ",mode=0755";
+        if (::mount("tmpfs", ordner.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, optionen.c_str()) != 0)
+            grund_ = std::string("cannot mount a tmpfs: ") + std::strerror(errno);
+    }
+    ~KleinesDateisystem() {
+        if (grund_.empty()) ::umount2(ordner_.c_str(), MNT_DETACH);
+    }
+    KleinesDateisystem(const KleinesDateisystem&) = delete;
+    KleinesDateisystem& operator=(const KleinesDateisystem&) = delete;
+    // Why there is none; empty when it is mounted.
+    const std::string& grund() const { return grund_; }
+
+private:
+    std::string ordner_, grund_;
+};
+
+// Drive C: too small for the sample backup, the target another drive: the staging fails and
+// the user is told, with the drive and the cause, before the restore looks for a backup; C:
+// is left as it was.
+TEST_F(Ende2Ende, AFailedStagingOfTheSampleIsTold) {
+    KleinesDateisystem klein(c(""), "1m");
+    if (!klein.grund().empty()) GTEST_SKIP() << klein.grund();
+    t.add_drive('E');
+    Lauf l = starte({"--unattended", "--drive", "E"});
+    const std::string meldung =
+        "] Die Beispieldatensicherung konnte nicht auf Laufwerk C: im Ordner \\WSICH-FELMORD "
+        "abgelegt werden: Auf dem Laufwerk ist nicht genügend Speicherplatz frei.\n";
+    const std::size_t gemeldet = l.ausgabe.find(meldung);
+    EXPECT_NE(gemeldet, std::string::npos) << l.ausgabe;
+    EXPECT_LT(gemeldet, l.ausgabe.find("(9910)]")) << l.ausgabe;
+    EXPECT_EQ(baum(c("")), (std::vector<std::pair<std::string, std::string>>{}));
+    EXPECT_TRUE(fs::exists(t.host('E', "ZARUZORI/FELMOR.EXE")));
 }
 
 // Started from the desktop: the working folder is the home folder, the medium a mounted
