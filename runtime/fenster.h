@@ -21,7 +21,7 @@ std::string cp(const QString& text);
 // activation only; the others run it again whenever a modal window opened over them
 // closes (zeige_modal calls it).
 //
-// Keys as the original's controls take them: Enter presses the button that has the focus,
+// How the windows take their keys: Enter presses the button that has the focus,
 // else the default button; Esc presses the first enabled cancel button, else nothing.
 // The windows close themselves through done(); a close event is the title bar's close box
 // or Alt+F4, and does what schliessfeld says. (So neither Esc nor the close box reaches
