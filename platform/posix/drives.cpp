@@ -23,6 +23,7 @@ namespace {
 struct DriveState {
     bool have_folder = false;
     std::string folder;
+    std::string problem;  // why there is no folder
     bool have_current = false;
     char current = 'C';
     std::array<std::string, 26> dirs;  // current folder of each drive, "" = root, "\A\B"
@@ -141,32 +142,48 @@ bool win_name(const std::string& utf8_name, std::string& out) {
 std::string drives_folder() {
     auto& s = ds();
     if (s.have_folder) return s.folder;
+    s.have_folder = true;
     if (const char* env = std::getenv("FELMOR_DRIVES"); env != nullptr && *env != 0) {
-        s.folder = env;
+        if (*env == '/')
+            s.folder = env;
+        else
+            s.problem = std::string("Kein Laufwerksordner: FELMOR_DRIVES=") + env +
+                        " ist kein absoluter Pfad";
     } else {
+        // Every default stands on an absolute path ($XDG_DATA_HOME, else $HOME; the Wine
+        // prefix likewise): without one there is none, and nothing is made in the working
+        // folder or in the host's root.
         std::string base;
-        if (const char* x = std::getenv("XDG_DATA_HOME"); x != nullptr && *x != 0) {
+        if (const char* x = std::getenv("XDG_DATA_HOME"); x != nullptr && *x == '/')
             base = x;
+        else if (const char* home = std::getenv("HOME"); home != nullptr && *home == '/')
+            base = std::string(home) + "/.local/share";
+        const std::string folder = base.empty() ? std::string() : base + "/felmor/drives";
+        // Where Wine is there, its drives are those of the programs installed: they run
+        // under it. Else the folder is made, with C: in drive_c beside it.
+        if (!folder.empty() && lexists(folder)) {
+            s.folder = folder;
+        } else if (const std::string wine = wine_drives(); !wine.empty()) {
+            s.folder = wine;
+        } else if (!folder.empty()) {
+            s.folder = folder;
+            make_dirs(s.folder);
+            make_dirs(base + "/felmor/drive_c");
+            [[maybe_unused]] int rc = ::symlink("../drive_c", (s.folder + "/c:").c_str());
         } else {
-            const char* home = std::getenv("HOME");
-            base = std::string(home != nullptr ? home : "") + "/.local/share";
-        }
-        s.folder = base + "/felmor/drives";
-        if (!lexists(s.folder)) {
-            // Where Wine is there, its drives are those of the programs installed: they run
-            // under it. Else the folder is made, with C: in drive_c beside it.
-            if (const std::string wine = wine_drives(); !wine.empty()) {
-                s.folder = wine;
-            } else {
-                make_dirs(s.folder);
-                make_dirs(base + "/felmor/drive_c");
-                [[maybe_unused]] int rc = ::symlink("../drive_c", (s.folder + "/c:").c_str());
-            }
+            s.problem =
+                "Kein Laufwerksordner: HOME ist nicht gesetzt, leer oder kein absoluter Pfad, "
+                "und weder FELMOR_DRIVES noch XDG_DATA_HOME noch WINEPREFIX nennt einen "
+                "absoluten; es wird keiner angelegt. Nennen Sie ihn mit FELMOR_DRIVES=ORDNER";
         }
     }
     while (s.folder.size() > 1 && s.folder.back() == '/') s.folder.pop_back();
-    s.have_folder = true;
     return s.folder;
+}
+
+std::string drives_folder_problem() {
+    drives_folder();
+    return ds().problem;
 }
 
 void reset_drives() { ds() = DriveState{}; }
@@ -179,6 +196,7 @@ int drive_root(char given, std::string& host_root) {
         return kOk;
     }
     std::string folder = drives_folder();
+    if (folder.empty()) return kPathNotFound;
     for (char c : {static_cast<char>(letter + 32), letter}) {
         std::string entry = folder + "/" + c + ":";
         if (lexists(entry)) {

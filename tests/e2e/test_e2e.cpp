@@ -437,6 +437,29 @@ TEST_F(Ende2Ende, MoreThanAThousandDamagedBackupsDoNotHideTheIntactOne) {
     EXPECT_TRUE(fs::exists(c("ZARUZORI/BUCH/STAMM.DAT")));
 }
 
+// No home and no other absolute place for the drive folder: the run says so in German and
+// makes none, neither in the working folder nor in the host's root.
+TEST_F(Ende2Ende, WithoutAHomeTheRunMakesNoDriveFolderAndSaysSo) {
+    const bool in_der_wurzel = fs::exists("/.local/share/felmor");
+    const auto medium_vorher = baum(medium);
+    for (const char* home : {"", "home/anna"}) {
+        SCOPED_TRACE(home);
+        Lauf l = starte({"--unattended", "--drive", "C"},
+                        {medium,
+                         {{"FELMOR_DRIVES", ""}, {"XDG_DATA_HOME", ""}, {"HOME", home},
+                          {"WINEPREFIX", ""}}});
+        EXPECT_EQ(l.code, 1) << l.ausgabe << l.fehler;
+        EXPECT_EQ(l.fehler,
+                  "felmor-setup: Kein Laufwerksordner: HOME ist nicht gesetzt, leer oder kein "
+                  "absoluter Pfad, und weder FELMOR_DRIVES noch XDG_DATA_HOME noch WINEPREFIX "
+                  "nennt einen absoluten; es wird keiner angelegt. Nennen Sie ihn mit "
+                  "FELMOR_DRIVES=ORDNER\n");
+        EXPECT_EQ(baum(medium), medium_vorher);
+        EXPECT_EQ(baum(c("")), (std::vector<std::pair<std::string, std::string>>{}));
+        EXPECT_EQ(fs::exists("/.local/share/felmor"), in_der_wurzel);
+    }
+}
+
 // A file system of its own of the given size, mounted on a folder while the object lives
 // (root only); the mount goes with the object, whatever the test came to.
 class KleinesDateisystem {

@@ -5,6 +5,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "platform/codepage.h"
 #include "platform/codes.h"
@@ -107,6 +110,79 @@ TEST(Drives, DefaultFolderIsWinesWhenThereIsAPrefix) {
 #endif
 
 #ifndef _WIN32  // the drive folder of the Linux layer
+// No home, no default: every default stands on an absolute path. Without one (and without an
+// absolute $FELMOR_DRIVES) there is no drive folder, nothing is made (neither in the working
+// folder nor in the host's root), no letter is a drive, and the reason is there to tell.
+TEST(Drives, WithoutAnAbsoluteHomeThereIsNoDefaultFolder) {
+    TempDrives t;
+    const std::string arbeit = t.base() + "/arbeit", prefix = t.base() + "/wine";
+    fs::create_directories(arbeit);
+    const fs::path vorher = fs::current_path();
+    const bool in_der_wurzel = fs::exists("/.local/share/felmor");
+    std::vector<std::pair<const char*, std::optional<std::string>>> umgebung;
+    for (const char* name : {"FELMOR_DRIVES", "XDG_DATA_HOME", "HOME", "WINEPREFIX"}) {
+        const char* w = std::getenv(name);
+        umgebung.emplace_back(name, w != nullptr ? std::optional<std::string>(w) : std::nullopt);
+    }
+    fs::current_path(arbeit);
+    struct Fall {
+        const char* was;
+        const char* drives;  // nullptr: unset
+        const char* xdg;
+        const char* home;
+        const char* wine;
+        std::string ordner;  // the drive folder, "" for none
+    };
+    const std::string wine_laufwerke = prefix + "/dosdevices";
+    const Fall faelle[] = {
+        {"HOME unset", nullptr, nullptr, nullptr, nullptr, ""},
+        {"HOME empty", nullptr, nullptr, "", nullptr, ""},
+        {"HOME relative", nullptr, "", "home/anna", "", ""},
+        {"XDG_DATA_HOME relative as well", nullptr, "daten", "home", "wine", ""},
+        {"FELMOR_DRIVES relative", "laufwerke", nullptr, "/", nullptr, ""},
+        {"XDG_DATA_HOME relative, HOME absolute", nullptr, "daten", "/HOME", nullptr,
+         "/HOME/.local/share/felmor/drives"},
+        {"a Wine prefix without a home", nullptr, nullptr, nullptr, "WINE", "WINE/dosdevices"},
+    };
+    fs::create_directories(prefix + "/drive_c");
+    fs::create_directories(wine_laufwerke);
+    fs::create_directory_symlink("../drive_c", wine_laufwerke + "/c:");
+    const auto setze = [](const char* name, const char* wert) {
+        if (wert == nullptr)
+            ::unsetenv(name);
+        else
+            ::setenv(name, wert, 1);
+    };
+    const auto ersetze = [&](const char* w) -> std::string {
+        if (w == nullptr) return {};
+        std::string s = w;
+        if (s.rfind("/HOME", 0) == 0) s.replace(0, 5, t.base() + "/heim");
+        if (s.rfind("WINE", 0) == 0) s.replace(0, 4, prefix);
+        return s;
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        const std::string home = ersetze(f.home), wine = ersetze(f.wine);
+        setze("FELMOR_DRIVES", f.drives);
+        setze("XDG_DATA_HOME", f.xdg);
+        setze("HOME", f.home == nullptr ? nullptr : home.c_str());
+        setze("WINEPREFIX", f.wine == nullptr ? nullptr : wine.c_str());
+        reset_drives();
+        EXPECT_EQ(drives_folder(), ersetze(f.ordner.empty() ? nullptr : f.ordner.c_str()));
+        EXPECT_EQ(drives_folder_problem().empty(), !f.ordner.empty()) << drives_folder_problem();
+        std::string root;
+        if (f.ordner.empty()) {
+            EXPECT_EQ(drive_root('C', root), kPathNotFound);
+            EXPECT_NE(drives_folder_problem().find("Kein Laufwerksordner"), std::string::npos);
+        }
+        EXPECT_TRUE(fs::is_empty(arbeit));
+    }
+    EXPECT_EQ(fs::exists("/.local/share/felmor"), in_der_wurzel);
+    fs::current_path(vorher);
+    for (const auto& [name, wert] : umgebung) setze(name, wert ? wert->c_str() : nullptr);
+    reset_drives();
+}
+
 TEST(Drives, StartDirectoryComesFromTheHostWorkingDirectory) {
     TempDrives t;
     std::string d = t.add_drive('D');
