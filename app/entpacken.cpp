@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <memory>
 #include <set>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "app/paket.h"
@@ -278,7 +280,44 @@ void lege_beispielsicherung_ab() {
     platform::io_result();
 }
 
+// The bytes of one entry in memory, up to a size: a longer file is none of the kind asked for.
+class Speicher : public Senke {
+public:
+    explicit Speicher(std::size_t hoechstens) : hoechstens_(hoechstens) {}
+    int schreib(const std::uint8_t* buf, std::size_t n) override {
+        if (bytes.size() + n > hoechstens_) return platform::kWriteFault;
+        bytes.append(reinterpret_cast<const char*>(buf), n);
+        return 0;
+    }
+    std::string bytes;
+
+private:
+    std::size_t hoechstens_;
+};
+
 }  // namespace
+
+bool lade_texte_des_pakets() {
+    platform::File daten, index_datei;
+    daten.assign(quellpfad + kPaketDaten);
+    daten.reset(1, 0);
+    index_datei.assign(quellpfad + kPaketIndex);
+    index_datei.reset(1, 0);
+    bool ok = platform::io_result() == 0;
+    Speicher texte(std::size_t{kTextIndexGroesse} * kTextSatzGroesse);
+    if (ok) {
+        DateiQuelle qi(index_datei), qd(daten);
+        PaketIndex index;
+        Puffer puffer;
+        ok = lies_index(qi, index).ok() && index.pruefe().fehler == PaketFehler::keiner &&
+             index.anzahl() >= 1 && zielschluessel(index.name(1)) == zielschluessel(kTextdbZiel) &&
+             lies_bloecke(qd, index.bloecke(1), &texte, puffer).ok();
+    }
+    for (platform::File* f : {&daten, &index_datei})
+        if (f->is_open()) f->close();
+    platform::io_result();
+    return ok && lade_textindex_aus(std::move(texte.bytes));
+}
 
 void entpacke(const StatusZeile& status) {
     sanduhr_an();

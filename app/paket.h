@@ -19,6 +19,8 @@ namespace felmor {
 
 inline constexpr const char* kPaketIndex = "f_elmoD.000";
 inline constexpr const char* kPaketDaten = "f_elmoD.dat";
+// The target name of the text database, which the setup needs as entry 1.
+inline constexpr const char* kTextdbZiel = "\\ZARUZORI\\TDB\\text.txt";
 
 inline constexpr std::uint32_t kIndexGroesse = 1891;
 inline constexpr int kMaxEintraege = 30;

@@ -697,6 +697,9 @@ TEST_F(Lauf, AnUpdateSavesTheDataBeforeAnythingChanges) {
         "Ihre Daten konnten vor der Umsetzung nicht gesichert werden. Programme und Daten sind "
         "unverändert.");
     const QString frage = QStringLiteral("Frage  (9419)");
+    const QString ohne_texte = QString::fromUtf8(
+        "Die Textdatenbank \\ZARUZORI\\TDB\\text.txt fehlt oder ist beschädigt, und das "
+        "Installationspaket bringt keine lesbare mit. Programme und Daten sind unverändert.");
     const QString h9406 = QStringLiteral("Hinweis  (9406)"), h9410 = QStringLiteral("Hinweis  (9410)"),
                   h9417 = QStringLiteral("Hinweis  (9417)"), h32 = QStringLiteral("Hinweis  (32)");
     struct Fall {
@@ -734,6 +737,17 @@ TEST_F(Lauf, AnUpdateSavesTheDataBeforeAnythingChanges) {
              ASSERT_EQ(platform::change_directory("E:\\MEDIUM"), 0);
          },
          {"button_ok", "button_ok"}, {h9417, h32}, 'C'},
+        // The windows of the backup have their words from the package when the installation
+        // has none; without any, nothing is saved or installed.
+        {"no text database installed", 'C',
+         [](TempDrives& t) { fs::remove(t.host('C', "ZARUZORI/TDB/text.txt")); },
+         {"", "button_ok", "button_ok", "button_ok"}, {sicherung, h9410, h9417, h32}, 'C'},
+        {"no text database installed nor in the package", 'C',
+         [](TempDrives& t) {
+             fs::remove(t.host('C', "ZARUZORI/TDB/text.txt"));
+             schreib_medium(t.host('E', "MEDIUM"), packe({{"\\ZARUZORI\\FELMOR.EXE", "neu"}}));
+         },
+         {"OK", "OK"}, {ohne_texte, kAbgebrochen}},
         {"the backup fails", 'C',
          [](TempDrives& t) { write_file(t.host('C', "WSICH-FELMORD"), "kein Ordner"); },
          {"", "button_ok", "OK", "OK"}, {sicherung, h9406, abgelehnt, kAbgebrochen}},
