@@ -262,7 +262,8 @@ void lege_beispielsicherung_ab() {
     const std::string kopf = ordner + "\\" + kurzname + "00000.W01";
     const std::string daten = ordner + "\\" + kurzname + "00000.001";
     const int ordner_code = lege_ordner_an(ordner);
-    if (ordner_code != 0 && ordner_code != platform::kAlreadyExists) return melde_ablage(ordner_code);
+    if (ordner_code != 0 && ordner_code != platform::kAlreadyExists)
+        return melde_ablage(ordner_code);
     bool abgelegt = lege_band_ab(quelle + ".W01", kopf) && lege_band_ab(quelle + ".001", daten);
     if (abgelegt) {
         // An older data volume that cannot go: its code is not kept, access was denied.

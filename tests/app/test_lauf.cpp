@@ -239,8 +239,7 @@ TEST_F(Lauf, ExistingFolderTreeIsNoError) {
 
 TEST_F(Lauf, SuccessfulRunFromTheRootOfAMedium) {
     schreib_stamm(t, 'C', "3.7", 0, 0);
-    ASSERT_NO_FATAL_FAILURE(
-        medium(t, "", {textdatenbank(), {"\\ZARUZORI\\FELMOR.EXE", "MZ"}}));
+    ASSERT_NO_FATAL_FAILURE(medium(t, "", {textdatenbank(), {"\\ZARUZORI\\FELMOR.EXE", "MZ"}}));
     Antworten a;
     Tsetupfrm w;
     zeige(w, a);

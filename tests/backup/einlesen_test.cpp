@@ -174,7 +174,8 @@ TEST_F(Einlesen, TheScanKeepsTheThousandNewest) {
     EXPECT_EQ(liste.front().nummer, 1000);
     EXPECT_EQ(liste.back().nummer, 1);
     // Those left out (found damaged) make room for older ones.
-    const auto ohne_neueste = f::suche_sicherungen('C', true, {{1, liste.back().zeit}, {2, liste[998].zeit}});
+    const auto ohne_neueste =
+        f::suche_sicherungen('C', true, {{1, liste.back().zeit}, {2, liste[998].zeit}});
     ASSERT_EQ(ohne_neueste.size(), 999u);
     EXPECT_EQ(ohne_neueste.front().nummer, 1001);
     EXPECT_EQ(ohne_neueste.back().nummer, 3);

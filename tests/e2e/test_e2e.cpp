@@ -480,10 +480,13 @@ TEST_F(Ende2Ende, MoreThanAThousandDamagedBackupsDoNotHideTheIntactOne) {
 
     Lauf l = starte({"--unattended", "--drive", "C"});
     EXPECT_EQ(l.code, 0) << l.ausgabe.substr(0, 2000);
-    std::size_t genannt = 0;
-    for (std::size_t p = 0; (p = l.ausgabe.find("(9418)] Die Datensicherung Nr. ", p)) != std::string::npos; ++p)
-        ++genannt;
-    EXPECT_EQ(genannt, std::size_t{kBeschaedigte});
+    // Each named once, the newest first.
+    std::vector<int> genannt;
+    const std::string schaden = "(9418)] Die Datensicherung Nr. ";
+    for (std::size_t p = 0; (p = l.ausgabe.find(schaden, p)) != std::string::npos; ++p)
+        genannt.push_back(std::stoi(l.ausgabe.substr(p + schaden.size(), 5)));
+    ASSERT_EQ(genannt.size(), std::size_t{kBeschaedigte});
+    for (int i = 0; i < kBeschaedigte; ++i) EXPECT_EQ(genannt[i], kBeschaedigte - i);
     EXPECT_TRUE(l.enthaelt("Die Datensicherung Nr. 0 von Laufwerk C wurde erfolgreich eingelesen."))
         << l.ausgabe.substr(l.ausgabe.size() - std::min<std::size_t>(l.ausgabe.size(), 2000));
     EXPECT_TRUE(fs::exists(c("ZARUZORI/BUCH/STAMM.DAT")));
