@@ -14,7 +14,7 @@ DEMO_PKGS := cmake ninja-build g++ pkg-config qt6-base-dev qt6-translations-l10n
 # that run as an ordinary user (openbox, the session bus, xprop), the Windows build under
 # Wine, the fuzzers, the package checks, the pristine Debian of `make test-frisch`.
 PKGS := $(DEMO_PKGS) mmdebstrap \
-        libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth weston openbox dbus x11-utils \
+        libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth weston openbox dbus x11-utils acl \
         clang libclang-rt-14-dev clang-tidy dpkg-dev lintian devscripts poppler-utils \
         g++-mingw-w64-x86-64-posix googletest wine wine64
 
