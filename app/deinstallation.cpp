@@ -136,7 +136,7 @@ std::vector<Rest> entferne_dateien(const std::vector<std::string>& dateien) {
     std::vector<Rest> geblieben;
     std::set<std::string> ordner;
     for (const std::string& name : dateien) {
-        if (gehoert_dem_benutzer(name)) continue;
+        if (geschuetzter_name(name)) continue;
         raeume_vorlaeufig_weg(name);
         ordner.insert(ordner_von(name));
         merke(geblieben, name, loesche(name));
@@ -161,7 +161,7 @@ std::vector<Rest> entferne_dateien(const std::vector<std::string>& dateien) {
         return std::count(a.begin(), a.end(), '\\') > std::count(b.begin(), b.end(), '\\');
     });
     for (const std::string& o : reihe)
-        if (!gehoert_dem_benutzer(o)) entferne_wenn_leer(o, geblieben);
+        if (!geschuetzter_name(o)) entferne_wenn_leer(o, geblieben);
     return geblieben;
 }
 
@@ -170,17 +170,6 @@ std::string rest_text(const Rest& r) {
 }
 
 }  // namespace
-
-bool gehoert_dem_benutzer(const std::string& pfad) {
-    std::string p = platform::cp1252_upper(!pfad.empty() && pfad[0] == '\\' ? pfad : "\\" + pfad);
-    if (liegt_in(p, "\\ZARUZORI\\BUCH") || liegt_in(p, platform::cp1252_upper(sicher_ordner)))
-        return true;
-    if (p == "\\ZARUZORI\\SS.DAT" || p == "\\ZARUZORI\\DDD" || p == kInventar) return true;
-    const std::string liste = "\\ZARUZORI\\BBB";
-    return p.size() > liste.size() && p.rfind(liste, 0) == 0 &&
-           std::all_of(p.begin() + static_cast<std::ptrdiff_t>(liste.size()), p.end(),
-                       [](char c) { return c >= '0' && c <= '9'; });
-}
 
 int deinstalliere(char laufwerk, const std::string& medium, const Rueckfragen& fragen) {
     const char lw = waehle_installation(laufwerk, fragen);
@@ -196,7 +185,7 @@ int deinstalliere(char laufwerk, const std::string& medium, const Rueckfragen& f
     const Inventar inventar = lies_inventar();
     std::vector<std::string> dateien = inventar.dateien;
     if (inventar.code != 0) {
-        show_message(std::string("Die Liste der installierten Dateien ") + kInventar +
+        show_message(std::string("Die Liste der installierten Dateien ") + inventar_datei +
                      " konnte nicht gelesen werden (Fehler " + zahl_text(inventar.code, 0) +
                      "); es wurde nichts entfernt.");
         return 1;
@@ -212,7 +201,7 @@ int deinstalliere(char laufwerk, const std::string& medium, const Rueckfragen& f
         const auto vom_medium = dateien_vom_medium(medium);
         if (!vom_medium) {
             show_message("Auf " + laufwerk_text(lw) +
-                         " fehlt die Liste der installierten Dateien (" + kInventar +
+                         " fehlt die Liste der installierten Dateien (" + inventar_datei +
                          "), die \xE4ltere Installationen nicht anlegen. Starten Sie die "
                          "Deinstallation vom Installationsmedium aus, dessen Paket die Dateien "
                          "nennt; es wurde nichts entfernt.");
@@ -241,7 +230,7 @@ int deinstalliere(char laufwerk, const std::string& medium, const Rueckfragen& f
              code});
     if (geblieben.empty()) {
         // The list goes last: a removal that stopped on the way is taken up by the next.
-        merke(geblieben, kInventar, loesche(kInventar));
+        merke(geblieben, inventar_datei, loesche(inventar_datei));
         merke(geblieben, kInstallationsordner, platform::flush_directory(kInstallationsordner));
         entferne_wenn_leer(kInstallationsordner, geblieben);
     }

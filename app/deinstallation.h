@@ -18,10 +18,6 @@ struct Rueckfragen {
     void (*waehle_laufwerk)() = nullptr;
 };
 
-// A path from the root of a drive that is the user's or the run's own: in the data folder or
-// the backup folder, the backup counter, the list files and ddd of the installation folder.
-bool gehoert_dem_benutzer(const std::string& pfad);
-
 // Removes FELMOR from the drive of its installation (laufwerk, else the one the search finds;
 // with several, the chooser, where there is one), after the question where there is one.
 // Without a list of the installation's files (an installation by an older setup), the list

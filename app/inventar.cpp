@@ -44,7 +44,7 @@ std::vector<std::string> dateien_des_pakets(const PaketIndex& index) {
 Inventar lies_inventar() {
     Inventar inv;
     platform::File datei;
-    datei.assign(kInventar);
+    datei.assign(inventar_datei);
     datei.reset(1, 0);
     const int offen = platform::io_result();
     if (offen == platform::kFileNotFound || offen == platform::kPathNotFound) return inv;
@@ -83,7 +83,7 @@ Inventar lies_inventar() {
 }
 
 int ergaenze_inventar(const std::vector<std::string>& dateien) {
-    raeume_vorlaeufig_weg(kInventar);
+    raeume_vorlaeufig_weg(inventar_datei);
     Inventar inv = lies_inventar();
     if (inv.code != 0) return inv.code;
     std::set<std::string> gesehen;
@@ -95,7 +95,7 @@ int ergaenze_inventar(const std::vector<std::string>& dateien) {
     std::string text = std::string(kKopfzeile) + "\r\n";
     for (const std::string& d : inv.dateien) text += d + "\r\n";
     platform::File datei;
-    datei.assign(vorlaeufiger_name(kInventar));
+    datei.assign(vorlaeufiger_name(inventar_datei));
     datei.rewrite(1);
     int code = platform::io_result();
     if (code == 0) {
@@ -109,10 +109,10 @@ int ergaenze_inventar(const std::vector<std::string>& dateien) {
     if (datei.is_open()) datei.close();
     if (const int zu = platform::io_result(); code == 0) code = zu;
     if (code != 0) {
-        raeume_vorlaeufig_weg(kInventar);
+        raeume_vorlaeufig_weg(inventar_datei);
         return code;
     }
-    return veroeffentliche(kInventar);
+    return veroeffentliche(inventar_datei);
 }
 
 platform::MenuEntry felmor_menueintrag(char laufwerk) {

@@ -14,12 +14,11 @@
 #include <vector>
 
 #include "platform/menu.h"
+#include "runtime/namen.h"
 
 namespace felmor {
 
 class PaketIndex;
-
-inline constexpr const char* kInventar = "\\ZARUZORI\\INSTALL.LOG";
 
 // The files an extraction of the package writes: its entries (with a backslash in front, as
 // they lie on the drive) and the companion documents.
@@ -31,8 +30,9 @@ struct Inventar {
     std::vector<std::string> dateien;  // in the order of the list, each once
 };
 
-// The list of the current drive. Lines that are no path a package could have written
-// (a drive, "..", a name Windows refuses) are left out.
+// The list of the current drive. Lines that are no path a package could write (the rule of
+// pruef_eintragsname: a drive, "..", a name Windows refuses, the user's books, backups and
+// the program's state) are left out.
 Inventar lies_inventar();
 
 // Adds the files to the list of the current drive, after those it holds (each name once,

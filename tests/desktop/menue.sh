@@ -27,6 +27,16 @@ falsch() {
     echo "menue: $*" >&2
     fehler=1
 }
+# What the runs printed, for a failure to be understood from the test's output alone.
+# shellcheck disable=SC2317  # run by the trap
+zeige_ausgaben() {
+    local status=$?
+    [ "$status" = 0 ] && [ "$fehler" = 0 ] && return
+    for f in "$aus"/*.out "$aus"/felmor.err; do
+        [ -s "$f" ] && { echo "--- $(basename "$f"):"; cat "$f"; }
+    done >&2
+}
+trap zeige_ausgaben EXIT
 
 # run NAME ARGS...: the setup, its output in NAME.out, its exit code in $code.
 lauf() {
@@ -84,7 +94,7 @@ for zeile in "Firma: Demo-Firma Müller & Söhne" "Datenversion: 3.7" "Datei STA
 done
 [ -d "$c/windows/system32" ] || falsch "Wine did not take the prefix over"
 [ -f "$c/ZARUZORI/BUCH/STAMM.DAT" ] || falsch "Wine's set-up of the prefix lost the data"
-fenster=$(xdotool search --sync --name "$titel" | head -n 1)
+fenster=$(xdotool search --sync --onlyvisible --name "$titel" | head -n 1)
 [ -n "$fenster" ] || falsch "no window \"$titel\""
 command -v import > /dev/null && import -window root "$aus/felmor.png"
 
@@ -99,17 +109,19 @@ lauf entfernen_waehrend_felmor --uninstall --unattended
 [ "$(alles)" = "$vorher" ] || falsch "a run beside FELMOR changed the installation"
 [ -f "$eintrag" ] || falsch "a run beside FELMOR removed the menu entry"
 
-# Closed as a person closes it: Esc on its window.
-xdotool windowactivate --sync "$fenster" key Escape
+# Closed as a person closes it: Esc on its window, once it has the focus (again, should a busy
+# machine have let the key go elsewhere).
 felmor_laeuft() { pgrep -u "$(id -u)" -f 'FELMOR\.EXE' > /dev/null; }
-warte_auf_ende() {
-    for _ in $(seq 1200); do
-        felmor_laeuft || return 0
+beendet=1
+for _ in 1 2 3; do
+    xdotool windowactivate --sync "$fenster" key Escape 2> /dev/null || true
+    for _ in $(seq 200); do
+        felmor_laeuft || { beendet=0; break; }
         sleep 0.1
     done
-    return 1
-}
-warte_auf_ende || falsch "FELMOR did not end when closed"
+    [ "$beendet" = 0 ] && break
+done
+[ "$beendet" = 0 ] || falsch "FELMOR did not end when closed"
 
 # The removal: the program and its entry go, the user's own stays byte for byte.
 daten_vorher=$(eigenes)

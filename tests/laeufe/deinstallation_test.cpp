@@ -78,7 +78,7 @@ protected:
 
 // Each installation adds the files of its package behind those listed, each name once
 // whatever its case; a package that adds nothing leaves the list as it is. What no package
-// could have written (a drive, a climb, a device) is not read from the list.
+// could have written (a drive, a climb, a device, the books, the counter) is not read from it.
 TEST_F(Deinstallation, TheListKeepsWhatEveryInstallationWrote) {
     make_dirs(c("ZARUZORI"));
     EXPECT_FALSE(f::lies_inventar().da);
@@ -95,23 +95,12 @@ TEST_F(Deinstallation, TheListKeepsWhatEveryInstallationWrote) {
 
     write_file(c("ZARUZORI\\INSTALL.LOG"),
                "; Kopf\r\n\\ZARUZORI\\A.EXE\nC:\\WINDOWS\\WIN.INI\r\n\\ZARUZORI\\..\\X\r\n"
-               "\r\n\\ZARUZORI\\CON.TXT\r\nZARUZORI\\B.EXE");
+               "\r\n\\ZARUZORI\\CON.TXT\r\n\\ZARUZORI\\BUCH\\STAMM.DAT\r\n\\zaruzori\\SS.DAT\r\n"
+               "ZARUZORI\\B.EXE");
     const f::Inventar inv = f::lies_inventar();
     EXPECT_EQ(inv.code, 0);
     EXPECT_TRUE(inv.da);
     EXPECT_EQ(inv.dateien, (std::vector<std::string>{"\\ZARUZORI\\A.EXE", "\\ZARUZORI\\B.EXE"}));
-}
-
-TEST(Benutzerdateien, TheUsersFilesAreTheUsers) {
-    for (const char* p : {"\\ZARUZORI\\BUCH", "\\ZARUZORI\\BUCH\\STAMM.DAT", "\\zaruzori\\buch\\x",
-                          "ZARUZORI\\BUCH\\RECH.DAT", "\\WSICH-FELMORD",
-                          "\\wsich-felmord\\MOR00000.W01", "\\ZARUZORI\\ss.dat", "\\ZARUZORI\\ddd",
-                          "\\ZARUZORI\\bbb1", "\\ZARUZORI\\BBB100", "\\ZARUZORI\\INSTALL.LOG"})
-        EXPECT_TRUE(f::gehoert_dem_benutzer(p)) << p;
-    for (const char* p : {"\\ZARUZORI\\FELMOR.EXE", "\\ZARUZORI\\BUCHUNG.TXT", "\\ZARUZORI\\bbb",
-                          "\\ZARUZORI\\bbb1x", "\\ZARUZORI\\TDB\\text.txt", "\\WSICH-FELMORD2\\X",
-                          "\\ZARUZORI\\EXPORT\\ss.dat"})
-        EXPECT_FALSE(f::gehoert_dem_benutzer(p)) << p;
 }
 
 // The program files go, and the folders of the program left empty; the data, the backup, the
