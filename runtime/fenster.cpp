@@ -27,6 +27,7 @@
 #include "runtime/normalzustand.h"
 #include "runtime/textdb.h"
 #include "runtime/ton.h"
+#include "runtime/zugang.h"
 #include "runtime/zustand.h"
 
 // The pictures of the windows (forms/bilder.qrc) sit in the static GUI library; the linker
@@ -204,6 +205,7 @@ Antworter hol_antworter() { return antworter(); }
 void gui_einrichten() {
     bilder_einbinden();
     setze_knopfstil();
+    richte_zugang_ein();
     // Qt's own dialogs and context menus speak German too.
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     static QTranslator qt_texte;

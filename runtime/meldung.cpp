@@ -52,6 +52,7 @@ void zeig_fehler(std::uint16_t nummer, std::uint16_t hilfe) {
     f.button_Hilfe->setText(qs(knopf_beschriftung(9608)));
     f.Label1->setText(qs(text));
     setze_schrift(f.Label1, Qt::red, true);
+    f.Image1->setAccessibleName(QStringLiteral("Fehler"));
     ton(false);
     f.setWindowTitle(qs(titel_mit_nummer(9602, nummer)));
     zeige_modal(&f);

@@ -116,16 +116,26 @@ public:
         return eltern.isValid() ? 0 : spalten_;
     }
     QVariant data(const QModelIndex& index, int rolle) const override {
-        if (rolle != Qt::DisplayRole || !index.isValid()) return {};
-        return zelle(index.row() + 1, index.column());
+        if (!index.isValid()) return {};
+        return rolle_von(index.row() + 1, index.column(), rolle);
     }
     QVariant headerData(int abschnitt, Qt::Orientation richtung, int rolle) const override {
-        if (rolle != Qt::DisplayRole || richtung != Qt::Horizontal) return {};
-        return zelle(0, abschnitt);
+        if (richtung != Qt::Horizontal) return {};
+        return rolle_von(0, abschnitt, rolle);
     }
 
     const QString& zelle(int zeile, int spalte) const {
         return zellen_[static_cast<std::size_t>(zeile) * spalten_ + spalte];
+    }
+    // What a cell shows: in column 0 the text after the line number, which is never drawn.
+    QString sichtbar(int zeile, int spalte) const {
+        return spalte == 0 ? zelle(zeile, spalte).mid(5) : zelle(zeile, spalte);
+    }
+    // The header row as a screen reader names the grid: its cells as they are shown.
+    QString kopf() const {
+        QStringList teile;
+        for (int j = 0; j < spalten_; ++j) teile.append(sichtbar(0, j));
+        return teile.join(QLatin1Char(' ')).simplified();
     }
     void setze_zeile(int zeile, const std::vector<std::string>& texte) {
         for (int j = 0; j < spalten_ && j < static_cast<int>(texte.size()); ++j)
@@ -133,6 +143,15 @@ public:
     }
 
 private:
+    // A screen reader reads a cell as it is shown, without the blanks that fill it.
+    QVariant rolle_von(int zeile, int spalte, int rolle) const {
+        if (rolle == Qt::DisplayRole) return zelle(zeile, spalte);
+        if (rolle != Qt::AccessibleTextRole) return {};
+        QString text = sichtbar(zeile, spalte);
+        while (!text.isEmpty() && text.back().isSpace()) text.chop(1);
+        return text;
+    }
+
     int zeilen_, spalten_;
     std::vector<QString> zellen_;
 };
@@ -246,6 +265,7 @@ Tbtabfrm::Tbtabfrm() : ui_(std::make_unique<Ui::Tbtabfrm>()) {
     for (std::size_t i = 0; i < gitter.zeilen.size(); ++i)
         modell_->setze_zeile(static_cast<int>(i), gitter.zeilen[i]);
     if (gitter.ort != 0) ioerr_pruef(gitter.ort);
+    tab->setAccessibleName(modell_->kopf());
 
     if (zeilen > 0) {
         const int z = masse_.auswahl - 1;
@@ -396,8 +416,7 @@ void Tbtabfrm::tabDrawCell(QPainter* p, const QRect& rect, int zeile, int spalte
         }
     }
 
-    QString text = modell_->zelle(zeile, spalte);
-    if (spalte == 0) text = text.mid(5);
+    const QString text = modell_->sichtbar(zeile, spalte);
     p->setClipRect(zelle);
     p->fillRect(zelle, grund);
     p->setFont(schrift);
