@@ -99,6 +99,16 @@ QWidget* oberstes_fenster() {
     return nullptr;
 }
 
+// A window manager makes a window active when it is shown, and the window below active again
+// when the one over it closes. An X server without one (a kiosk, Xvfb alone) does neither:
+// keys would reach a window that never had its activation, and its focus, which selects the
+// text of an edit field. There the program asks for it itself. (Wayland compositors activate
+// the windows they show; Qt's offscreen platform activates every window.)
+void aktiviere_im_fenstersystem(QWidget* fenster) {
+    if (fenster != nullptr && QGuiApplication::platformName() == QLatin1String("xcb"))
+        fenster->activateWindow();
+}
+
 }  // namespace
 
 QString qs(const std::string& cp1252) {
@@ -123,6 +133,7 @@ void Fenster::showEvent(QShowEvent* e) {
     setze_leeren_titel(this);
     if (gezeigt_) return;
     gezeigt_ = true;
+    aktiviere_im_fenstersystem(this);
     passe_in_arbeitsflaeche(this);
     halte_normalzustand(this);
     QMetaObject::invokeMethod(this, [this] { erste_aktivierung(); }, Qt::QueuedConnection);
@@ -182,6 +193,7 @@ int zeige_modal(QDialog* fenster) {
     if (!stapel().empty()) {
         if (auto* darunter = qobject_cast<Fenster*>(stapel().back())) darunter->aktiviere();
     }
+    aktiviere_im_fenstersystem(oberstes_fenster());
     return ergebnis;
 }
 
