@@ -1,11 +1,13 @@
 #include "runtime/fenster.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFont>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
@@ -153,6 +155,7 @@ void Fenster::keyPressEvent(QKeyEvent* e) {
         if (knopf != nullptr && knopf->isEnabled()) knopf->click();
         return;
     }
+    if (drueckt_kuerzel(e)) return;
     if (ohne_umschalter && e->key() == Qt::Key_Escape) {
         e->accept();
         for (QPushButton* b : abbrechknoepfe()) {
@@ -163,6 +166,23 @@ void Fenster::keyPressEvent(QKeyEvent* e) {
         return;
     }
     QDialog::keyPressEvent(e);
+}
+
+bool Fenster::drueckt_kuerzel(QKeyEvent* e) {
+    if (qobject_cast<QAbstractButton*>(focusWidget()) == nullptr) return false;
+    if ((e->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) != Qt::NoModifier)
+        return false;
+    if (e->text().isEmpty() || !e->text().at(0).isLetterOrNumber()) return false;
+    // The accelerator as Qt reads it from the caption, Alt with the letter after the "&".
+    const QKeySequence mit_alt(QKeyCombination(Qt::AltModifier, Qt::Key(e->key())));
+    for (QAbstractButton* b : findChildren<QAbstractButton*>()) {
+        if (b->window() != this || !b->isVisible() || !b->isEnabled()) continue;
+        if (QKeySequence::mnemonic(b->text()) != mit_alt) continue;
+        e->accept();
+        b->click();
+        return true;
+    }
+    return false;
 }
 
 void Fenster::closeEvent(QCloseEvent* e) {

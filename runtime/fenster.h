@@ -22,7 +22,9 @@ std::string cp(const QString& text);
 // closes (zeige_modal calls it).
 //
 // Keys as the original's controls take them: Enter presses the button that has the focus,
-// else the default button; Esc presses the first enabled cancel button, else nothing.
+// else the default button; Esc presses the first enabled cancel button, else nothing; while a
+// button has the focus, the plain letter of a button's accelerator presses that button, as
+// Alt with the letter does anywhere (in an edit field the letter is typed).
 // The windows close themselves through done(); a close event is the title bar's close box
 // or Alt+F4, and does what schliessfeld says. (So neither Esc nor the close box reaches
 // QDialog::reject, which closes any window.)
@@ -45,6 +47,7 @@ protected:
     virtual void schliessfeld() {}
 
 private:
+    bool drueckt_kuerzel(QKeyEvent* e);
     void erste_aktivierung();
     bool nur_erste_;
     bool aktiviert_ = false;

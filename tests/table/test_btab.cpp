@@ -681,6 +681,10 @@ TEST_F(Tabelle, KeysByFocusedControl) {
         {"Tab from Hilfe comes back to the grid", "button_hilfe", {tab}, {}, true, 5, 27, "tab"},
         {"Enter on Hilfe opens the help", "button_hilfe", {enter}, {"button_hilfe"}, true, 5, 27,
          "button_hilfe", {"felmor::Thilfefrm"}},
+        {"on Beenden the plain letter of Hilfe presses it", "button_ende", {Qt::Key_H}, {"button_hilfe"}, true, 5, 27,
+         "button_ende", {"felmor::Thilfefrm"}},
+        {"on Hilfe the plain letter of Beenden (Schließen) presses it", "button_hilfe", {Qt::Key_S}, {"button_ende"}, false, 5, 27},
+        {"in the grid the letter of Beenden does nothing", "tab", {Qt::Key_S}, {}, true, 5, 27, "tab"},
         {"the close box leaves without a pick", "", {}, {}, false, 5, 27},
     };
     // clang-format on
