@@ -9,13 +9,14 @@ DEMO_PKGS := cmake ninja-build g++ pkg-config qt6-base-dev qt6-translations-l10n
         libxcb1-dev libjpeg62-turbo-dev libasound2-dev fonts-liberation fonts-dejavu-core \
         gcc-mingw-w64-x86-64-posix
 # And what the tests, the benchmarks and the checks of `make test` need besides: display
-# servers for the X11 and the Wayland run (xvfb, weston), the accessibility bus and a D-Bus
-# session with the screen reader's library and keys typed through the X server (the
-# accessibility test), the Windows build under Wine, the fuzzers, the package checks, the
-# pristine Debian of `make test-frisch`.
+# servers for the X11 and the Wayland run (xvfb, weston), the desktop session of the tests
+# that run as an ordinary user (openbox, the session bus, xprop), the accessibility bus with
+# the screen reader's library and keys typed through the X server (the accessibility test),
+# the Windows build under Wine, the fuzzers, the package checks, the pristine Debian of
+# `make test-frisch`.
 PKGS := $(DEMO_PKGS) mmdebstrap \
-        libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth weston \
-        at-spi2-core python3-pyatspi dbus-daemon xdotool \
+        libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth weston openbox dbus x11-utils \
+        at-spi2-core python3-pyatspi xdotool \
         clang libclang-rt-14-dev clang-tidy dpkg-dev lintian devscripts poppler-utils \
         g++-mingw-w64-x86-64-posix googletest wine wine64
 

@@ -28,7 +28,7 @@ namespace felmor {
 
 namespace {
 
-// The working buffers of the original run were 64512 bytes; a block must fit one.
+// A limit of the backup format: a block must fit a working buffer of 64512 bytes.
 constexpr std::uint32_t kArbeitspuffer = 64512;
 static_assert(blockgroesse <= kArbeitspuffer, "a block must fit the working buffer");
 

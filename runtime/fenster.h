@@ -21,7 +21,7 @@ std::string cp(const QString& text);
 // activation only; the others run it again whenever a modal window opened over them
 // closes (zeige_modal calls it).
 //
-// Keys as the original's controls take them: Enter presses the button that has the focus,
+// How the windows take their keys: Enter presses the button that has the focus,
 // else the default button; Esc presses the first enabled cancel button, else nothing; while a
 // button has the focus, the plain letter of a button's accelerator presses that button, as
 // Alt with the letter does anywhere (in an edit field the letter is typed).

@@ -238,7 +238,7 @@ Tbtabfrm::Tbtabfrm() : ui_(std::make_unique<Ui::Tbtabfrm>()) {
     tab->setSelectionBehavior(tab_waehlen ? QAbstractItemView::SelectRows
                                           : QAbstractItemView::SelectItems);
     tab->setSelectionMode(QAbstractItemView::SingleSelection);
-    // Tab and Shift+Tab go on to the next control, as in a string grid of the original.
+    // Tab and Shift+Tab go on to the next control; the arrow keys move within the table.
     tab->setTabKeyNavigation(false);
     tab->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     tab->setLineWidth(kRand);
