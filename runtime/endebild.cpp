@@ -96,7 +96,8 @@ void Tendebildfrm::FormCreate() {
     static std::optional<bool> als_fenster;
     if (!als_fenster) als_fenster = endebild_als_fenster(arbeitsbreite());
     if (*als_fenster) {
-        setFixedSize(kFensterBreite, kFensterHoehe);
+        setze_aussengroesse(this, {kFensterBreite, kFensterHoehe});
+        zentriere_auf_schirm(this);
     } else {
         // The work area's size before the window manager maximises it, so that the screen
         // fits also where none does.

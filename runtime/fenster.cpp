@@ -12,7 +12,6 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QScreen>
 #include <QShowEvent>
 #include <QTimer>
 #include <QTranslator>
@@ -137,6 +136,7 @@ void Fenster::showEvent(QShowEvent* e) {
     gezeigt_ = true;
     aktiviere_im_fenstersystem(this);
     passe_in_arbeitsflaeche(this);
+    platziere(this);
     halte_normalzustand(this);
     QMetaObject::invokeMethod(this, [this] { erste_aktivierung(); }, Qt::QueuedConnection);
 }
@@ -200,8 +200,9 @@ int zeige_modal(QDialog* fenster) {
     if (eigenes == nullptr) {
         QTimer::singleShot(0, fenster, [fenster] {
             // Qt's own windows (message boxes, the folder dialog) take their size as they
-            // are shown.
+            // are shown, and are centred on the screen then.
             passe_in_arbeitsflaeche(fenster);
+            zentriere_auf_schirm(fenster);
             halte_normalzustand(fenster);
             antworte(fenster);
         });
@@ -276,11 +277,6 @@ void setze_pixelschriften(QWidget* fenster) {
         schrift.setPixelSize(px.toInt());
         w->setFont(schrift);
     }
-}
-
-void zentriere_auf_schirm(QWidget* fenster) {
-    if (QScreen* schirm = fenster->screen())
-        fenster->move(schirm->availableGeometry().center() - fenster->rect().center());
 }
 
 }  // namespace felmor

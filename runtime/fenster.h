@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "runtime/platz.h"
+
 class QPushButton;
 
 namespace felmor {
@@ -72,9 +74,5 @@ void gui_einrichten();
 // dynamic property "pixelSize" of a window or control. Applies them, the window first so
 // that controls without a size of their own inherit its size.
 void setze_pixelschriften(QWidget* fenster);
-
-// Centres a window of fixed size on the screen's work area (and keeps it there when it is
-// shown, whatever its owner).
-void zentriere_auf_schirm(QWidget* fenster);
 
 }  // namespace felmor

@@ -187,7 +187,8 @@ Tbtabfrm::Tbtabfrm() : ui_(std::make_unique<Ui::Tbtabfrm>()) {
     const int spalten = std::clamp<int>(kopf.spalten, 1, kMaxStopps);
     QScreen* schirm = screen();
     const QRect arbeit = schirm != nullptr ? schirm->availableGeometry() : QRect(0, 0, 800, 600);
-    masse_ = berechne_masse(arbeit.width(), arbeit.height(), kopf);
+    const QSize rahmen = rahmen_von(this);
+    masse_ = berechne_masse(arbeit.width(), arbeit.height(), kopf, {rahmen.width(), rahmen.height()});
     max_zeilen = static_cast<std::uint16_t>(masse_.max_zeilen);
 
     button_ende->setText(qs(knopf_beschriftung(9604)));
@@ -211,15 +212,16 @@ Tbtabfrm::Tbtabfrm() : ui_(std::make_unique<Ui::Tbtabfrm>()) {
     }
     button_mail->setVisible(hook_gesetzt(tab_mail_proc));
 
-    // The grid: a fixed header row over one row a line. Rows are 21 pixels, as the window's
-    // sizes count them (with grid lines one of them is the line); columns take a pixel more
-    // when grid lines are drawn.
+    // The grid: a fixed header row over one row a line. Rows are 20 pixels and columns their
+    // width; each takes a pixel more for its line when grid lines are drawn. (The window's
+    // sizes count 21 pixels a row either way.)
     const int linie = tab_gitter ? 1 : 0;
+    const int zeilenhoehe = kZeilenHoehe + linie;
     QFont schrift = tab->font();
     schrift.setFixedPitch(true);
     schrift.setStyleHint(QFont::TypeWriter);
     tab->setFont(schrift);
-    auto* kopfzeile = new Kopfzeile(this, kZeilenRaster);
+    auto* kopfzeile = new Kopfzeile(this, zeilenhoehe);
     kopfzeile->setFont(schrift);
     tab->setHorizontalHeader(kopfzeile);
     modell_ = new TabellenModell(zeilen, spalten, this);
@@ -229,9 +231,9 @@ Tbtabfrm::Tbtabfrm() : ui_(std::make_unique<Ui::Tbtabfrm>()) {
     kopfzeile->setHighlightSections(false);
     kopfzeile->setMinimumSectionSize(1);
     kopfzeile->setSectionResizeMode(QHeaderView::Fixed);
-    kopfzeile->setFixedHeight(kZeilenRaster);
+    kopfzeile->setFixedHeight(zeilenhoehe);
     tab->verticalHeader()->setMinimumSectionSize(1);
-    tab->verticalHeader()->setDefaultSectionSize(kZeilenRaster);
+    tab->verticalHeader()->setDefaultSectionSize(zeilenhoehe);
     tab->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     tab->verticalHeader()->hide();
     tab->setShowGrid(tab_gitter);
@@ -290,7 +292,7 @@ Tbtabfrm::Tbtabfrm() : ui_(std::make_unique<Ui::Tbtabfrm>()) {
         o->installEventFilter(this);
     setResult(0);
 
-    setFixedSize(masse_.fenster_breite - kRahmenBreite, masse_.fenster_hoehe - kRahmenHoehe);
+    setze_aussengroesse(this, {masse_.fenster_breite, masse_.fenster_hoehe});
     setProperty(kGroesseVonDerArbeitsflaeche, true);
     zentriere_auf_schirm(this);
     tab->setFocus();
