@@ -2,6 +2,7 @@
 
 #include <QButtonGroup>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -15,7 +16,6 @@ namespace felmor {
 namespace {
 constexpr int kZeilenhoehe = 20;
 constexpr int kRahmen = 32;
-constexpr int kErsteZeile = 18;
 constexpr int kAbstand = 8;
 
 // The arrow keys select the item they move to and run its click, as in a Windows radio
@@ -59,13 +59,20 @@ private:
 std::vector<QRadioButton*> fuelle_auswahlgruppe(QGroupBox* gruppe, QButtonGroup* knoepfe,
                                                 const std::vector<QString>& texte,
                                                 QPushButton* knopf, QWidget* fenster) {
-    const int hoehe = static_cast<int>(texte.size()) * kZeilenhoehe + kRahmen;
+    const int n = static_cast<int>(texte.size());
+    const int hoehe = n * kZeilenhoehe + kRahmen;
     gruppe->resize(gruppe->width(), hoehe);
+    // The items share the group's height below its caption, as a Windows radio group
+    // spreads them: what the caption and the frame leave, in equal parts, the rest of the
+    // division shared above and below.
+    const int schrift = QFontMetrics(gruppe->font()).height();
+    const int platz = hoehe - schrift - 5;
+    const int punkt_hoehe = n > 0 ? platz / n : 0;
+    const int oben = schrift + 1 + (n > 0 ? platz % n : 0) / 2;
     std::vector<QRadioButton*> punkte;
-    for (std::size_t i = 0; i < texte.size(); ++i) {
-        auto* punkt = new QRadioButton(texte[i], gruppe);
-        punkt->setGeometry(kAbstand, kErsteZeile + static_cast<int>(i) * kZeilenhoehe,
-                           gruppe->width() - 2 * kAbstand, kZeilenhoehe);
+    for (int i = 0; i < n; ++i) {
+        auto* punkt = new QRadioButton(texte[static_cast<std::size_t>(i)], gruppe);
+        punkt->setGeometry(kAbstand, oben + i * punkt_hoehe, gruppe->width() - 10, punkt_hoehe);
         punkt->show();
         knoepfe->addButton(punkt, static_cast<int>(i));
         punkte.push_back(punkt);
