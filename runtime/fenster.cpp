@@ -80,6 +80,18 @@ void setze_leeren_titel(QWidget* fenster) {
     platform::set_window_caption(verbindung, fenster->winId(), "");
 }
 
+// A window without border icons asks the window manager for none at all.
+void ohne_rahmenknoepfe(QWidget* fenster) {
+    const Qt::WindowFlags f = fenster->windowFlags();
+    if (!(f & Qt::CustomizeWindowHint) ||
+        (f & (Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint)))
+        return;
+#if QT_CONFIG(xcb)
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (x11 != nullptr) platform::set_window_without_buttons(x11->connection(), fenster->winId());
+#endif
+}
+
 // A window opened over another belongs to it, as every window of the program belongs to its
 // main window: the window system keeps it above that window, and where the program cannot
 // place windows itself (Wayland), the compositor may centre it over it.
@@ -132,6 +144,7 @@ void Fenster::aktiviere() {
 void Fenster::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     setze_leeren_titel(this);
+    ohne_rahmenknoepfe(this);
     if (gezeigt_) return;
     gezeigt_ = true;
     aktiviere_im_fenstersystem(this);

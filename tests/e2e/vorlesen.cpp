@@ -6,9 +6,10 @@
 //   vorlesen fenster                    the windows an installation does not open
 //
 // Each window, once shown and activated, is announced on standard output as a line
-// "FENSTER <class>" and waits, its own timers with it, for a line on standard input; then it
-// is answered as the run would answer it (the windows an installation does not open: closed).
-// Standard input at its end ends the program (exit code 2).
+// "FENSTER <class> <X11 window> ohne|mit" (without or with border icons) and waits, its own timers
+// with it, for a line on standard input; then it is answered as the run would answer it (the
+// windows an installation does not open: closed). Standard input at its end ends the program (exit
+// code 2).
 #include <QDialog>
 #include <QFile>
 #include <QSocketNotifier>
@@ -42,7 +43,13 @@ public:
             }
             fenster_ = d;
             danach_ = danach;
-            std::printf("FENSTER %s\n", d->metaObject()->className());
+            // A window without border icons: no system menu, no box of the title bar.
+            const Qt::WindowFlags f = d->windowFlags();
+            const bool ohne = (f & Qt::CustomizeWindowHint) &&
+                              !(f & (Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                                     Qt::WindowCloseButtonHint));
+            std::printf("FENSTER %s %llu %s\n", d->metaObject()->className(),
+                        static_cast<unsigned long long>(d->winId()), ohne ? "ohne" : "mit");
             std::fflush(stdout);
         };
     }

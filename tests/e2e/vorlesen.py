@@ -14,7 +14,8 @@ the driver holds open it reads the window's tree and checks it:
   the label that labels it;
 - a table is named, and its current line reads as it is shown;
 - what each window must say besides (the portrait by its credit line, the message icons by
-  their kind, the "Danke!" of the closing screen, the text of the conversion window).
+  their kind, the "Danke!" of the closing screen, the text of the conversion window);
+- a window without border icons asks the window manager for a title bar without buttons.
 
 In the main window it also types a drive letter, which must replace the proposal: the field
 selects its text with the focus that comes with the activation, also without a window
@@ -22,15 +23,13 @@ manager. It prints what the tree says of each window, then every fault; exit cod
 there is none, 1 otherwise. Every wait is bounded.
 """
 
-import os
-import select
 import subprocess
 import sys
-import time
 
 import pyatspi
 
-FRIST_FENSTER = 60.0  # seconds for the driver to show its next window
+from treiber import haupt, warte
+
 FRIST_BAUM = 10.0  # seconds for the window to become active and show its tree
 
 PROMPT = ('Bitte geben Sie das Festplattenlaufwerk an, auf dem FELMOR installiert werden soll; '
@@ -75,53 +74,6 @@ def beschriftet_von(o):
         if r.getRelationType() == pyatspi.RELATION_LABELLED_BY:
             return [r.getTarget(i) for i in range(r.getNTargets())]
     return []
-
-
-def warte(bedingung, frist):
-    ende = time.monotonic() + frist
-    while True:
-        wert = bedingung()
-        if wert or time.monotonic() > ende:
-            return wert
-        time.sleep(0.05)
-
-
-class Treiber:
-    """The driver as a child process, its lines read with a time limit."""
-
-    def __init__(self, befehl, ordner):
-        umgebung = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON='1')
-        self.prozess = subprocess.Popen(befehl, cwd=ordner, env=umgebung, stdin=subprocess.PIPE,
-                                        stdout=subprocess.PIPE)
-        self.rest = b''
-
-    def zeile(self, frist):
-        ende = time.monotonic() + frist
-        while b'\n' not in self.rest:
-            bleibt = ende - time.monotonic()
-            if bleibt <= 0:
-                return None
-            bereit, _, _ = select.select([self.prozess.stdout], [], [], bleibt)
-            if not bereit:
-                return None
-            stueck = os.read(self.prozess.stdout.fileno(), 4096)
-            if not stueck:
-                return None
-            self.rest += stueck
-        zeile, self.rest = self.rest.split(b'\n', 1)
-        return zeile.decode('utf-8', 'replace')
-
-    def weiter(self):
-        self.prozess.stdin.write(b'weiter\n')
-        self.prozess.stdin.flush()
-
-    def ende(self, frist):
-        try:
-            return self.prozess.wait(frist)
-        except subprocess.TimeoutExpired:
-            self.prozess.kill()
-            self.prozess.wait()
-            return None
 
 
 def anwendung(pid):
@@ -279,59 +231,43 @@ def tippe_laufwerk(name, feld):
         melde(name, f'typing "d" into the proposal "C" gives "{text_von(feld)}"')
 
 
-def lauf(befehl, ordner):
-    treiber = Treiber(befehl, ordner)
-    gesehen = 0
-    try:
-        while True:
-            zeile = treiber.zeile(FRIST_FENSTER)
-            if zeile is None:
-                break
-            if not zeile.startswith('FENSTER '):
-                continue
-            klasse = zeile.split(' ', 1)[1]
-            gesehen += 1
-            app = anwendung(treiber.prozess.pid)
-            if app is None:
-                melde(klasse, 'the program is not on the accessibility bus')
-                break
-            fenster, aktiv = oberstes_fenster(app)
-            if fenster is None:
-                melde(klasse, 'no window in the tree')
-                break
-            name = fenster.name or klasse
-            zeilen = []
-            beschreibe(fenster, 0, zeilen)
-            print(f'--- {klasse}')
-            print('\n'.join(zeilen))
-            if not aktiv:
-                melde(name, 'the window is not active')
-            if not fenster.name:
-                melde(klasse, 'the window has no name')
-            for k in kinder(fenster):
-                pruefe_baum(name, k)
-            pruefe_besonderes(klasse, name, fenster)
-            treiber.weiter()
-    finally:
-        code = treiber.ende(30)
-    if gesehen == 0:
-        fehler.append(f'{" ".join(befehl)}: no window seen')
-    if code not in (0,):
-        fehler.append(f'{" ".join(befehl)}: exit code {code}')
+def pruefe_ohne_knoepfe(name, x11_fenster):
+    """A window without border icons asks the window manager for no button (Motif hints:
+    functions and decorations given, the function to move, the decorations border and title)."""
+    ergebnis = subprocess.run(['xprop', '-id', x11_fenster, '_MOTIF_WM_HINTS'],
+                              capture_output=True, text=True, timeout=10, check=False)
+    wert = ergebnis.stdout.split('=', 1)[-1].strip()
+    if wert != '0x3, 0x4, 0xa, 0x0, 0x0':
+        melde(name, f'asks the window manager for "{wert}", not for a title bar without buttons')
 
 
-def main(argv):
-    if len(argv) != 3:
-        print('usage: vorlesen.py VORLESEN MEDIUM', file=sys.stderr)
-        return 64
-    vorlesen, medium = argv[1], argv[2]
-    lauf([vorlesen, 'installation', '--drive', 'C'], medium)
-    lauf([vorlesen, 'fenster'], medium)
-    for f in fehler:
-        print('FAULT: ' + f)
-    print(f'{len(fehler)} faults')
-    return 1 if fehler else 0
+def pruefe_fenster(treiber, klasse, x11_fenster, ohne_knoepfe):
+    """Reads and checks the tree of the window the driver holds; False when there is none."""
+    app = anwendung(treiber.prozess.pid)
+    if app is None:
+        melde(klasse, 'the program is not on the accessibility bus')
+        return False
+    fenster, aktiv = oberstes_fenster(app)
+    if fenster is None:
+        melde(klasse, 'no window in the tree')
+        return False
+    name = fenster.name or klasse
+    zeilen = []
+    beschreibe(fenster, 0, zeilen)
+    print(f'--- {klasse}')
+    print('\n'.join(zeilen))
+    if not aktiv:
+        melde(name, 'the window is not active')
+    if not fenster.name:
+        melde(klasse, 'the window has no name')
+    for k in kinder(fenster):
+        pruefe_baum(name, k)
+    pruefe_besonderes(klasse, name, fenster)
+    if ohne_knoepfe:
+        pruefe_ohne_knoepfe(name, x11_fenster)
+    return True
 
 
 if __name__ == '__main__':
-    sys.exit(main(sys.argv))
+    sys.exit(haupt(sys.argv, 'vorlesen.py', pruefe_fenster, fehler,
+                   {'QT_LINUX_ACCESSIBILITY_ALWAYS_ON': '1'}))

@@ -1,19 +1,26 @@
 #!/usr/bin/env bash
-# Every window as a screen reader reads it (tests/e2e/vorlesen.py): an Xvfb of its own without
-# a window manager, a D-Bus session of its own with the accessibility bus, a fresh drive C:
-# and the demo medium as D:.
+# Every window under an Xvfb of its own, with a fresh drive C: and the demo medium as D:, its
+# tree read as a screen reader reads it (vorlesen: tests/e2e/vorlesen.py, no window manager, a
+# D-Bus session of its own with the accessibility bus) or its place under a window manager
+# (platz: tests/e2e/platz.py, openbox).
 #
-# Usage: vorlesen.sh VORLESEN DEMO_MEDIUM
+# Usage: vorlesen.sh vorlesen|platz VORLESEN DEMO_MEDIUM
 set -euo pipefail
 
-vorlesen=$(realpath "$1")
-medium=$(realpath "$2")
-pruefer=$(dirname "$(realpath "$0")")/vorlesen.py
-for programm in Xvfb dbus-run-session xdotool /usr/libexec/at-spi-bus-launcher; do
+art=$1
+vorlesen=$(realpath "$2")
+medium=$(realpath "$3")
+pruefer=$(dirname "$(realpath "$0")")/$art.py
+case "$art" in
+    vorlesen) programme=(dbus-run-session xdotool xprop /usr/libexec/at-spi-bus-launcher) ;;
+    platz) programme=(openbox xdotool xprop xwininfo) ;;
+    *) echo "usage: vorlesen.sh vorlesen|platz VORLESEN DEMO_MEDIUM" >&2; exit 64 ;;
+esac
+for programm in Xvfb "${programme[@]}"; do
     command -v "$programm" > /dev/null ||
-        { echo "$programm is missing: make deps installs it (xvfb, dbus-daemon, xdotool, at-spi2-core)" >&2; exit 1; }
+        { echo "$programm is missing: make deps installs it" >&2; exit 1; }
 done
-/usr/bin/python3 -c 'import pyatspi' 2> /dev/null ||
+[ "$art" != vorlesen ] || /usr/bin/python3 -c 'import pyatspi' 2> /dev/null ||
     { echo "pyatspi is missing: make deps installs it (python3-pyatspi)" >&2; exit 1; }
 
 work=$(mktemp -d)
@@ -44,8 +51,25 @@ done
 DISPLAY=:$(head -n 1 "$work/display")
 export DISPLAY
 
-# The session bus starts the accessibility bus when the program asks for it, and ends with
-# the checker.
-timeout -k 10 240 dbus-run-session -- /usr/bin/python3 "$pruefer" "$vorlesen" "$medium" \
-    2> >(grep -v -e 'Failed to set fd limit' -e 'Activating service' -e 'Successfully activated' \
-         -e 'SpiRegistry daemon' >&2)
+case "$art" in
+    vorlesen)
+        # The session bus starts the accessibility bus when the program asks for it, and ends
+        # with the checker.
+        timeout -k 10 240 dbus-run-session -- /usr/bin/python3 "$pruefer" "$vorlesen" "$medium" \
+            2> >(grep -v -e 'Failed to set fd limit' -e 'Activating service' \
+                 -e 'Successfully activated' -e 'SpiRegistry daemon' >&2)
+        ;;
+    platz)
+        openbox --sm-disable > "$work/openbox.log" 2>&1 &
+        fenstermanager=$!
+        for _ in $(seq 100); do
+            xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q 'window id' && break
+            sleep 0.1
+        done
+        code=0
+        timeout -k 10 240 /usr/bin/python3 "$pruefer" "$vorlesen" "$medium" || code=$?
+        kill "$fenstermanager" 2> /dev/null || true
+        wait "$fenstermanager" 2> /dev/null || true
+        exit "$code"
+        ;;
+esac
