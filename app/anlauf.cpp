@@ -23,12 +23,13 @@ namespace {
 struct Waechter {
     const char* mutex;
     const char* meldung;
+    const char* programm;
 };
 
 constexpr std::array<Waechter, 3> kWaechter = {{
-    {"FELMOR.EXE", "FELMOR l\xE4uft bereits!"},
-    {"ZARIZUR.EXE", "ZARIZUR l\xE4uft bereits!"},
-    {"ZERUR.EXE", "ZERUR l\xE4uft bereits!"},
+    {"FELMOR.EXE", "FELMOR l\xE4uft bereits!", "FELMOR"},
+    {"ZARIZUR.EXE", "ZARIZUR l\xE4uft bereits!", "ZARIZUR"},
+    {"ZERUR.EXE", "ZERUR l\xE4uft bereits!", "ZERUR"},
 }};
 
 std::intptr_t g_mutex = 0;
@@ -119,11 +120,25 @@ bool waehle_medium(const std::string& genannt, bool unbeaufsichtigt) {
     return false;
 }
 
-bool sichere_alleinlauf() {
+bool sichere_alleinlauf(bool unbeaufsichtigt) {
     for (const Waechter& w : kWaechter) {
         g_mutex = platform::create_mutex(w.mutex);
-        if (platform::last_error() == platform::kAlreadyExists) {
+        const int fehler = platform::last_error();
+        if (fehler == platform::kAlreadyExists) {
             show_message(w.meldung);
+            return false;
+        }
+        // A name that cannot be created may be held all the same: nothing is installed.
+        if (g_mutex == 0 || fehler != 0) {
+            std::string grund = platform::mutex_failure();
+            if (grund.empty()) grund = "Fehler " + std::to_string(fehler);
+            const std::string text = std::string("Ob ") + w.programm +
+                                     " läuft, lässt sich nicht prüfen: " + grund +
+                                     ". Darum wird nichts installiert.";
+            if (unbeaufsichtigt)
+                std::fprintf(stderr, "felmor-setup: %s\n", text.c_str());
+            else
+                melde(text);
             return false;
         }
     }

@@ -197,7 +197,7 @@ void starte_kopflos(char laufwerk) {
 int installiere_ohne_fenster(const Optionen& optionen) {
     richte_kopflos_ein();
     int code = kEndeAbgebrochen;
-    if (!sichere_alleinlauf())
+    if (!sichere_alleinlauf(true))
         code = kEndeLaeuftBereits;
     else if (waehle_medium(optionen.medium, true))
         starte_kopflos(optionen.laufwerk);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <map>
 
+#include "platform/file.h"
 #include "platform/medium.h"
 #include "runtime/endebild.h"
 #include "runtime/zustand.h"
@@ -83,21 +84,33 @@ std::string optionen_text(bool mit_fenstern) {
              : "\n";
     t += "  --unattended     installiert ohne jemanden am Rechner: Jedes Fenster wird\n"
          "                   mit seiner Vorgabe beantwortet und als eine Zeile\n"
-         "                   ausgegeben; es braucht keine Anzeige\n"
+         "                   ausgegeben, zuletzt der Ordner, in dem \\ZARUZORI nun\n"
+         "                   liegt; es braucht keine Anzeige\n"
          "  --drive X        installiert auf Laufwerk X statt auf dem vorgeschlagenen\n"
          "  --help           zeigt diesen Text\n"
          "  --version        zeigt die Version\n"
          "\n"
          "Exit-Codes mit --unattended: 0 installiert, 1 nicht installiert (abgebrochen,\n"
          "ein schwerer Dateifehler, ein Fenster zum dritten Mal, kein\n"
-         "Installationsmedium oder mehrere), 2 FELMOR oder eines seiner Werkzeuge läuft,\n"
-         "64 falsche Optionen.";
-    t += mit_fenstern ? " Ohne --unattended endet jeder Lauf mit Exit-Code 0; ohne\n"
-                        "Anzeige startet das Setup nicht (Exit-Code 1)."
-                      : " Ohne --unattended: Exit-Code 64.";
-    t += laufwerke ? "\n"
-                   : "\nLaufwerke stehen für Ordner des Rechners ($FELMOR_DRIVES); das\n"
-                     "Installationsmedium ist ein Laufwerk für sich (siehe README).\n";
+         "Installationsmedium oder mehrere), 2 FELMOR oder eines seiner Werkzeuge läuft\n"
+         "(oder ob eines läuft, lässt sich nicht prüfen: der Grund steht auf der\n"
+         "Fehlerausgabe), 64 falsche Optionen.";
+    t += mit_fenstern
+             ? "\nOhne --unattended endet jeder Lauf mit Exit-Code 0; ohne Anzeige startet\n"
+               "das Setup nicht (Exit-Code 1)."
+             : "\nOhne --unattended: Exit-Code 64.";
+    t += laufwerke
+             ? "\n"
+             : "\n\n"
+               "Laufwerke stehen für Ordner des Rechners. FELMOR ist ein Windows-Programm und\n"
+               "läuft unter Wine: Ist Wine installiert oder gibt es ein Wine-Präfix, sind es\n"
+               "die Laufwerke des Präfixes ($WINEPREFIX, sonst ~/.wine; C: ist dessen\n"
+               "drive_c), so dass wine 'C:\\ZARUZORI\\FELMOR.EXE' das Programm startet. Ein\n"
+               "Präfix, das es noch nicht gibt, legt das Setup so an, wie Wine es anlegt.\n"
+               "Ohne Wine: $XDG_DATA_HOME/felmor/drives (sonst ~/.local/share/felmor/drives)\n"
+               "mit C: in drive_c daneben. $FELMOR_DRIVES nennt einen anderen\n"
+               "Laufwerksordner. Das Installationsmedium ist ein Laufwerk für sich (siehe\n"
+               "README).\n";
     return t;
 }
 
@@ -132,6 +145,12 @@ int protokolliere(const std::string& art, const std::string& titel_utf8,
     if (art == "felmor::Tinfofrm" && titel_utf8.size() >= erfolg.size() &&
         titel_utf8.compare(titel_utf8.size() - erfolg.size(), erfolg.size(), erfolg) == 0)
         setze_ende_code(kEndeErfolg);
+    // The closing screen of an installation is followed by where it lies on this computer.
+    if (art == "felmor::Tendebildfrm" && ende_code() == kEndeErfolg) {
+        const std::string ordner = platform::real_host_path(akt_lw + "\\ZARUZORI");
+        std::printf("%s%s\n", kOrdnerZeile, ordner.c_str());
+        std::fflush(stdout);
+    }
     int& mal = gesehen()[art + "\x1f" + mit_ende];
     ++mal;
     if (mal >= 3) {

@@ -32,12 +32,16 @@ inline constexpr int kEndeOptionen = 64;
 // characters as blanks.
 std::string protokoll_zeile(const std::string& titel_utf8, const std::string& text_utf8);
 
+// The last line of the protocol of an installation: this and the host folder of \ZARUZORI
+// on the drive installed on (on Windows the folder itself).
+inline constexpr const char* kOrdnerZeile = "Installationsordner: ";
+
 // Prints the protocol line of a window of that kind (art: its class, "QMessageBox" for the
 // message box) to standard output at once, and counts how often that window has come with
 // that line. The message "Installation abgebrochen" sets the exit code of a cancelled run, an
-// info window titled with number 32 that of a successful one. The third time ends the
-// program through its orderly end with exit code 1 (the list files and ddd are removed). The
-// count.
+// info window titled with number 32 that of a successful one; after the closing screen of
+// a successful run follows the line of kOrdnerZeile. The third time ends the program through
+// its orderly end with exit code 1 (the list files and ddd are removed). The count.
 int protokolliere(const std::string& art, const std::string& titel_utf8,
                   const std::string& text_utf8);
 

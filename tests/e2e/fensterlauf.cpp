@@ -33,7 +33,7 @@ int installation(const std::vector<std::string>& argumente, const Huelle& huelle
     const felmor::Optionen optionen = felmor::lies_optionen(befehl);
     felmor::starte_unbeaufsichtigt(optionen.laufwerk);
     felmor::setze_antworter(huelle(felmor::hol_antworter()));
-    if (felmor::sichere_alleinlauf() && felmor::waehle_medium(optionen.medium, true))
+    if (felmor::sichere_alleinlauf(true) && felmor::waehle_medium(optionen.medium, true))
         felmor::starte_setup();  // ends the process with the closing screen
     felmor::schliesse_mutex();
     return 1;
