@@ -1,5 +1,6 @@
 #include "runtime/zugang.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QEvent>
@@ -159,6 +160,19 @@ QAccessibleInterface* fabrik(const QString& klasse, QObject* objekt) {
 }
 
 }  // namespace
+
+void melde_aktuelle_zelle(QAbstractItemView* gitter) {
+    if (!QAccessible::isActive() || !gitter->hasFocus()) return;
+    const QModelIndex aktuell = gitter->currentIndex();
+    QAccessibleInterface* zugang = QAccessible::queryAccessibleInterface(gitter);
+    if (!aktuell.isValid() || zugang == nullptr || zugang->tableInterface() == nullptr) return;
+    QAccessibleInterface* zelle = zugang->tableInterface()->cellAt(aktuell.row(), aktuell.column());
+    const int kind = zelle != nullptr ? zugang->indexOfChild(zelle) : -1;
+    if (kind < 0) return;
+    QAccessibleEvent e(gitter, QAccessible::Focus);
+    e.setChild(kind);
+    QAccessible::updateAccessibility(&e);
+}
 
 void richte_zugang_ein() {
     static bool eingerichtet = false;

@@ -20,6 +20,7 @@
 #include "runtime/ioerr.h"
 #include "runtime/massstab.h"
 #include "runtime/meldung.h"
+#include "runtime/zugang.h"
 #include "runtime/zustand.h"
 #include "table/gitter.h"
 #include "table/spalten.h"
@@ -479,6 +480,12 @@ void Tbtabfrm::FormKeyDown(QKeyEvent* e) {
 
 bool Tbtabfrm::eventFilter(QObject* objekt, QEvent* e) {
     switch (e->type()) {
+        case QEvent::FocusIn:
+            // After Qt has told the screen reader of the grid, its line.
+            if (objekt == tab)
+                QMetaObject::invokeMethod(
+                    this, [this] { melde_aktuelle_zelle(tab); }, Qt::QueuedConnection);
+            break;
         case QEvent::Wheel:
             // The grid scrolls by its scroll bars and the keyboard only.
             if (objekt != button_ende && objekt != button_druck && objekt != button_hilfe &&

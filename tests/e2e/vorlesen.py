@@ -12,7 +12,7 @@ the driver holds open it reads the window's tree and checks it:
 - every object in the tree is shown: nothing hidden, no empty label, no unnamed picture;
 - every object that can take the focus has a name; an edit field is named by its prompt,
   the label that labels it;
-- a table is named, and its current line reads as it is shown;
+- a table is named, and its current line reads as it is shown and gets the focus;
 - what each window must say besides (the portrait by its credit line, the message icons by
   their kind, the "Danke!" of the closing screen, the text of the conversion window);
 - a window without border icons asks the window manager for a title bar without buttons.
@@ -25,8 +25,10 @@ there is none, 1 otherwise. Every wait is bounded.
 
 import subprocess
 import sys
+import time
 
 import pyatspi
+from gi.repository import GLib
 
 from treiber import haupt, warte
 
@@ -39,6 +41,24 @@ TABELLE = 'Vorhandene Sicherungen'
 TABELLENZEILE = '8 Stand: 02.02.2024 10:00:00'
 
 fehler = []
+
+# The objects that got the focus, as a screen reader hears of them, the last one last.
+fokus = []
+
+
+def bei_fokus(ereignis):
+    if ereignis.detail1 == 1:
+        fokus.append(ereignis.source)
+
+
+def hoere(sekunden):
+    """Takes the events of the accessibility bus for that long."""
+    ende = time.monotonic() + sekunden
+    kontext = GLib.MainContext.default()
+    while time.monotonic() < ende:
+        while kontext.iteration(False):
+            pass
+        time.sleep(0.02)
 
 
 def melde(fenster, text):
@@ -166,6 +186,11 @@ def pruefe_tabelle(name, o):
         melde(name, f'line {zeilen[0] + 1} of the table reads nothing')
     if not (hat(zelle, pyatspi.STATE_FOCUSED) or hat(o, pyatspi.STATE_FOCUSED)):
         melde(name, 'the table has no focus')
+    # The screen reader hears of the line, not only of the table.
+    hoere(1.0)
+    if not fokus or rolle(fokus[-1]) != 'table cell' or fokus[-1].name != zelle.name:
+        zuletzt = f'{rolle(fokus[-1])} "{fokus[-1].name}"' if fokus else 'nothing'
+        melde(name, f'the focus goes to {zuletzt}, not to the line')
 
 
 def alle(o):
@@ -269,5 +294,6 @@ def pruefe_fenster(treiber, klasse, x11_fenster, ohne_knoepfe):
 
 
 if __name__ == '__main__':
+    pyatspi.Registry.registerEventListener(bei_fokus, 'object:state-changed:focused')
     sys.exit(haupt(sys.argv, 'vorlesen.py', pruefe_fenster, fehler,
                    {'QT_LINUX_ACCESSIBILITY_ALWAYS_ON': '1'}))
