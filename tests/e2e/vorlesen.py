@@ -225,8 +225,11 @@ def pruefe_besonderes(klasse, name, fenster):
     elif klasse == 'felmor::Thilfefrm' and 'Hilfe' not in bilder:
         melde(name, f'the picture is not named "Hilfe" ({bilder})')
     elif klasse == 'felmor::Tendebildfrm':
-        if 'Danke!' not in [x.description for x in alle(fenster)]:
-            melde(name, 'the "Danke!" of the picture is not said')
+        # The picture's text, and the window's description, which a screen reader speaks.
+        if 'Danke!' not in [x.description for x in alle(fenster) if x != fenster]:
+            melde(name, 'the "Danke!" of the picture is not its description')
+        if fenster.description != 'Danke!':
+            melde(name, 'the "Danke!" of the picture is not said with the window')
     elif klasse == 'felmor::Tumsetzroutfrm':
         if name != 'FELMOR wird auf die aktuelle Version umgesetzt, bitte haben Sie Geduld.':
             melde(name, 'the conversion window is not named by its text')
