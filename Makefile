@@ -114,7 +114,7 @@ test-fuzz: deps
 	fuzz/run.sh
 
 # clang-tidy with the checks of .clang-tidy on the program's folders and the tools.
-TIDY_DIRS := platform runtime backup app table tools
+TIDY_DIRS := platform runtime paket backup app table tools
 tidy: build-dev
 	run-clang-tidy -p build/dev -quiet -j2 $(addprefix $(CURDIR)/,$(addsuffix /,$(TIDY_DIRS)))
 

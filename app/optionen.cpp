@@ -126,6 +126,8 @@ std::string protokoll_zeile(const std::string& titel_utf8, const std::string& te
 
 namespace {
 
+bool g_ausgang_im_code = false;
+
 // How often each window has been shown, by its kind and protocol line.
 std::map<std::string, int>& gesehen() {
     static std::map<std::string, int> g;
@@ -134,23 +136,33 @@ std::map<std::string, int>& gesehen() {
 
 }  // namespace
 
+void melde_ausgang_im_exit_code() {
+    g_ausgang_im_code = true;
+    setze_ende_code(kEndeAbgebrochen);
+}
+
+namespace {
+
+// Where the installation lies on this computer, said after its closing screen.
+void melde_ordner() {
+    const std::string ordner = platform::real_host_path(akt_lw + "\\ZARUZORI");
+    std::printf("%s%s\n", kOrdnerZeile, ordner.c_str());
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+void melde_ausgang(bool installiert) {
+    if (!g_ausgang_im_code) return;
+    setze_ende_code(installiert ? kEndeErfolg : kEndeAbgebrochen);
+    nach_endebild = installiert ? &melde_ordner : &tu_nichts;
+}
+
 int protokolliere(const std::string& art, const std::string& titel_utf8,
                   const std::string& text_utf8) {
     const std::string mit_ende = protokoll_zeile(titel_utf8, text_utf8) + '\n';
     std::fwrite(mit_ende.data(), 1, mit_ende.size(), stdout);
     std::fflush(stdout);
-    if (art == "QMessageBox" && text_utf8 == "Installation abgebrochen")
-        setze_ende_code(kEndeAbgebrochen);
-    const std::string erfolg = "  (32)";
-    if (art == "felmor::Tinfofrm" && titel_utf8.size() >= erfolg.size() &&
-        titel_utf8.compare(titel_utf8.size() - erfolg.size(), erfolg.size(), erfolg) == 0)
-        setze_ende_code(kEndeErfolg);
-    // The closing screen of an installation is followed by where it lies on this computer.
-    if (art == "felmor::Tendebildfrm" && ende_code() == kEndeErfolg) {
-        const std::string ordner = platform::real_host_path(akt_lw + "\\ZARUZORI");
-        std::printf("%s%s\n", kOrdnerZeile, ordner.c_str());
-        std::fflush(stdout);
-    }
     int& mal = gesehen()[art + "\x1f" + mit_ende];
     ++mal;
     if (mal >= 3) {

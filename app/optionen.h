@@ -10,7 +10,7 @@ namespace felmor {
 
 struct Optionen {
     bool unbeaufsichtigt = false;
-    char laufwerk = 0;  // --drive, upper case; 0 = the proposed one
+    char laufwerk = 0;   // --drive, upper case; 0 = the proposed one
     std::string medium;  // --medium, the folder of the installation medium; "" = look for it
     bool hilfe = false;
     bool version = false;
@@ -36,12 +36,19 @@ std::string protokoll_zeile(const std::string& titel_utf8, const std::string& te
 // on the drive installed on (on Windows the folder itself).
 inline constexpr const char* kOrdnerZeile = "Installationsordner: ";
 
-// Prints the protocol line of a window of that kind (art: its class, "QMessageBox" for the
-// message box) to standard output at once, and counts how often that window has come with
-// that line. The message "Installation abgebrochen" sets the exit code of a cancelled run, an
-// info window titled with number 32 that of a successful one; after the closing screen of
-// a successful run follows the line of kOrdnerZeile. The third time ends the program through
-// its orderly end with exit code 1 (the list files and ddd are removed). The count.
+// From the start of the unattended mode on, the exit code tells how the run ended: one that
+// ends before it has installed (cancelled, a fatal file error, a window repeated) ends with
+// kEndeAbgebrochen.
+void melde_ausgang_im_exit_code();
+
+// The end of the installation run, installed or not: unattended, its exit code, and after
+// the closing screen of an installation the line of kOrdnerZeile.
+void melde_ausgang(bool installiert);
+
+// Prints the protocol line of a window of that kind (art: the same for windows of one kind,
+// another for another) to standard output at once, and counts how often that window has come
+// with that line. The third time ends the program through its orderly end with exit code 1
+// (the list files and ddd are removed). The count.
 int protokolliere(const std::string& art, const std::string& titel_utf8,
                   const std::string& text_utf8);
 

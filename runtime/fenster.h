@@ -60,6 +60,9 @@ private:
 // when this one closes.
 int zeige_modal(QDialog* fenster);
 
+// The plain message box: that caption (Windows-1252), the text, one "OK" button.
+void zeige_nachricht(const std::string& titel, const std::string& text);
+
 // Called once for every window after it is shown and activated: tests and unattended mode
 // answer windows through it. An empty function removes it.
 using Antworter = std::function<void(QDialog*)>;
