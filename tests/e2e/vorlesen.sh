@@ -37,6 +37,8 @@ ln -s "$work/c" "$work/drives/c:"
 ln -s "$medium" "$work/drives/d:"
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY XDG_SESSION_TYPE QT_SCALE_FACTOR DBUS_SESSION_BUS_ADDRESS \
     AT_SPI_BUS_ADDRESS
+# The checkers' shared module is not compiled into the source tree.
+export PYTHONDONTWRITEBYTECODE=1
 export HOME=$work/home XDG_RUNTIME_DIR=$work/run XDG_CONFIG_HOME=$work/home/.config \
     XDG_CACHE_HOME=$work/home/.cache FELMOR_DRIVES=$work/drives FELMOR_MEDIA_ROOTS=$work/keine-medien
 
