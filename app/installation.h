@@ -8,9 +8,18 @@
 
 namespace felmor {
 
+struct Auswahl;
+
+// The title and the prompt of the setup window, the drive its field proposes at first, and
+// the text of the conversion window (Windows-1252).
+std::string setup_titel();
+std::string setup_frage();
+std::string setup_laufwerk();
+std::string umsetzung_text();
+
 // What the run needs of the setup window.
 class SetupOberflaeche {
-  public:
+public:
     virtual ~SetupOberflaeche() = default;
     virtual std::string eingabe() const = 0;  // the drive letter field
     virtual void setze_eingabe(const std::string& text) = 0;
@@ -20,8 +29,9 @@ class SetupOberflaeche {
     virtual void verberge_eingabe() = 0;                     // prompt and field
     virtual void zeige_ausgabe_hinweis() = 0;                // the edition notice
     virtual void modalergebnis_zuruecksetzen() = 0;
-    // The drive chooser and the conversion window, shown modally over the window.
-    virtual void zeige_laufwerkswahl() = 0;
+    // The drive chooser (the index of the drive picked, or -1) and the conversion window,
+    // shown modally over the window.
+    virtual int zeige_laufwerkswahl(const Auswahl& auswahl) = 0;
     virtual void zeige_umsetzung() = 0;
 };
 
@@ -64,7 +74,12 @@ void bringe_auf_stand(SetupOberflaeche& fenster, bool gesichert);
 // backup. Info text 9417 names the backup and its drive. False when no backup was made.
 bool sichere_daten(char ziel);
 
-// The end of every run: the result message, then lauf_ende with the window's caption.
+// The end of every run: the result message, then lauf_ende with the window's caption. A run
+// that succeeded makes FELMOR's menu entry first (lege_menueintrag_an).
 void beende_installation(const std::string& titel);
+
+// FELMOR's menu entry for the installation on the current drive; a failure is said on
+// standard error and leaves the installation as it is.
+void lege_menueintrag_an();
 
 }  // namespace felmor

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <map>
 
+#include "platform/file.h"
 #include "platform/medium.h"
 #include "runtime/endebild.h"
 #include "runtime/zustand.h"
@@ -16,6 +17,8 @@ Optionen lies_optionen(const std::vector<std::string>& argumente) {
         const std::string& a = argumente[i];
         if (a == "--unattended") {
             o.unbeaufsichtigt = true;
+        } else if (a == "--uninstall") {
+            o.deinstallieren = true;
         } else if (a == "--help" || a == "-h") {
             o.hilfe = true;
         } else if (a == "--version") {
@@ -53,8 +56,8 @@ Optionen lies_optionen(const std::vector<std::string>& argumente) {
             return o;
         }
     }
-    if (o.laufwerk != 0 && !o.unbeaufsichtigt)
-        o.fehler = "--drive gilt nur zusammen mit --unattended";
+    if (o.laufwerk != 0 && !o.unbeaufsichtigt && !o.deinstallieren)
+        o.fehler = "--drive gilt nur zusammen mit --unattended oder --uninstall";
     return o;
 }
 
@@ -63,6 +66,7 @@ std::string optionen_text(bool mit_fenstern) {
     const bool laufwerke = platform::media_are_drives();
     std::string t =
         "Aufruf: felmor-setup [--medium ORDNER] [--unattended [--drive X]]\n"
+        "       felmor-setup --uninstall [--unattended] [--drive X] [--medium ORDNER]\n"
         "       felmor-setup --help | --version\n"
         "\n";
     t += mit_fenstern
@@ -83,21 +87,48 @@ std::string optionen_text(bool mit_fenstern) {
              : "\n";
     t += "  --unattended     installiert ohne jemanden am Rechner: Jedes Fenster wird\n"
          "                   mit seiner Vorgabe beantwortet und als eine Zeile\n"
-         "                   ausgegeben; es braucht keine Anzeige\n"
-         "  --drive X        installiert auf Laufwerk X statt auf dem vorgeschlagenen\n"
-         "  --help           zeigt diesen Text\n"
+         "                   ausgegeben, zuletzt der Ordner, in dem \\ZARUZORI nun\n"
+         "                   liegt; es braucht keine Anzeige\n"
+         "  --drive X        installiert auf Laufwerk X statt auf dem vorgeschlagenen;\n"
+         "                   mit --uninstall: entfernt FELMOR von Laufwerk X\n"
+         "  --uninstall      entfernt FELMOR vom Laufwerk seiner Installation: die\n"
+         "                   Programmdateien, die Dokumente, die Textdatenbank, den\n"
+         "                   Menüeintrag und die Ordner, die leer bleiben. Die Daten in\n"
+         "                   \\ZARUZORI\\BUCH, die Datensicherungen in \\WSICH-FELMORD\n"
+         "                   und \\ZARUZORI\\ss.dat bleiben. Welche Dateien die\n"
+         "                   Installationen schrieben, steht in \\ZARUZORI\\INSTALL.LOG;\n"
+         "                   fehlt die Liste (eine Installation eines älteren Setups),\n"
+         "                   nennt sie das Paket des Installationsmediums.";
+    t += mit_fenstern ? " Das Setup\n"
+                        "                   fragt vorher, mit --unattended nicht\n"
+                      : " Nur mit\n"
+                        "                   --unattended, ohne Frage\n";
+    t += "  --help           zeigt diesen Text\n"
          "  --version        zeigt die Version\n"
          "\n"
          "Exit-Codes mit --unattended: 0 installiert, 1 nicht installiert (abgebrochen,\n"
          "ein schwerer Dateifehler, ein Fenster zum dritten Mal, kein\n"
-         "Installationsmedium oder mehrere), 2 FELMOR oder eines seiner Werkzeuge läuft,\n"
-         "64 falsche Optionen.";
-    t += mit_fenstern ? " Ohne --unattended endet jeder Lauf mit Exit-Code 0; ohne\n"
-                        "Anzeige startet das Setup nicht (Exit-Code 1)."
-                      : " Ohne --unattended: Exit-Code 64.";
-    t += laufwerke ? "\n"
-                   : "\nLaufwerke stehen für Ordner des Rechners ($FELMOR_DRIVES); das\n"
-                     "Installationsmedium ist ein Laufwerk für sich (siehe README).\n";
+         "Installationsmedium oder mehrere), 2 FELMOR oder eines seiner Werkzeuge läuft\n"
+         "(oder ob eines läuft, lässt sich nicht prüfen: der Grund steht auf der\n"
+         "Fehlerausgabe), 64 falsche Optionen. Mit --uninstall --unattended: 0 entfernt,\n"
+         "1 nicht oder nicht ganz entfernt (keine Installation, mehrere ohne --drive,\n"
+         "keine Liste der Dateien, Dateien blieben), 2 wie oben.";
+    t += mit_fenstern
+             ? "\nOhne --unattended endet jeder Lauf mit Exit-Code 0; ohne Anzeige startet\n"
+               "das Setup nicht (Exit-Code 1)."
+             : "\nOhne --unattended: Exit-Code 64.";
+    t += laufwerke
+             ? "\n"
+             : "\n\n"
+               "Laufwerke stehen für Ordner des Rechners. FELMOR ist ein Windows-Programm und\n"
+               "läuft unter Wine: Ist Wine installiert oder gibt es ein Wine-Präfix, sind es\n"
+               "die Laufwerke des Präfixes ($WINEPREFIX, sonst ~/.wine; C: ist dessen\n"
+               "drive_c), so dass wine 'C:\\ZARUZORI\\FELMOR.EXE' das Programm startet. Ein\n"
+               "Präfix, das es noch nicht gibt, legt das Setup so an, wie Wine es anlegt.\n"
+               "Ohne Wine: $XDG_DATA_HOME/felmor/drives (sonst ~/.local/share/felmor/drives)\n"
+               "mit C: in drive_c daneben. $FELMOR_DRIVES nennt einen anderen\n"
+               "Laufwerksordner. Das Installationsmedium ist ein Laufwerk für sich (siehe\n"
+               "README).\n";
     return t;
 }
 
@@ -113,6 +144,8 @@ std::string protokoll_zeile(const std::string& titel_utf8, const std::string& te
 
 namespace {
 
+bool g_ausgang_im_code = false;
+
 // How often each window has been shown, by its kind and protocol line.
 std::map<std::string, int>& gesehen() {
     static std::map<std::string, int> g;
@@ -121,17 +154,33 @@ std::map<std::string, int>& gesehen() {
 
 }  // namespace
 
+void melde_ausgang_im_exit_code() {
+    g_ausgang_im_code = true;
+    setze_ende_code(kEndeAbgebrochen);
+}
+
+namespace {
+
+// Where the installation lies on this computer, said after its closing screen.
+void melde_ordner() {
+    const std::string ordner = platform::real_host_path(akt_lw + "\\ZARUZORI");
+    std::printf("%s%s\n", kOrdnerZeile, ordner.c_str());
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+void melde_ausgang(bool installiert) {
+    if (!g_ausgang_im_code) return;
+    setze_ende_code(installiert ? kEndeErfolg : kEndeAbgebrochen);
+    nach_endebild = installiert ? &melde_ordner : &tu_nichts;
+}
+
 int protokolliere(const std::string& art, const std::string& titel_utf8,
                   const std::string& text_utf8) {
     const std::string mit_ende = protokoll_zeile(titel_utf8, text_utf8) + '\n';
     std::fwrite(mit_ende.data(), 1, mit_ende.size(), stdout);
     std::fflush(stdout);
-    if (art == "QMessageBox" && text_utf8 == "Installation abgebrochen")
-        setze_ende_code(kEndeAbgebrochen);
-    const std::string erfolg = "  (32)";
-    if (art == "felmor::Tinfofrm" && titel_utf8.size() >= erfolg.size() &&
-        titel_utf8.compare(titel_utf8.size() - erfolg.size(), erfolg.size(), erfolg) == 0)
-        setze_ende_code(kEndeErfolg);
     int& mal = gesehen()[art + "\x1f" + mit_ende];
     ++mal;
     if (mal >= 3) {

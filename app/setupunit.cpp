@@ -10,6 +10,7 @@
 #include "app/umsetzrout.h"
 #include "runtime/bildfeld.h"
 #include "runtime/jpeg.h"
+#include "runtime/oberflaeche.h"
 #include "ui_setup.h"
 
 namespace felmor {
@@ -29,6 +30,9 @@ Tsetupfrm::Tsetupfrm() : Fenster(nullptr, true), ui_(std::make_unique<Ui::Tsetup
     Label1 = ui_->Label1;
     k_ok = ui_->k_ok;
     k_esc = ui_->k_esc;
+    setWindowTitle(qs(setup_titel()));
+    Label2->setText(qs(setup_frage()));
+    Edit1->setText(qs(setup_laufwerk()));
 
     k_ok->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
     k_esc->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
@@ -92,15 +96,22 @@ void Tsetupfrm::verberge_eingabe() {
 void Tsetupfrm::zeige_ausgabe_hinweis() {
     Label3->show();
     Label3a->show();
+    // A screen reader speaks the notice with the window: a text of one word is no text it
+    // reads out of a window by itself.
+    QStringList hinweis;
+    for (const QLabel* l : {Label3, Label3a})
+        if (!l->text().isEmpty()) hinweis.append(l->text());
+    setAccessibleDescription(hinweis.join(QLatin1Char(' ')));
 }
 
 void Tsetupfrm::modalergebnis_zuruecksetzen() {
     setResult(0);
 }
 
-void Tsetupfrm::zeige_laufwerkswahl() {
-    Tsetupzeiglwsfrm wahl(this);
+int Tsetupfrm::zeige_laufwerkswahl(const Auswahl& auswahl) {
+    Tsetupzeiglwsfrm wahl(this, auswahl);
     zeige_modal(&wahl);
+    return wahl.gewaehlt();
 }
 
 void Tsetupfrm::zeige_umsetzung() {

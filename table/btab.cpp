@@ -20,6 +20,7 @@
 #include "runtime/ioerr.h"
 #include "runtime/massstab.h"
 #include "runtime/meldung.h"
+#include "runtime/zugang.h"
 #include "runtime/zustand.h"
 #include "table/gitter.h"
 #include "table/spalten.h"
@@ -31,8 +32,6 @@ namespace felmor {
 namespace {
 
 constexpr std::int32_t kOrtZeichnenSuchen = 101, kOrtZeichnenLesen = 102;
-constexpr std::int32_t kOrtDoppelSuchen = 105, kOrtDoppelLesen = 106;
-constexpr std::int32_t kOrtEnterSuchen = 107, kOrtEnterLesen = 108;
 constexpr int kRand = 2;  // the grid's sunken border on each side
 
 // The colour codes of a line's record: the font colours and the backgrounds they set.
@@ -116,16 +115,26 @@ public:
         return eltern.isValid() ? 0 : spalten_;
     }
     QVariant data(const QModelIndex& index, int rolle) const override {
-        if (rolle != Qt::DisplayRole || !index.isValid()) return {};
-        return zelle(index.row() + 1, index.column());
+        if (!index.isValid()) return {};
+        return rolle_von(index.row() + 1, index.column(), rolle);
     }
     QVariant headerData(int abschnitt, Qt::Orientation richtung, int rolle) const override {
-        if (rolle != Qt::DisplayRole || richtung != Qt::Horizontal) return {};
-        return zelle(0, abschnitt);
+        if (richtung != Qt::Horizontal) return {};
+        return rolle_von(0, abschnitt, rolle);
     }
 
     const QString& zelle(int zeile, int spalte) const {
         return zellen_[static_cast<std::size_t>(zeile) * spalten_ + spalte];
+    }
+    // What a cell shows: in column 0 the text after the line number, which is never drawn.
+    QString sichtbar(int zeile, int spalte) const {
+        return spalte == 0 ? zelle(zeile, spalte).mid(5) : zelle(zeile, spalte);
+    }
+    // The header row as a screen reader names the grid: its cells as they are shown.
+    QString kopf() const {
+        QStringList teile;
+        for (int j = 0; j < spalten_; ++j) teile.append(sichtbar(0, j));
+        return teile.join(QLatin1Char(' ')).simplified();
     }
     void setze_zeile(int zeile, const std::vector<std::string>& texte) {
         for (int j = 0; j < spalten_ && j < static_cast<int>(texte.size()); ++j)
@@ -133,11 +142,20 @@ public:
     }
 
 private:
+    // A screen reader reads a cell as it is shown, without the blanks that fill it.
+    QVariant rolle_von(int zeile, int spalte, int rolle) const {
+        if (rolle == Qt::DisplayRole) return zelle(zeile, spalte);
+        if (rolle != Qt::AccessibleTextRole) return {};
+        QString text = sichtbar(zeile, spalte);
+        while (!text.isEmpty() && text.back().isSpace()) text.chop(1);
+        return text;
+    }
+
     int zeilen_, spalten_;
     std::vector<QString> zellen_;
 };
 
-Tbtabfrm::Tbtabfrm() : ui_(std::make_unique<Ui::Tbtabfrm>()) {
+Tbtabfrm::Tbtabfrm(const Tabellenbild& tabelle) : ui_(std::make_unique<Ui::Tbtabfrm>()) {
     ui_->setupUi(this);
     setze_pixelschriften(this);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -168,15 +186,15 @@ Tbtabfrm::Tbtabfrm() : ui_(std::make_unique<Ui::Tbtabfrm>()) {
     const int spalten = std::clamp<int>(kopf.spalten, 1, kMaxStopps);
     QScreen* schirm = screen();
     const QRect arbeit = schirm != nullptr ? schirm->availableGeometry() : QRect(0, 0, 800, 600);
-    masse_ = berechne_masse(arbeit.width(), arbeit.height(), kopf);
+    const QSize rahmen = rahmen_von(this);
+    masse_ = berechne_masse(arbeit.width(), arbeit.height(), kopf, {rahmen.width(), rahmen.height()});
     max_zeilen = static_cast<std::uint16_t>(masse_.max_zeilen);
 
     button_ende->setText(qs(knopf_beschriftung(9604)));
     button_druck->setText(qs(knopf_beschriftung(9510)));
     button_hilfe->setText(qs(knopf_beschriftung(9608)));
     erstes_zeichnen = true;
-    taste = 27;
-    setWindowTitle(qs(fenster_titel));
+    setWindowTitle(qs(tabelle.titel));
 
     button_druck->setEnabled(tab_drucken);
     button_hilfe->setEnabled(hilfe_nr != 0);
@@ -192,15 +210,16 @@ Tbtabfrm::Tbtabfrm() : ui_(std::make_unique<Ui::Tbtabfrm>()) {
     }
     button_mail->setVisible(hook_gesetzt(tab_mail_proc));
 
-    // The grid: a fixed header row over one row a line. Rows are 21 pixels, as the window's
-    // sizes count them (with grid lines one of them is the line); columns take a pixel more
-    // when grid lines are drawn.
+    // The grid: a fixed header row over one row a line. Rows are 20 pixels and columns their
+    // width; each takes a pixel more for its line when grid lines are drawn. (The window's
+    // sizes count 21 pixels a row either way.)
     const int linie = tab_gitter ? 1 : 0;
+    const int zeilenhoehe = kZeilenHoehe + linie;
     QFont schrift = tab->font();
     schrift.setFixedPitch(true);
     schrift.setStyleHint(QFont::TypeWriter);
     tab->setFont(schrift);
-    auto* kopfzeile = new Kopfzeile(this, kZeilenRaster);
+    auto* kopfzeile = new Kopfzeile(this, zeilenhoehe);
     kopfzeile->setFont(schrift);
     tab->setHorizontalHeader(kopfzeile);
     modell_ = new TabellenModell(zeilen, spalten, this);
@@ -210,9 +229,9 @@ Tbtabfrm::Tbtabfrm() : ui_(std::make_unique<Ui::Tbtabfrm>()) {
     kopfzeile->setHighlightSections(false);
     kopfzeile->setMinimumSectionSize(1);
     kopfzeile->setSectionResizeMode(QHeaderView::Fixed);
-    kopfzeile->setFixedHeight(kZeilenRaster);
+    kopfzeile->setFixedHeight(zeilenhoehe);
     tab->verticalHeader()->setMinimumSectionSize(1);
-    tab->verticalHeader()->setDefaultSectionSize(kZeilenRaster);
+    tab->verticalHeader()->setDefaultSectionSize(zeilenhoehe);
     tab->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     tab->verticalHeader()->hide();
     tab->setShowGrid(tab_gitter);
@@ -246,6 +265,7 @@ Tbtabfrm::Tbtabfrm() : ui_(std::make_unique<Ui::Tbtabfrm>()) {
     for (std::size_t i = 0; i < gitter.zeilen.size(); ++i)
         modell_->setze_zeile(static_cast<int>(i), gitter.zeilen[i]);
     if (gitter.ort != 0) ioerr_pruef(gitter.ort);
+    tab->setAccessibleName(modell_->kopf());
 
     if (zeilen > 0) {
         const int z = masse_.auswahl - 1;
@@ -270,7 +290,7 @@ Tbtabfrm::Tbtabfrm() : ui_(std::make_unique<Ui::Tbtabfrm>()) {
         o->installEventFilter(this);
     setResult(0);
 
-    setFixedSize(masse_.fenster_breite - kRahmenBreite, masse_.fenster_hoehe - kRahmenHoehe);
+    setze_aussengroesse(this, {masse_.fenster_breite, masse_.fenster_hoehe});
     setProperty(kGroesseVonDerArbeitsflaeche, true);
     zentriere_auf_schirm(this);
     tab->setFocus();
@@ -310,20 +330,6 @@ int Tbtabfrm::aktuelle_zeile() const {
     return i.isValid() ? i.row() + 1 : masse_.auswahl;
 }
 
-int Tbtabfrm::zeilen_nummer(int zeile) const {
-    const QString vorspann = modell_->zelle(zeile, 0).left(5).trimmed();
-    bool ok = false;
-    const int nummer = vorspann.toInt(&ok);
-    return ok ? nummer : zeile;
-}
-
-void Tbtabfrm::lies_zeile(int zeile, std::int32_t ort_suchen, std::int32_t ort_lesen) {
-    listen_datei.seek(zeilen_nummer(zeile) - 1);
-    ioerr_pruef(ort_suchen);
-    listen_datei.read(listen_satz.bytes.data());
-    ioerr_pruef(ort_lesen);
-}
-
 bool Tbtabfrm::pruef_beim_zeichnen(std::int32_t ort) {
     const int code = platform::io_result();
     if (code == 0) return true;
@@ -343,7 +349,7 @@ bool Tbtabfrm::pruef_beim_zeichnen(std::int32_t ort) {
 
 bool Tbtabfrm::lies_zum_zeichnen(int zeile) {
     if (lesefehler_) return false;
-    listen_datei.seek(zeilen_nummer(zeile) - 1);
+    listen_datei.seek(zeile - 1);
     if (!pruef_beim_zeichnen(kOrtZeichnenSuchen)) return false;
     listen_datei.read(listen_satz.bytes.data());
     return pruef_beim_zeichnen(kOrtZeichnenLesen);
@@ -396,8 +402,7 @@ void Tbtabfrm::tabDrawCell(QPainter* p, const QRect& rect, int zeile, int spalte
         }
     }
 
-    QString text = modell_->zelle(zeile, spalte);
-    if (spalte == 0) text = text.mid(5);
+    const QString text = modell_->sichtbar(zeile, spalte);
     p->setClipRect(zelle);
     p->fillRect(zelle, grund);
     p->setFont(schrift);
@@ -425,30 +430,27 @@ void Tbtabfrm::tabDrawCell(QPainter* p, const QRect& rect, int zeile, int spalte
     }
 }
 
-void Tbtabfrm::gewaehlt(int zeile) {
-    tab_gewaehlt = true;
-    taste = 13;
-    listen_koepfe[listen_ebene].auswahl_zeile = static_cast<std::uint16_t>(zeile);
+void Tbtabfrm::gewaehlt(int zeile, bool doppelklick) {
+    ergebnis = {13, zeile, doppelklick};
     done(QDialog::Accepted);
 }
 
 void Tbtabfrm::tabDblClick() {
     const int zeile = aktuelle_zeile();
-    lies_zeile(zeile, kOrtDoppelSuchen, kOrtDoppelLesen);
     if (tab_zeilen_aktiv) {
+        // The line's action gets its record.
+        lies_listenzeile(zeile, kOrtDoppelSuchen, kOrtDoppelLesen);
         if (hook_gesetzt(tab_zeilen_proc)) tab_zeilen_proc();
         tab->viewport()->update();
         tab->horizontalHeader()->viewport()->update();
         return;
     }
-    gewaehlt(zeile);
+    gewaehlt(zeile, true);
 }
 
 void Tbtabfrm::FormKeyPress(QKeyEvent* e) {
     e->accept();
-    const int zeile = aktuelle_zeile();
-    lies_zeile(zeile, kOrtEnterSuchen, kOrtEnterLesen);
-    gewaehlt(zeile);
+    gewaehlt(aktuelle_zeile(), false);
 }
 
 void Tbtabfrm::FormKeyDown(QKeyEvent* e) {
@@ -458,6 +460,12 @@ void Tbtabfrm::FormKeyDown(QKeyEvent* e) {
 
 bool Tbtabfrm::eventFilter(QObject* objekt, QEvent* e) {
     switch (e->type()) {
+        case QEvent::FocusIn:
+            // After Qt has told the screen reader of the grid, its line.
+            if (objekt == tab)
+                QMetaObject::invokeMethod(
+                    this, [this] { melde_aktuelle_zelle(tab); }, Qt::QueuedConnection);
+            break;
         case QEvent::Wheel:
             // The grid scrolls by its scroll bars and the keyboard only.
             if (objekt != button_ende && objekt != button_druck && objekt != button_hilfe &&
@@ -521,7 +529,7 @@ void Tbtabfrm::keyReleaseEvent(QKeyEvent* e) {
 }
 
 void Tbtabfrm::button_endeClick() {
-    taste = 27;
+    ergebnis = {27, 0, false};
     done(QDialog::Rejected);
 }
 
@@ -545,16 +553,14 @@ void Tbtabfrm::button_mailClick() {
 }
 
 void Tbtabfrm::button_extraClick() {
-    taste = 30;
+    ergebnis = {30, 0, false};
     done(QDialog::Rejected);
 }
 
-void qt::zeig_tabelle() {
-    {
-        Tbtabfrm f;
-        zeige_modal(&f);
-    }
-    tab_gewaehlt = taste == 13;
+Tabellenantwort qt::zeig_tabelle(const Tabellenbild& tabelle) {
+    Tbtabfrm f(tabelle);
+    zeige_modal(&f);
+    return f.ergebnis;
 }
 
 }  // namespace felmor

@@ -53,11 +53,17 @@ done
 
 name=felmor-$(od -An -tx1 -N4 /dev/urandom | tr -d ' \n')
 zustand=$(mktemp -d /tmp/felmor-sitzung-XXXXXX)
-uid='' gid='' run='' heim='' pids=() run_user_neu=0
+uid='' gid='' run='' heim='' pids=() run_user_neu=0 geoeffnet=()
 
 # shellcheck disable=SC2317  # run by the trap
 aufraeumen() {
     set +e
+    for eintrag in "${geoeffnet[@]}"; do
+        case $eintrag in
+            acl:*) setfacl -b "${eintrag#acl:}" ;;
+            bit:*) chmod o-x "${eintrag#bit:}" ;;
+        esac
+    done
     if [ -n "$uid" ]; then
         # The session's own processes first, then whatever the user still runs (all of it
         # started by this session), each by its id.
@@ -115,6 +121,30 @@ umgebung=(HOME="$heim" USER="$name" LOGNAME="$name" SHELL=/bin/bash
           PATH=/usr/local/bin:/usr/bin:/bin:/usr/local/games:/usr/games LANG=C.UTF-8
           XDG_RUNTIME_DIR="$run" XDG_SESSION_TYPE=x11 XDG_SESSION_CLASS=user
           XDG_CURRENT_DESKTOP=Openbox DESKTOP_SESSION=openbox)
+
+# A checkout below a folder closed to others (/root, a home of mode 0700, as CI may have
+# it): the user gets the right to pass through each closed folder on the way to the checkout
+# and to the command, for this session only (an ACL entry of its own on a folder that has no
+# ACL, else the others' x bit; both taken back at the end). Nothing else of those folders opens.
+oeffne_weg() {
+    local ordner
+    ordner=$(realpath -m "$1")
+    [ -d "$ordner" ] || ordner=$(dirname "$ordner")
+    while :; do
+        if ! als test -x "$ordner"; then
+            if [ -z "$(getfacl -cs "$ordner" 2> /dev/null)" ] &&
+                setfacl -m "u:$uid:x" "$ordner" 2> /dev/null; then
+                geoeffnet+=("acl:$ordner")
+            elif chmod o+x "$ordner"; then
+                geoeffnet+=("bit:$ordner")
+            fi
+        fi
+        [ "$ordner" = / ] && break
+        ordner=$(dirname "$ordner")
+    done
+}
+oeffne_weg "$(dirname "$0")/../.."
+[ -e "$1" ] && oeffne_weg "$1"
 
 # shellcheck disable=SC2016  # expanded by the user's shell
 if ! als test -x "$1" && ! als sh -c 'command -v "$1"' sh "$1" > /dev/null; then

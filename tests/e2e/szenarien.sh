@@ -4,6 +4,8 @@
 # functions named PREFIX_...:
 #   PREFIX_laufwerke MEDIUM    drive C: empty (of what the setup writes), drive D: the medium
 #   PREFIX_c                   prints the host folder of drive C:
+#   PREFIX_ordner              prints C:\ZARUZORI as the program names it in the last line of
+#                              an installation (its host folder, or itself on Windows)
 #   PREFIX_baum DEST           copies what the setup wrote on C: to the new folder DEST
 #   PREFIX_lauf ARGS...        one run of felmor-setup --unattended ARGS, started in the
 #                              medium's folder: its standard output to $aus, its error output
@@ -25,6 +27,7 @@ linux_laufwerke() {
   linux_medium=$1
 }
 linux_c() { echo "$sz_arbeit/drives/drive_c"; }
+linux_ordner() { echo "$sz_arbeit/drives/drive_c/ZARUZORI"; }
 linux_baum() { cp -r "$sz_arbeit/drives/drive_c" "$1"; }
 linux_lauf() {
   # No Wine prefix: the guard looks for FELMOR in the lock files alone.
@@ -66,6 +69,11 @@ sz_lauf() {
   shift 3
   aus=$out/$name.out fehler=$out/$name.err code=$out/$name.rc
   "${p}_lauf" "$@"
+  # The last line of an installation names its folder as its system does; where it names
+  # the right one, the line reads the same for the comparison.
+  if [ "$(tail -n 1 "$aus")" = "Installationsordner: $("${p}_ordner")" ]; then
+    sed -i '$s/.*/Installationsordner: (der Ordner von C:\\ZARUZORI)/' "$aus"
+  fi
   rm -rf "$out/$name.baum"
   "${p}_baum" "$out/$name.baum"
 }
@@ -85,6 +93,11 @@ szenarien() {
   "${p}_laufwerke" "$medium"
   sz_lauf "$p" "$out" erstinstallation --drive C
   sz_lauf "$p" "$out" zweiter_lauf --drive C
+
+  # FELMOR removed: the program goes, the data, the backup and ss.dat stay; a setup after it
+  # restores nothing and finds the data.
+  sz_lauf "$p" "$out" deinstallation --uninstall
+  sz_lauf "$p" "$out" nach_deinstallation --drive C
 
   # An update over data of version 3.6: saved as backup 1, then converted.
   c=$("${p}_c")
@@ -124,6 +137,7 @@ szenarien() {
   "${p}_laufwerke" "$medium"
   "${p}_halte_felmor"
   sz_lauf "$p" "$out" felmor_laeuft --drive C
+  sz_lauf "$p" "$out" deinstallation_felmor_laeuft --uninstall
   "${p}_lass_felmor"
 }
 

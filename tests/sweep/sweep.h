@@ -129,6 +129,9 @@ struct Absturz {
     // after that backup, the second makes one more. Then the end state may hold further
     // whole backups, and the counter file (this path) names the highest backup.
     std::string zaehler;
+    // For a job whose second run takes up what the first left: after the second run the
+    // drives are as one uninterrupted run leaves them, whatever the second run says.
+    bool vollendet = false;
 };
 
 // k of 1 to n for one crash sweep: all of them when the full sweep is asked for, else about
@@ -143,6 +146,7 @@ Absturz erstinstallation_job();
 Absturz aktualisierung_job();
 Absturz sichern_job();
 Absturz einlesen_job();
+Absturz deinstallation_job();
 
 // Runs the crash sweep, or the part of it given (of the k stichprobe picks); every k not
 // survived is reported as a test failure. With stromausfall the first run ends in a power
