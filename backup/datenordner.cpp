@@ -1,38 +1,27 @@
 #include "backup/datenordner.h"
 
+#include <algorithm>
+#include <string_view>
+#include <vector>
+
 #include "backup/format.h"
-#include "platform/codepage.h"
-#include "platform/find.h"
+#include "platform/drives.h"
 #include "runtime/meldung.h"
 
 namespace felmor {
 
-namespace {
-
-bool ist_datendatei(const std::string& gross) {
-    for (const KatalogEintrag& k : datei_katalog)
-        if (!k.name.empty() && gross == k.name) return true;
-    return false;
-}
-
-}  // namespace
-
 std::optional<std::pair<std::string, std::string>> finde_zwillinge() {
-    platform::Search such;
-    platform::SearchRec rec;
-    std::optional<std::pair<std::string, std::string>> paar;
-    // The search gives the names in the folder order of Windows, where names that differ
-    // only in case follow each other.
-    std::string vorher, vorher_gross;
-    for (int code = such.first(daten_ordner + "*.*", platform::kAttrAnyFile, rec);
-         code == 0 && !paar; code = such.next(rec)) {
-        const std::string gross = platform::cp1252_upper(rec.name);
-        if (gross == vorher_gross && ist_datendatei(gross)) paar = std::pair{vorher, rec.name};
-        vorher = rec.name;
-        vorher_gross = gross;
+    // The data files in the folder order of Windows, by their names in capitals: the first
+    // that the folder holds in more than one spelling, and its first two.
+    std::vector<std::string_view> namen;
+    for (const KatalogEintrag& k : datei_katalog)
+        if (!k.name.empty()) namen.push_back(k.name);
+    std::sort(namen.begin(), namen.end());
+    for (const std::string_view name : namen) {
+        const std::vector<std::string> s = platform::spellings(daten_ordner + std::string(name));
+        if (s.size() >= 2) return std::pair{s[0], s[1]};
     }
-    such.close();
-    return paar;
+    return std::nullopt;
 }
 
 bool datenordner_eindeutig() {

@@ -247,8 +247,9 @@ std::vector<Kandidat> suche_sicherungen(char lw, bool melden) {
     std::vector<Kandidat> liste;
     platform::Search s;
     platform::SearchRec rec;
-    for (int e = s.first(sicher_pfad(lw) + "\\*.*", platform::kAttrAnyFile, rec); e == 0;
-         e = s.next(rec)) {
+    // Only names that begin with kurzname are looked at: others the search leaves out.
+    for (int e = s.first(sicher_pfad(lw) + "\\" + kurzname + "*", platform::kAttrAnyFile, rec);
+         e == 0; e = s.next(rec)) {
         const std::string name = platform::cp1252_upper(rec.name);
         if (name.compare(0, kurzname.size(), kurzname) != 0) continue;
         // Only names of the form MOR, five digits, a dot and three characters.

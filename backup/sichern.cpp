@@ -130,7 +130,7 @@ bool oeffne_stand(platform::File& stand) {
 bool belegte_nummern(std::set<std::int32_t>& nummern) {
     platform::Search such;
     platform::SearchRec rec;
-    int code = such.first(ordner_pfad() + "\\*.*", platform::kAttrAnyFile, rec);
+    int code = such.first(ordner_pfad() + "\\" + kurzname + "*", platform::kAttrAnyFile, rec);
     for (; code == 0; code = such.next(rec))
         if (const auto n = sicherungsnummer(rec.name)) nummern.insert(*n);
     such.close();

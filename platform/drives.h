@@ -12,6 +12,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -58,6 +59,12 @@ struct Resolved {
 // on the way may not be searched, 21 when the drive has no medium, 123 for an invalid name. A missing final component is no error
 // here: exists is false and host ends with the name as given.
 Resolved resolve(const std::string& win_path);
+
+// Every name of the folder that the last component of the path means, in Windows-1252: the
+// one that Windows finds, or, where the host holds several that differ only in case (which
+// Windows cannot tell apart), each of them, the one the path resolves to first. Empty when
+// there is none, or the path names a drive's root or cannot be resolved.
+std::vector<std::string> spellings(const std::string& win_path);
 
 // A path component that Windows refuses: < > : " | ? * or a control character (code 123).
 bool invalid_component(const std::string& component);

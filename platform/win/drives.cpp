@@ -137,6 +137,18 @@ Resolved resolve(const std::string& win_path) {
     return r;
 }
 
+// Windows keeps one spelling of a name per folder: the one the search finds.
+std::vector<std::string> spellings(const std::string& win_path) {
+    const Resolved r = resolve(win_path);
+    if (r.code != 0 || !r.exists || r.win.back() == '\\') return {};
+    QuietErrors quiet;
+    WIN32_FIND_DATAA d;
+    HANDLE h = FindFirstFileA(r.host.c_str(), &d);
+    if (h == INVALID_HANDLE_VALUE) return {};
+    FindClose(h);
+    return {d.cFileName};
+}
+
 // The medium is a folder of a drive of its own already: it becomes the current directory.
 char mount_medium(const std::string& host_folder) {
     if (!is_dir(host_folder) || !SetCurrentDirectoryA(host_folder.c_str())) return 0;
