@@ -11,7 +11,7 @@
 #include "platform/file.h"
 #include "runtime/helfer.h"
 #include "runtime/meldung.h"
-#include "runtime/ton.h"
+#include "runtime/oberflaeche.h"
 #include "runtime/umgebung.h"
 #include "runtime/zustand.h"
 
@@ -268,7 +268,7 @@ void entpacke(const StatusZeile& status) {
             const std::string name = index.name(k);
             if (name.empty()) continue;
             status(kurz(name + " wird kopiert", 73));
-            warte(10);
+            pause_zum_malen(10);
 
             // Each file is written whole under its temporary name; it takes the place of the
             // old one when it is on the disk, so that the old file stays whole until then.

@@ -138,6 +138,9 @@ class Kopflos final : public Oberflaeche {
     // Unattended, the medium is found or the run ends before a chooser would open.
     std::string waehle_medium_aus(const std::vector<std::string>&) override { return {}; }
     std::string frage_medium_ordner() override { return {}; }
+
+    // A line of the protocol needs no time to be painted.
+    bool malt() const override { return false; }
 };
 
 // The setup window: its drive field; the drive chooser and the conversion window over it.

@@ -11,6 +11,7 @@
 #include "runtime/listensatz.h"
 #include "runtime/meldung.h"
 #include "runtime/textdb.h"
+#include "runtime/ton.h"
 #include "runtime/zustand.h"
 #include "table/tabelle.h"
 
@@ -38,6 +39,11 @@ Oberflaeche& oberflaeche() {
         std::abort();
     }
     return *g_oberflaeche;
+}
+
+void pause_zum_malen(std::int32_t ms) {
+    // Without an interface (a run's own test) the pause is kept, as for the windows.
+    if (g_oberflaeche == nullptr || g_oberflaeche->malt()) warte(ms);
 }
 
 void show_message(const std::string& text) {
