@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "backup/datenordner.h"
@@ -120,10 +121,12 @@ enum class Einlesung {
 
 // The files of the chosen backup restored under their temporary names while the data volume
 // is read, block by block, and checked as it goes: every block the header counts is there,
-// whole and as a backup run writes it, and nothing follows the last one. Each file is written
-// through to the disk. Only a backup read whole and intact takes the places of the data
-// files (setze_ein), the master data file last; until then nothing of the data folder has
-// changed but the temporary files, and those that are left when the object goes are removed.
+// whole and as a backup run writes it, and nothing follows the last one. Then the files are
+// written through to the disk together (the disk takes the earlier ones while the later ones
+// are written, as for a copy followed by one sync). Only a backup read whole and intact takes
+// the places of the data files (setze_ein), the master data file last; until then nothing of
+// the data folder has changed but the temporary files, and those that are left when the
+// object goes are removed.
 class Wiederherstellung {
 public:
     Wiederherstellung() = default;
@@ -136,24 +139,30 @@ public:
         for (int i = 1; i <= sicher_kopf.datei_anzahl(); ++i) {
             // Entries that name one file in different spellings make one file: the later one.
             const std::string ziel = sicher_kopf.name(i);
-            if (std::none_of(ziele_.begin(), ziele_.end(), [&ziel](const std::string& z) {
-                    return gross_name(z) == gross_name(ziel);
-                }))
-                ziele_.push_back(ziel);
-            datei_.assign(vorlaeufiger_name(ziel));
-            datei_.rewrite(sicher_kopf.satzlaenge(i));
+            auto neu = std::find_if(neu_.begin(), neu_.end(), [&ziel](const Neu& n) {
+                return gross_name(n.ziel) == gross_name(ziel);
+            });
+            if (neu == neu_.end())
+                neu = neu_.insert(neu_.end(), {ziel, std::make_unique<platform::File>()});
+            platform::File& datei = *neu->datei;
+            if (datei.is_open()) datei.close();
+            datei.assign(vorlaeufiger_name(ziel));
+            datei.rewrite(sicher_kopf.satzlaenge(i));
             io_fehler = platform::io_result();
             if (io_fehler != 0) return Einlesung::kFehler;
-            const Einlesung e = packe_aus(i, block, puffer);
+            const Einlesung e = packe_aus(i, datei, block, puffer);
             if (e != Einlesung::kGelesen) return e;
-            datei_.flush();
-            datei_.close();
-            io_fehler = platform::io_result();
-            if (io_fehler != 0) return Einlesung::kFehler;
         }
         const bool am_ende = sicher_band.read(block.data()) == 0;
         platform::io_result();
-        return am_ende ? Einlesung::kGelesen : Einlesung::kBeschaedigt;
+        if (!am_ende) return Einlesung::kBeschaedigt;
+        for (const Neu& n : neu_) {
+            n.datei->flush();
+            n.datei->close();
+            io_fehler = platform::io_result();
+            if (io_fehler != 0) return Einlesung::kFehler;
+        }
+        return Einlesung::kGelesen;
     }
 
     // The files read take their places: the old master data file goes first, for good, so
@@ -162,37 +171,39 @@ public:
     // the step that makes the data set whole again. False at the first failure, with io_fehler
     // set; stamm_bleibt then holds the code with which the old master data file stayed.
     bool setze_ein(int& stamm_bleibt) {
-        if (ziele_.empty()) return true;
+        if (neu_.empty()) return true;
         stamm_bleibt = loesche_stamm();
         io_fehler = stamm_bleibt != 0 ? stamm_bleibt : platform::flush_directory(daten_ordner);
         std::string stamm;
-        for (const std::string& ziel : ziele_) {
+        for (const Neu& n : neu_) {
             if (io_fehler != 0) return false;
-            if (gross_name(ziel) == kStammName)
-                stamm = ziel;
+            if (gross_name(n.ziel) == kStammName)
+                stamm = n.ziel;
             else
-                io_fehler = platform::rename_file(vorlaeufiger_name(ziel), ziel, false);
+                io_fehler = platform::rename_file(vorlaeufiger_name(n.ziel), n.ziel, false);
         }
         if (io_fehler == 0) io_fehler = platform::flush_directory(daten_ordner);
         if (io_fehler == 0 && !stamm.empty())
             io_fehler = platform::rename_file(vorlaeufiger_name(stamm), stamm);
         if (io_fehler != 0) return false;
-        ziele_.clear();
+        neu_.clear();
         return true;
     }
 
     // Removes what is left under the temporary names.
     void verwirf() {
-        if (datei_.is_open()) datei_.close();
-        platform::io_result();
-        for (const std::string& ziel : ziele_) raeume_vorlaeufig_weg(ziel);
-        ziele_.clear();
+        for (const Neu& n : neu_) {
+            if (n.datei->is_open()) n.datei->close();
+            platform::io_result();
+            raeume_vorlaeufig_weg(n.ziel);
+        }
+        neu_.clear();
         platform::io_result();
     }
 
 private:
-    // The records of entry i from the data volume into the open file.
-    Einlesung packe_aus(int i, std::vector<std::uint8_t>& block,
+    // The records of entry i from the data volume into the file.
+    Einlesung packe_aus(int i, platform::File& datei, std::vector<std::uint8_t>& block,
                         std::vector<std::uint8_t>& puffer) {
         const std::uint16_t satzlaenge = sicher_kopf.satzlaenge(i);
         const std::size_t fassung = std::max<std::size_t>(1, kSchreibpuffer / satzlaenge);
@@ -200,7 +211,10 @@ private:
         std::size_t im_puffer = 0;
         auto leere_puffer = [&]() {
             if (im_puffer == 0) return true;
-            datei_.block_write(puffer.data(), im_puffer);
+            datei.block_write(puffer.data(), im_puffer);
+            // The disk takes these records while the next ones are decoded; the flush after
+            // the last file then has little left to wait for.
+            datei.start_flush();
             im_puffer = 0;
             io_fehler = platform::io_result();
             return io_fehler == 0;
@@ -222,8 +236,12 @@ private:
         return leere_puffer() ? Einlesung::kGelesen : Einlesung::kFehler;
     }
 
-    platform::File datei_;
-    std::vector<std::string> ziele_;  // the files of the backup, each once, in header order
+    // A file of the backup: the path its header gives, and the file under its temporary name.
+    struct Neu {
+        std::string ziel;
+        std::unique_ptr<platform::File> datei;
+    };
+    std::vector<Neu> neu_;  // each file once, in header order
 };
 
 }  // namespace
