@@ -1,4 +1,5 @@
 #include "app/entpacken.h"
+#include "paket/dateien.h"
 
 #include <array>
 #include <cstdint>
@@ -6,7 +7,6 @@
 #include <set>
 #include <vector>
 
-#include "app/paket.h"
 #include "platform/codes.h"
 #include "platform/file.h"
 #include "runtime/helfer.h"

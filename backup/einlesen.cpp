@@ -1,4 +1,5 @@
 #include "backup/einlesen.h"
+#include "backup/zaehler.h"
 
 #include <algorithm>
 #include <functional>

@@ -10,8 +10,9 @@
 #include <cstdint>
 #include <sstream>
 
-#include "app/paket.h"
 #include "fuzz/stuetze.h"
+#include "paket/dateien.h"
+#include "paket/pruefung.h"
 #include "platform/file.h"
 #include "tools/pack/packer.h"
 

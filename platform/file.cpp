@@ -377,4 +377,10 @@ std::string host_path(const std::string& win_path) {
     return r.code == 0 ? r.host : std::string();
 }
 
+std::string real_host_path(const std::string& win_path) {
+    const std::string host = host_path(win_path);
+    const std::string resolved = host.empty() ? host : real(host);
+    return resolved.empty() ? host : resolved;
+}
+
 }  // namespace platform

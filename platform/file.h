@@ -155,5 +155,8 @@ int flush_directory(const std::string& win_path);
 
 // Host path of a Windows path whose final component may be missing; empty on error.
 std::string host_path(const std::string& win_path);
+// The same as a person finds it on the host: the links on its way resolved (a drive's
+// entry to the folder it points to), as far as it exists.
+std::string real_host_path(const std::string& win_path);
 
 }  // namespace platform

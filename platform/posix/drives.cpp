@@ -5,6 +5,7 @@
 
 #include <array>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -62,13 +63,35 @@ std::vector<std::string> split(const std::string& s) {
     return parts;
 }
 
-// The dosdevices folder of the Wine prefix of this user when it maps C:; "" when there is
-// none.
+// The programs installed are Windows programs and run under Wine: where the user has a Wine
+// prefix ($WINEPREFIX, else ~/.wine) that maps c:, or Wine is installed, the drives are the
+// prefix's, its dosdevices folder; "" without either.
 std::string wine_drives() {
     const std::string prefix = user_wine_prefix();
     if (prefix.empty()) return {};
     const std::string dosdevices = prefix + "/dosdevices";
-    return lexists(dosdevices + "/c:") ? dosdevices : std::string();
+    return lexists(dosdevices + "/c:") || wine_installed() ? dosdevices : std::string();
+}
+
+// A prefix not made yet is laid out as Wine lays out a new one (dosdevices with c: for
+// drive_c beside it and z: for the host's root), which Wine takes over as it stands when it
+// first starts there.
+void lay_out_prefix(const std::string& dosdevices) {
+    if (lexists(dosdevices)) return;
+    const std::string prefix = dosdevices.substr(0, dosdevices.find_last_of('/'));
+    make_dirs(prefix);
+    if (::mkdir(dosdevices.c_str(), 0777) != 0) return;
+    ::mkdir((prefix + "/drive_c").c_str(), 0777);
+    [[maybe_unused]] int c = ::symlink("../drive_c", (dosdevices + "/c:").c_str());
+    [[maybe_unused]] int z = ::symlink("/", (dosdevices + "/z:").c_str());
+}
+
+// The default drive folder of the setup's own.
+std::string own_drives() {
+    if (const char* x = std::getenv("XDG_DATA_HOME"); x != nullptr && *x != 0)
+        return std::string(x) + "/felmor/drives";
+    const char* home = std::getenv("HOME");
+    return std::string(home != nullptr ? home : "") + "/.local/share/felmor/drives";
 }
 
 std::string join_win(char drive, const std::vector<std::string>& parts) {
@@ -101,33 +124,39 @@ bool win_name(const std::string& utf8_name, std::string& out) {
     return true;
 }
 
+std::string drives_folder_place() {
+    std::string folder;
+    if (const char* env = std::getenv("FELMOR_DRIVES"); env != nullptr && *env != 0)
+        folder = env;
+    else if (folder = wine_drives(); folder.empty())
+        folder = own_drives();
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    return folder;
+}
+
 std::string drives_folder() {
     auto& s = ds();
     if (s.have_folder) return s.folder;
-    if (const char* env = std::getenv("FELMOR_DRIVES"); env != nullptr && *env != 0) {
-        s.folder = env;
-    } else {
-        std::string base;
-        if (const char* x = std::getenv("XDG_DATA_HOME"); x != nullptr && *x != 0) {
-            base = x;
-        } else {
-            const char* home = std::getenv("HOME");
-            base = std::string(home != nullptr ? home : "") + "/.local/share";
-        }
-        s.folder = base + "/felmor/drives";
-        if (!lexists(s.folder)) {
-            // Where Wine is there, its drives are those of the programs installed: they run
-            // under it. Else the folder is made, with C: in drive_c beside it.
-            if (const std::string wine = wine_drives(); !wine.empty()) {
-                s.folder = wine;
-            } else {
-                make_dirs(s.folder);
-                make_dirs(base + "/felmor/drive_c");
-                [[maybe_unused]] int rc = ::symlink("../drive_c", (s.folder + "/c:").c_str());
-            }
+    s.folder = drives_folder_place();
+    const char* env = std::getenv("FELMOR_DRIVES");
+    if (env == nullptr || *env == 0) {
+        const std::string own = own_drives();
+        if (s.folder != own) {
+            lay_out_prefix(s.folder);
+            // A drive folder made before Wine was there: left as it is, and said once.
+            if (lexists(own))
+                std::fprintf(stderr,
+                             "felmor: Hinweis: Der frühere Laufwerksordner %s bleibt unbenutzt "
+                             "und unverändert; die Laufwerke sind die des Wine-Präfixes %s, "
+                             "unter dem FELMOR läuft\n",
+                             own.c_str(), user_wine_prefix().c_str());
+        } else if (!lexists(own)) {
+            const std::string base = own.substr(0, own.find_last_of('/'));
+            make_dirs(own);
+            make_dirs(base + "/drive_c");
+            [[maybe_unused]] int rc = ::symlink("../drive_c", (own + "/c:").c_str());
         }
     }
-    while (s.folder.size() > 1 && s.folder.back() == '/') s.folder.pop_back();
     s.have_folder = true;
     return s.folder;
 }

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/entpacken.h"
-#include "app/paket.h"
+#include "paket/format.h"
 #include "platform/codepage.h"
 #include "platform/codes.h"
 #include "platform/drives.h"

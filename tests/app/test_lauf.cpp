@@ -463,7 +463,7 @@ struct Oberflaeche : SetupOberflaeche {
     void verberge_eingabe() override {}
     void zeige_ausgabe_hinweis() override {}
     void modalergebnis_zuruecksetzen() override {}
-    void zeige_laufwerkswahl() override {}
+    int zeige_laufwerkswahl(const felmor::Auswahl&) override { return -1; }
     void zeige_umsetzung() override {
         ++umsetzungen;
         setze_daten_um();

@@ -5,11 +5,14 @@
 #include <functional>
 #include <optional>
 
+#include "backup/abgleich.h"
 #include "backup/datensicher.h"
 #include "backup/datensicherfrm.h"
 #include "backup/format.h"
+#include "backup/katalog.h"
 #include "backup/sichern.h"
 #include "backup/sicherzustand.h"
+#include "backup/zaehler.h"
 #include "platform/codes.h"
 #include "platform/seams.h"
 #include "runtime/zustand.h"

@@ -219,6 +219,52 @@ TEST_F(Ende2Ende, SecondInstanceStopsWhileFelmorRuns) {
     EXPECT_TRUE(baum(c("")).empty());
 }
 
+// Whether FELMOR runs cannot be told when the folder of the lock files cannot be used: a
+// runtime folder that is not there (as after su), a lock folder open to others, or one that
+// another user made first. The setup then installs nothing, says why on standard error and
+// ends with exit code 2, as when FELMOR runs.
+TEST_F(Ende2Ende, NoInstallationWhenTheGuardCannotTell) {
+    const std::string ordner = laufzeit + "/felmor-mutex-" + std::to_string(::getuid());
+    struct Fall {
+        const char* wo;
+        std::string laufzeit;
+        std::function<void()> vorher;
+        std::string grund;
+    };
+    std::vector<Fall> faelle = {
+        {"no runtime folder", laufzeit + "/fehlt", [] {},
+         "Der Ordner " + laufzeit + "/fehlt (XDG_RUNTIME_DIR) fehlt"},
+        {"open to others", laufzeit,
+         [&] {
+             fs::create_directory(ordner);
+             fs::permissions(
+                 ordner, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+         },
+         ordner + " ist kein privater Ordner dieses Benutzers"},
+    };
+    if (::getuid() == 0)  // only root can make a folder that is another user's
+        faelle.push_back({"another user's", laufzeit,
+                          [&] {
+                              fs::create_directory(ordner);
+                              fs::permissions(ordner, fs::perms::owner_all,
+                                              fs::perm_options::replace);
+                              ASSERT_EQ(::chown(ordner.c_str(), 4242, 4242), 0);
+                          },
+                          ordner + " ist kein privater Ordner dieses Benutzers"});
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.wo);
+        fs::remove_all(ordner);
+        f.vorher();
+        Lauf l = starte({"--unattended"}, {"", {{"XDG_RUNTIME_DIR", f.laufzeit}}});
+        EXPECT_EQ(l.code, 2);
+        EXPECT_EQ(l.ausgabe, "");
+        EXPECT_EQ(l.fehler, "felmor-setup: Ob FELMOR läuft, lässt sich nicht prüfen: " + f.grund +
+                                ". Darum wird nichts installiert.\n");
+        EXPECT_TRUE(baum(c("")).empty());
+    }
+    fs::remove_all(ordner);
+}
+
 // Start-time measurements: the program ends at its main window, with or without
 // --unattended, and nothing is installed.
 TEST_F(Ende2Ende, EndsAtTheMainWindowForStartMeasurement) {
@@ -314,6 +360,8 @@ TEST_F(Ende2Ende, AnUpdateSavesTheOldDataBeforeConvertingThem) {
     int fenster = 0;
     for (std::string zeile; std::getline(zeilen, zeile); ++fenster) {
         SCOPED_TRACE(zeile);
+        // The last line is no window: where the installation lies on the host.
+        if (zeile == "Installationsordner: " + fs::canonical(c("ZARUZORI")).string()) break;
         const auto ende = zeile.find(']');
         ASSERT_NE(ende, std::string::npos);
         const std::string titel = zeile.substr(1, ende - 1);
@@ -360,6 +408,10 @@ TEST_F(Ende2Ende, WithoutDriveCTheBackupGoesToTheDriveOfTheData) {
     Lauf l = starte({"--unattended", "--drive", "E"});
     EXPECT_EQ(l.code, 0) << l.ausgabe;
     EXPECT_TRUE(l.enthaelt(gesichert_als(1, 'E'))) << l.ausgabe;
+    // The protocol ends with where the installation lies on the host: E:'s folder.
+    const std::string ende =
+        "\nInstallationsordner: " + fs::canonical(t.host('E', "ZARUZORI")).string() + "\n";
+    EXPECT_TRUE(l.ausgabe.ends_with(ende)) << l.ausgabe;
     EXPECT_TRUE(fs::exists(t.host('E', "WSICH-FELMORD/MOR00001.001")));
     EXPECT_NE(testing_felmor::read_file(t.host('E', "ZARUZORI/FELMOR.EXE")), "die alte Version");
 }

@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "app/paket.h"
+#include "paket/format.h"
 #include "support/prozess.h"
 #include "support/temp_drives.h"
 

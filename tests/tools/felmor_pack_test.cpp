@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/paket.h"
+#include "paket/format.h"
 #include "runtime/bytes.h"
 #include "support/prozess.h"
 #include "support/temp_drives.h"

@@ -1,3 +1,4 @@
+#include "paket/pruefung.h"
 #include "tools/pack/packer.h"
 
 #include <algorithm>
@@ -10,7 +11,6 @@
 #include <ostream>
 #include <sstream>
 
-#include "app/paket.h"
 #include "platform/codepage.h"
 #include "platform/codes.h"
 #include "tools/hostdatei.h"
