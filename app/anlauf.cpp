@@ -11,6 +11,7 @@
 #include "paket/format.h"
 #include "platform/codepage.h"
 #include "platform/codes.h"
+#include "platform/drives.h"
 #include "platform/medium.h"
 #include "platform/system.h"
 #include "runtime/meldung.h"
@@ -75,6 +76,15 @@ void sichere_vor_umsetzung(char laufwerk) {
 
 bool waehle_medium(const std::string& genannt, bool unbeaufsichtigt) {
     using E = Mediensuche::Ergebnis;
+    // Without a drive folder no drive is there but the medium's: the run ends before it
+    // starts, and says why.
+    if (const std::string grund = platform::drives_folder_problem(); !grund.empty()) {
+        if (unbeaufsichtigt)
+            std::fprintf(stderr, "felmor-setup: %s\n", grund.c_str());
+        else
+            melde(grund);
+        return false;
+    }
     const Mediensuche suche = suche_medium(genannt);
     if (unbeaufsichtigt && suche.ergebnis != E::gefunden) {
         switch (suche.ergebnis) {

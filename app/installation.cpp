@@ -124,7 +124,18 @@ bool sichere_vor_dem_entpacken(SetupOberflaeche& fenster, char ziel) {
             break;
     }
     if (!braucht_sicherung(lies_stamm())) return true;
-    textdat_melden = lade_textindex("\\ZARUZORI\\TDB");
+    // The windows of the backup take the installed texts; an installation without them (or
+    // with damaged ones) gets those the package brings, which the extraction installs after.
+    // Without either, nothing is saved or installed: no window would have its words.
+    textdat_melden = lade_textindex("\\ZARUZORI\\TDB") || lade_texte_des_pakets();
+    if (!textdat_melden) {
+        show_message(
+            "Die Textdatenbank \\ZARUZORI\\TDB\\text.txt fehlt oder ist besch\xE4" "digt, und "
+            "das Installationspaket bringt keine lesbare mit. Programme und Daten sind "
+            "unver\xE4ndert.");
+        lauf_ok = false;
+        return false;
+    }
     akt_lw = kurz(platform::current_directory(), 2);
     fenster.setze_status("Ihre Daten werden vor der Umsetzung gesichert ...");
     warte(0);

@@ -15,8 +15,11 @@ namespace felmor {
 bool gleicht_den_daten(const std::string& basis) {
     SicherKopf alt;
     if (!lies_kopfdatei(basis + kopf_endung, alt)) return false;
-    // The files a backup would save now, with their entries, before any record is read.
+    // The files a backup would save now, with their entries, before any record is read. One
+    // that may be missing and is, the backup run would write empty and save so; one that is
+    // there but cannot be read, it would not save as it stands.
     std::vector<const KatalogEintrag*> dateien;
+    std::vector<bool> leer;
     std::uint64_t summe = 0;
     for (const auto& k : datei_katalog) {
         if (k.name.empty()) continue;
@@ -24,8 +27,10 @@ bool gleicht_den_daten(const std::string& basis) {
         const Aufnahme a = aufnahme(k, saetze.has_value());
         if (a == Aufnahme::ausgelassen) continue;
         if (a == Aufnahme::fehlt) return false;
+        if (!saetze && platform::file_exists(daten_ordner + std::string(k.name))) return false;
         summe += teiler_anteil(static_cast<std::uint64_t>(saetze.value_or(0)));
         dateien.push_back(&k);
+        leer.push_back(!saetze);
         const int i = static_cast<int>(dateien.size());
         if (alt.name(i) != daten_ordner + std::string(k.name) ||
             alt.satzlaenge(i) != k.satzlaenge || alt.kopfsatz(i) != k.kopfsatz)
@@ -53,7 +58,7 @@ bool gleicht_den_daten(const std::string& basis) {
     for (std::size_t j = 0; gleich && j < dateien.size(); ++j) {
         const KatalogEintrag& k = *dateien[j];
         BlockPacker packer(k.satzlaenge, k.kopfsatz == 1);
-        gleich = packe_datei(k, puffer, packer, false, vergleiche);
+        gleich = leer[j] || packe_datei(k, puffer, packer, false, vergleiche);
         neu.set_eintrag(static_cast<int>(j + 1), static_cast<std::uint16_t>(packer.bloecke()),
                         k.satzlaenge, k.kopfsatz, daten_ordner + std::string(k.name));
     }

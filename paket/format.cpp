@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <limits>
+#include <vector>
 
 #include "platform/codepage.h"
 #include "platform/codes.h"
 #include "platform/drives.h"
 #include "runtime/bytes.h"
+#include "runtime/namen.h"
+#include "runtime/zustand.h"
 
 namespace felmor {
 
@@ -75,13 +78,56 @@ BlockErgebnis fehler(PaketFehler f, int code = 0) {
     return e;
 }
 
+// A part Windows may take for a short name it made for a longer one (WSICH-~1 on NTFS, WSIC~K2A
+// under Wine): a "~" in at most eight characters, then at most a dot and three more.
+bool wie_kurzname(const std::string& teil) {
+    const std::size_t punkt = teil.find('.');
+    if (teil.substr(0, punkt).size() > 8 || teil.substr(0, punkt).find('~') == std::string::npos)
+        return false;
+    return punkt == std::string::npos ||
+           (teil.size() - punkt - 1 <= 3 && teil.find('.', punkt + 1) == std::string::npos);
+}
+
+// Whether the file of a target key lies in the data folder or the backup folder (or is one of
+// them), or is a state file of the program: the counter file, a list file, ddd.
+bool geschuetzt(const std::string& schluessel) {
+    for (const std::string& ordner : {zielschluessel(daten_ordner), zielschluessel(sicher_ordner)})
+        if (schluessel == ordner || schluessel.starts_with(ordner + "\\")) return true;
+    if (schluessel == zielschluessel(stand_datei) || schluessel == "ZARUZORI\\DDD") return true;
+    const std::string liste = "ZARUZORI\\BBB";
+    return schluessel.size() > liste.size() && schluessel.starts_with(liste) &&
+           schluessel.find_first_not_of("0123456789", liste.size()) == std::string::npos;
+}
+
 }  // namespace
+
+std::string zielschluessel(const std::string& name) {
+    std::vector<std::string> teile;
+    for (std::size_t anfang = 0; anfang <= name.size();) {
+        std::size_t ende = name.find_first_of("\\/", anfang);
+        if (ende == std::string::npos) ende = name.size();
+        std::string teil = name.substr(anfang, ende - anfang);
+        anfang = ende + 1;
+        if (teil == "..") {
+            if (!teile.empty()) teile.pop_back();
+            continue;
+        }
+        while (!teil.empty() && (teil.back() == '.' || teil.back() == ' ')) teil.pop_back();
+        if (!teil.empty()) teile.push_back(platform::cp1252_upper(teil));
+    }
+    std::string schluessel;
+    for (const std::string& teil : teile) schluessel += (schluessel.empty() ? "" : "\\") + teil;
+    return schluessel;
+}
 
 NamensBefund pruef_eintragsname(const std::string& name) {
     auto fehler = [](NamensFehler f, std::string teil) { return NamensBefund{f, std::move(teil)}; };
     const char erstes = static_cast<char>(name.empty() ? 0 : name[0] | 0x20);
     if (name.size() >= 2 && name[1] == ':' && erstes >= 'a' && erstes <= 'z')
         return fehler(NamensFehler::laufwerk, name.substr(0, 2));
+    // The books, the backups and the state of the program, however the name reaches them.
+    if (!name.empty() && geschuetzt(zielschluessel(name)))
+        return fehler(NamensFehler::geschuetzt, "");
     // The parts between the backslashes; one backslash at the start stands for the root.
     std::size_t anfang = !name.empty() && name[0] == '\\' ? 1 : 0;
     while (anfang < name.size() || (anfang == name.size() && anfang > 0)) {
@@ -97,6 +143,7 @@ NamensBefund pruef_eintragsname(const std::string& name) {
         if (teil == "..") return fehler(NamensFehler::aufstieg, teil);
         if (teil.back() == '.' || teil.back() == ' ') return fehler(NamensFehler::punkt_leer, teil);
         if (platform::device_name(teil)) return fehler(NamensFehler::geraet, teil);
+        if (wie_kurzname(teil)) return fehler(NamensFehler::kurzname, teil);
         if (ende == name.size()) break;
         anfang = ende + 1;
     }

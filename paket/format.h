@@ -16,6 +16,8 @@ namespace felmor {
 
 inline constexpr const char* kPaketIndex = "f_elmoD.000";
 inline constexpr const char* kPaketDaten = "f_elmoD.dat";
+// The target name of the text database, which the setup needs as entry 1.
+inline constexpr const char* kTextdbZiel = "\\ZARUZORI\\TDB\\text.txt";
 
 inline constexpr std::uint32_t kIndexGroesse = 1891;
 inline constexpr int kMaxEintraege = 30;
@@ -46,7 +48,8 @@ enum class PaketFehler {
 
 // The rule for the name of an entry, the target path of its file: a path on the target drive,
 // relative to its root (with or without a leading backslash), down to a file, in names that
-// Windows takes as they stand. The extraction, the check and the packer all go by it.
+// Windows takes as they stand, outside the user's books, backups and the program's own state.
+// The extraction, the check and the packer all go by it.
 enum class NamensFehler {
     keiner,
     laufwerk,     // begins with a drive letter and a colon
@@ -57,6 +60,12 @@ enum class NamensFehler {
     geraet,       // a device name as a part (CON, PRN, AUX, NUL, COM1, LPT1, ...), with or
                   // without extension
     zeichen,      // a character Windows refuses in names: < > : " / | ? * or a control character
+    kurzname,     // a part in the form of a short name with "~" (WSICH-~1, WSIC~K2A.TXT):
+                  // Windows may take it for the short name of another file or folder
+    geschuetzt,   // the target lies in the data folder \ZARUZORI\BUCH or the backup folder
+                  // \WSICH-FELMORD, or is the program's own state (\ZARUZORI\ss.dat, a list
+                  // file \ZARUZORI\bbb1 ..., \ZARUZORI\ddd), in whatever spelling; only the
+                  // restore, the backup run and the conversion change those
 };
 struct NamensBefund {
     NamensFehler fehler = NamensFehler::keiner;
@@ -65,6 +74,12 @@ struct NamensBefund {
 };
 // The first fault of a name (Windows-1252). An empty name is sound: its entry owns no file.
 NamensBefund pruef_eintragsname(const std::string& name);
+
+// The file a name (Windows-1252) means on the target drive, the same for every spelling of
+// it: its parts from the root as Windows takes them ("." dropped, ".." one folder up but never
+// above the root, trailing dots and blanks dropped), in upper case, joined by backslashes.
+// Two entries with the same key write the same file.
+std::string zielschluessel(const std::string& name);
 
 // The index record. Entries are numbered 1 to 30.
 class PaketIndex {

@@ -1,5 +1,8 @@
 #include "paket/pruefung.h"
 
+#include <map>
+#include <string>
+
 namespace felmor {
 
 PaketBefund pruefe_paket(Quelle& index, Quelle& daten, Puffer& puffer) {
@@ -23,6 +26,7 @@ PaketBefund pruefe_paket(Quelle& index, Quelle& daten, Puffer& puffer) {
         return b;
     }
     std::uint64_t stelle = 0;
+    std::map<std::string, int> ziele;  // target key -> the last entry that named it
     for (int k = 1; k <= idx.anzahl(); ++k) {
         e = {};
         EintragsBefund eb;
@@ -30,6 +34,11 @@ PaketBefund pruefe_paket(Quelle& index, Quelle& daten, Puffer& puffer) {
         eb.name = idx.name(k);
         eb.bloecke = idx.bloecke(k);
         if (!eb.name.empty()) {
+            auto [ziel, neu] = ziele.try_emplace(zielschluessel(eb.name), k);
+            if (!neu) {
+                b.wiederholungen.push_back({k, ziel->second});
+                ziel->second = k;
+            }
             e = lies_bloecke(daten, eb.bloecke, nullptr, puffer);
             eb.bytes = e.bytes;
             stelle += 2 * std::uint64_t{e.bloecke} + e.bytes;

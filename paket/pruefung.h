@@ -33,6 +33,14 @@ struct PaketBefund {
     std::uint64_t uebrig = 0;  // daten_uebrig: bytes after the last block
     std::uint8_t anzahl = 0;   // the count byte
     std::vector<EintragsBefund> eintraege;
+    // Entries that name a file an earlier entry names already (any spelling): the
+    // extraction writes each in turn, so the later content stays. No damage; a packer lists
+    // each file once.
+    struct Wiederholung {
+        int eintrag = 0;  // the later entry
+        int frueher = 0;  // the last entry before it with the same target
+    };
+    std::vector<Wiederholung> wiederholungen;
     bool ok() const { return fehler == PaketFehler::keiner; }
 };
 

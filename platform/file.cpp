@@ -256,6 +256,11 @@ void File::set_last_write_time(std::int64_t file_time) {
     set_io_result(sys::set_write_time(fd_, file_time));
 }
 
+void File::limit_permissions_to(File& source) {
+    if (!check_open() || !source.check_open()) return;
+    set_io_result(sys::limit_permissions(fd_, source.fd_));
+}
+
 void File::seek(std::int64_t record) {
     if (int f = seams::fault_for(Op::kSeek)) return set_io_result(f);
     if (!check_open()) return;

@@ -81,6 +81,11 @@ public:
     std::int64_t last_write_time();
     void set_last_write_time(std::int64_t file_time);
 
+    // For a copy of source, both open: this file loses the rights of its group and of others
+    // that source lacks (a link's target's, where source was opened through a link), so that
+    // the copy is never more open than what it copies.
+    void limit_permissions_to(File& source);
+
     void seek(std::int64_t record);
     std::int64_t size();      // in whole records
     std::int64_t position();  // in records

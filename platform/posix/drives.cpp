@@ -22,6 +22,7 @@ namespace {
 struct DriveState {
     bool have_folder = false;
     std::string folder;
+    std::string problem;  // why there is no folder
     bool have_current = false;
     char current = 'C';
     std::array<std::string, 26> dirs;  // current folder of each drive, "" = root, "\A\B"
@@ -86,12 +87,14 @@ void lay_out_prefix(const std::string& dosdevices) {
     [[maybe_unused]] int z = ::symlink("/", (dosdevices + "/z:").c_str());
 }
 
-// The default drive folder of the setup's own.
+// The default drive folder of the setup's own, on an absolute path: $XDG_DATA_HOME (passed
+// over when relative, as the XDG rules ask), else $HOME; "" without either.
 std::string own_drives() {
-    if (const char* x = std::getenv("XDG_DATA_HOME"); x != nullptr && *x != 0)
+    if (const char* x = std::getenv("XDG_DATA_HOME"); x != nullptr && *x == '/')
         return std::string(x) + "/felmor/drives";
     const char* home = std::getenv("HOME");
-    return std::string(home != nullptr ? home : "") + "/.local/share/felmor/drives";
+    return home != nullptr && *home == '/' ? std::string(home) + "/.local/share/felmor/drives"
+                                           : std::string();
 }
 
 std::string join_win(char drive, const std::vector<std::string>& parts) {
@@ -126,10 +129,11 @@ bool win_name(const std::string& utf8_name, std::string& out) {
 
 std::string drives_folder_place() {
     std::string folder;
-    if (const char* env = std::getenv("FELMOR_DRIVES"); env != nullptr && *env != 0)
-        folder = env;
-    else if (folder = wine_drives(); folder.empty())
+    if (const char* env = std::getenv("FELMOR_DRIVES"); env != nullptr && *env != 0) {
+        if (*env == '/') folder = env;
+    } else if (folder = wine_drives(); folder.empty()) {
         folder = own_drives();
+    }
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
     return folder;
 }
@@ -138,13 +142,27 @@ std::string drives_folder() {
     auto& s = ds();
     if (s.have_folder) return s.folder;
     s.folder = drives_folder_place();
+    s.have_folder = true;
     const char* env = std::getenv("FELMOR_DRIVES");
+    if (s.folder.empty()) {
+        // Every place stands on an absolute path: without one there is none, and nothing is
+        // made in the working folder or in the host's root.
+        if (env != nullptr && *env != 0)
+            s.problem = std::string("Kein Laufwerksordner: FELMOR_DRIVES=") + env +
+                        " ist kein absoluter Pfad";
+        else
+            s.problem =
+                "Kein Laufwerksordner: HOME ist nicht gesetzt, leer oder kein absoluter Pfad, "
+                "und weder FELMOR_DRIVES noch XDG_DATA_HOME noch WINEPREFIX nennt einen "
+                "absoluten; es wird keiner angelegt. Nennen Sie ihn mit FELMOR_DRIVES=ORDNER";
+        return s.folder;
+    }
     if (env == nullptr || *env == 0) {
         const std::string own = own_drives();
         if (s.folder != own) {
             lay_out_prefix(s.folder);
             // A drive folder made before Wine was there: left as it is, and said once.
-            if (lexists(own))
+            if (!own.empty() && lexists(own))
                 std::fprintf(stderr,
                              "felmor: Hinweis: Der frühere Laufwerksordner %s bleibt unbenutzt "
                              "und unverändert; die Laufwerke sind die des Wine-Präfixes %s, "
@@ -157,8 +175,12 @@ std::string drives_folder() {
             [[maybe_unused]] int rc = ::symlink("../drive_c", (own + "/c:").c_str());
         }
     }
-    s.have_folder = true;
     return s.folder;
+}
+
+std::string drives_folder_problem() {
+    drives_folder();
+    return ds().problem;
 }
 
 void reset_drives() {
@@ -174,6 +196,7 @@ int drive_root(char given, std::string& host_root) {
         return kOk;
     }
     std::string folder = drives_folder();
+    if (folder.empty()) return kPathNotFound;
     for (char c : {static_cast<char>(letter + 32), letter}) {
         std::string entry = folder + "/" + c + ":";
         if (lexists(entry)) {

@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -18,6 +21,7 @@
 #include <vector>
 
 #include "app/setup_hilfen.h"
+#include "backup/format.h"
 #include "platform/system.h"
 #include "support/prozess.h"
 #include "support/temp_drives.h"
@@ -459,6 +463,99 @@ TEST_F(Ende2Ende, ADamagedNewestBackupIsPassedOverUnattended) {
         << l.ausgabe;
     EXPECT_EQ(fs::file_size(band) + 1,
               fs::file_size(std::string(FELMOR_DEMO_MEDIUM) + "/MOR00000.001"));
+}
+
+// More damaged backups than the choice lists at once, all newer than the intact sample: each
+// is named once and passed over, and the sample is restored.
+TEST_F(Ende2Ende, MoreThanAThousandDamagedBackupsDoNotHideTheIntactOne) {
+    constexpr int kBeschaedigte = 1100;
+    fs::create_directories(c("WSICH-FELMORD"));
+    const auto jetzt = fs::file_time_type::clock::now();
+    for (int i = 1; i <= kBeschaedigte; ++i) {
+        const std::string basis = c("WSICH-FELMORD/") + felmor::sicherungsname(i);
+        testing_felmor::write_file(basis + ".W01", "kein Kopf " + std::to_string(i));
+        testing_felmor::write_file(basis + ".001", "kein Band");
+        fs::last_write_time(basis + ".001", jetzt + std::chrono::hours(1) + std::chrono::seconds(i));
+    }
+
+    Lauf l = starte({"--unattended", "--drive", "C"});
+    EXPECT_EQ(l.code, 0) << l.ausgabe.substr(0, 2000);
+    // Each named once, the newest first.
+    std::vector<int> genannt;
+    const std::string schaden = "(9418)] Die Datensicherung Nr. ";
+    for (std::size_t p = 0; (p = l.ausgabe.find(schaden, p)) != std::string::npos; ++p)
+        genannt.push_back(std::stoi(l.ausgabe.substr(p + schaden.size(), 5)));
+    ASSERT_EQ(genannt.size(), std::size_t{kBeschaedigte});
+    for (int i = 0; i < kBeschaedigte; ++i) EXPECT_EQ(genannt[i], kBeschaedigte - i);
+    EXPECT_TRUE(l.enthaelt("Die Datensicherung Nr. 0 von Laufwerk C wurde erfolgreich eingelesen."))
+        << l.ausgabe.substr(l.ausgabe.size() - std::min<std::size_t>(l.ausgabe.size(), 2000));
+    EXPECT_TRUE(fs::exists(c("ZARUZORI/BUCH/STAMM.DAT")));
+}
+
+// No home and no other absolute place for the drive folder: the run says so in German and
+// makes none, neither in the working folder nor in the host's root.
+TEST_F(Ende2Ende, WithoutAHomeTheRunMakesNoDriveFolderAndSaysSo) {
+    const bool in_der_wurzel = fs::exists("/.local/share/felmor");
+    const auto medium_vorher = baum(medium);
+    for (const char* home : {"", "home/anna"}) {
+        SCOPED_TRACE(home);
+        Lauf l = starte({"--unattended", "--drive", "C"},
+                        {medium,
+                         {{"FELMOR_DRIVES", ""}, {"XDG_DATA_HOME", ""}, {"HOME", home},
+                          {"WINEPREFIX", ""}}});
+        EXPECT_EQ(l.code, 1) << l.ausgabe << l.fehler;
+        EXPECT_EQ(l.fehler,
+                  "felmor-setup: Kein Laufwerksordner: HOME ist nicht gesetzt, leer oder kein "
+                  "absoluter Pfad, und weder FELMOR_DRIVES noch XDG_DATA_HOME noch WINEPREFIX "
+                  "nennt einen absoluten; es wird keiner angelegt. Nennen Sie ihn mit "
+                  "FELMOR_DRIVES=ORDNER\n");
+        EXPECT_EQ(baum(medium), medium_vorher);
+        EXPECT_EQ(baum(c("")), (std::vector<std::pair<std::string, std::string>>{}));
+        EXPECT_EQ(fs::exists("/.local/share/felmor"), in_der_wurzel);
+    }
+}
+
+// A file system of its own of the given size, mounted on a folder while the object lives
+// (root only); the mount goes with the object, whatever the test came to.
+class KleinesDateisystem {
+public:
+    KleinesDateisystem(const std::string& ordner, const std::string& groesse) : ordner_(ordner) {
+        if (::geteuid() != 0) {
+            grund_ = "needs root to mount a tmpfs";
+            return;
+        }
+        const std::string optionen = "size=" + groesse + ",mode=0755";
+        if (::mount("tmpfs", ordner.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, optionen.c_str()) != 0)
+            grund_ = std::string("cannot mount a tmpfs: ") + std::strerror(errno);
+    }
+    ~KleinesDateisystem() {
+        if (grund_.empty()) ::umount2(ordner_.c_str(), MNT_DETACH);
+    }
+    KleinesDateisystem(const KleinesDateisystem&) = delete;
+    KleinesDateisystem& operator=(const KleinesDateisystem&) = delete;
+    // Why there is none; empty when it is mounted.
+    const std::string& grund() const { return grund_; }
+
+private:
+    std::string ordner_, grund_;
+};
+
+// Drive C: too small for the sample backup, the target another drive: the staging fails and
+// the user is told, with the drive and the cause, before the restore looks for a backup; C:
+// is left as it was.
+TEST_F(Ende2Ende, AFailedStagingOfTheSampleIsTold) {
+    KleinesDateisystem klein(c(""), "1m");
+    if (!klein.grund().empty()) GTEST_SKIP() << klein.grund();
+    t.add_drive('E');
+    Lauf l = starte({"--unattended", "--drive", "E"});
+    const std::string meldung =
+        "] Die Beispieldatensicherung konnte nicht auf Laufwerk C: im Ordner \\WSICH-FELMORD "
+        "abgelegt werden: Auf dem Laufwerk ist nicht genügend Speicherplatz frei.\n";
+    const std::size_t gemeldet = l.ausgabe.find(meldung);
+    EXPECT_NE(gemeldet, std::string::npos) << l.ausgabe;
+    EXPECT_LT(gemeldet, l.ausgabe.find("(9910)]")) << l.ausgabe;
+    EXPECT_EQ(baum(c("")), (std::vector<std::pair<std::string, std::string>>{}));
+    EXPECT_TRUE(fs::exists(t.host('E', "ZARUZORI/FELMOR.EXE")));
 }
 
 // Started from the desktop: the working folder is the home folder, the medium a mounted

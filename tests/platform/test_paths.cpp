@@ -165,6 +165,73 @@ TEST(Drives, APrefixIsTakenAlsoWhereWineIsNotOnThePath) {
 #endif
 
 #ifndef _WIN32  // the drive folder of the Linux layer
+// No home, no default: every place of the drive folder stands on an absolute path. Without
+// one (a relative $FELMOR_DRIVES, or no absolute home, data home or Wine prefix) there is no
+// drive folder, Wine installed or not: nothing is made (neither in the working folder nor in
+// the host's root), no letter is a drive, and the reason is there to tell.
+TEST(Drives, WithoutAnAbsoluteHomeThereIsNoDefaultFolder) {
+    OhneLaufwerksordner u(false);
+    const std::string arbeit = u.t.base() + "/arbeit", prefix = u.t.base() + "/wine";
+    fs::create_directories(arbeit);
+    fs::create_directories(prefix + "/drive_c");
+    fs::create_directories(prefix + "/dosdevices");
+    fs::create_directory_symlink("../drive_c", prefix + "/dosdevices/c:");
+    const fs::path vorher = fs::current_path();
+    const bool in_der_wurzel = fs::exists("/.local/share/felmor");
+    fs::current_path(arbeit);
+    struct Fall {
+        const char* was;
+        bool wine;           // Wine on the path
+        const char* drives;  // nullptr: unset
+        const char* xdg;
+        const char* home;
+        const char* prefix;
+        std::string ordner;  // the drive folder, "" for none
+    };
+    const Fall faelle[] = {
+        {"HOME unset", false, nullptr, nullptr, nullptr, nullptr, ""},
+        {"HOME unset, Wine installed", true, nullptr, nullptr, nullptr, nullptr, ""},
+        {"HOME empty", true, nullptr, nullptr, "", nullptr, ""},
+        {"HOME relative", true, nullptr, "", "heim", "", ""},
+        {"XDG_DATA_HOME and WINEPREFIX relative as well", true, nullptr, "daten", "heim", "wine",
+         ""},
+        {"FELMOR_DRIVES relative", true, "laufwerke", nullptr, u.heim.c_str(), nullptr, ""},
+        {"XDG_DATA_HOME relative, HOME absolute", false, nullptr, "daten", u.heim.c_str(), nullptr,
+         u.heim + "/.local/share/felmor/drives"},
+        {"a Wine prefix without a home", false, nullptr, nullptr, nullptr, prefix.c_str(),
+         prefix + "/dosdevices"},
+    };
+    const auto setze = [](const char* name, const char* wert) {
+        if (wert == nullptr)
+            ::unsetenv(name);
+        else
+            ::setenv(name, wert, 1);
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        fs::remove(u.t.base() + "/bin/wine");
+        if (f.wine) {
+            testing_felmor::write_file(u.t.base() + "/bin/wine", "#!/bin/sh\n");
+            fs::permissions(u.t.base() + "/bin/wine", fs::perms::owner_all);
+        }
+        setze("FELMOR_DRIVES", f.drives);
+        setze("XDG_DATA_HOME", f.xdg);
+        setze("HOME", f.home);
+        setze("WINEPREFIX", f.prefix);
+        reset_drives();
+        EXPECT_EQ(drives_folder(), f.ordner);
+        EXPECT_EQ(drives_folder_problem().empty(), !f.ordner.empty()) << drives_folder_problem();
+        if (f.ordner.empty()) {
+            std::string root;
+            EXPECT_EQ(drive_root('C', root), kPathNotFound);
+            EXPECT_EQ(drives_folder_problem().rfind("Kein Laufwerksordner: ", 0), 0u);
+        }
+        EXPECT_TRUE(fs::is_empty(arbeit));
+    }
+    EXPECT_EQ(fs::exists("/.local/share/felmor"), in_der_wurzel);
+    fs::current_path(vorher);
+}
+
 TEST(Drives, StartDirectoryComesFromTheHostWorkingDirectory) {
     TempDrives t;
     std::string d = t.add_drive('D');
