@@ -1,25 +1,31 @@
 #include "backup/datenordner.h"
 
-#include <algorithm>
-#include <string_view>
 #include <vector>
 
 #include "backup/format.h"
+#include "platform/codepage.h"
 #include "platform/drives.h"
 #include "runtime/meldung.h"
 
 namespace felmor {
 
-std::optional<std::pair<std::string, std::string>> finde_zwillinge() {
-    // The data files in the folder order of Windows, by their names in capitals: the first
-    // that the folder holds in more than one spelling, and its first two.
-    std::vector<std::string_view> namen;
+namespace {
+
+bool ist_datendatei(const std::string& gross) {
     for (const KatalogEintrag& k : datei_katalog)
-        if (!k.name.empty()) namen.push_back(k.name);
-    std::sort(namen.begin(), namen.end());
-    for (const std::string_view name : namen) {
-        const std::vector<std::string> s = platform::spellings(daten_ordner + std::string(name));
-        if (s.size() >= 2) return std::pair{s[0], s[1]};
+        if (!k.name.empty() && gross == k.name) return true;
+    return false;
+}
+
+}  // namespace
+
+std::optional<std::pair<std::string, std::string>> finde_zwillinge() {
+    // In the folder order of Windows, names that differ only in case follow each other.
+    const std::vector<std::string> namen = platform::case_twins(daten_ordner);
+    for (std::size_t i = 0; i + 1 < namen.size(); ++i) {
+        const std::string gross = platform::cp1252_upper(namen[i]);
+        if (gross == platform::cp1252_upper(namen[i + 1]) && ist_datendatei(gross))
+            return std::pair{namen[i], namen[i + 1]};
     }
     return std::nullopt;
 }

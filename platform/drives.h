@@ -65,11 +65,11 @@ struct Resolved {
 // here: exists is false and host ends with the name as given.
 Resolved resolve(const std::string& win_path);
 
-// Every name of the folder that the last component of the path means, in Windows-1252: the
-// one that Windows finds, or, where the host holds several that differ only in case (which
-// Windows cannot tell apart), each of them, the one the path resolves to first. Empty when
-// there is none, or the path names a drive's root or cannot be resolved.
-std::vector<std::string> spellings(const std::string& win_path);
+// The names of a folder that differ only in case from another of its names (a host may hold
+// such names; Windows cannot tell them apart), in Windows-1252, in the order a search gives
+// them, so that those of one name follow each other. Empty when there are none, or the folder
+// cannot be read.
+std::vector<std::string> case_twins(const std::string& win_folder);
 
 // A path component that Windows refuses: < > : " | ? * or a control character (code 123).
 bool invalid_component(const std::string& component);

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <cstdio>
@@ -342,16 +343,13 @@ Resolved resolve(const std::string& win_path) {
     return r;
 }
 
-std::vector<std::string> spellings(const std::string& win_path) {
-    const Resolved r = resolve(win_path);
-    const std::size_t cut = r.host.find_last_of('/');
-    if (r.code != 0 || !r.exists || r.win.back() == '\\' || cut == std::string::npos) return {};
+std::vector<std::string> case_twins(const std::string& win_folder) {
+    const Resolved r = resolve(win_folder);
     std::vector<std::string> host, win;
-    if (folders::match_all(cut == 0 ? "/" : r.host.substr(0, cut),
-                           r.win.substr(r.win.find_last_of('\\') + 1), host) != kOk)
-        return {};
+    if (r.code != 0 || !r.exists || !folders::twins(r.host, host)) return {};
     for (const std::string& h : host)
         if (std::string w; win_name(h, w)) win.push_back(std::move(w));
+    std::sort(win.begin(), win.end(), in_folder_order);
     return win;
 }
 

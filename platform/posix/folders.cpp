@@ -101,6 +101,25 @@ public:
             if (taken(s)) f(name(s));
     }
 
+    // Every host name that differs only in case from another one, in no particular order.
+    // Only names whose folded forms have the same hash are folded and compared.
+    void twins(std::vector<std::string>& found) const {
+        std::vector<const Slot*> all;
+        for (const Slot& s : slots_)
+            if (taken(s)) all.push_back(&s);
+        std::sort(all.begin(), all.end(),
+                  [](const Slot* a, const Slot* b) { return a->hash < b->hash; });
+        for (std::size_t from = 0, to = 0; from < all.size(); from = to) {
+            while (to < all.size() && all[to]->hash == all[from]->hash) ++to;
+            for (std::size_t i = from; i < to && to - from > 1; ++i)
+                for (std::size_t j = from; j < to; ++j)
+                    if (i != j && folded(name(*all[i])) == folded(name(*all[j]))) {
+                        found.emplace_back(name(*all[i]));
+                        break;
+                    }
+        }
+    }
+
 private:
     static constexpr std::uint32_t kEmpty = 0xFFFFFFFF, kGone = 0xFFFFFFFE;
     static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
@@ -271,15 +290,17 @@ public:
                             : list_and_match(dir, name, found);
     }
 
-    bool names(const std::string& dir, std::vector<std::string>& hosts) {
+    bool names(const std::string& dir, std::vector<std::string>& hosts, bool twins_only) {
         std::lock_guard<std::mutex> lock(mutex_);
         hosts.clear();
         const Folder* f = folder(dir);
         Names listed;
         if (f == nullptr && !list(dir, listed)) return false;
-        (f != nullptr ? f->names : listed).each([&hosts](std::string_view h) {
-            hosts.emplace_back(h);
-        });
+        const Names& names = f != nullptr ? f->names : listed;
+        if (twins_only)
+            names.twins(hosts);
+        else
+            names.each([&hosts](std::string_view h) { hosts.emplace_back(h); });
         return true;
     }
 
@@ -432,12 +453,12 @@ int match(const std::string& dir, const std::string& name, std::string& found) {
     return code;
 }
 
-int match_all(const std::string& dir, const std::string& name, std::vector<std::string>& found) {
-    return Cache::cache().match(dir, name, found);
+bool names(const std::string& dir, std::vector<std::string>& hosts) {
+    return Cache::cache().names(dir, hosts, false);
 }
 
-bool names(const std::string& dir, std::vector<std::string>& hosts) {
-    return Cache::cache().names(dir, hosts);
+bool twins(const std::string& dir, std::vector<std::string>& hosts) {
+    return Cache::cache().names(dir, hosts, true);
 }
 
 void forget() {

@@ -15,12 +15,12 @@ namespace platform::folders {
 // in byte order of the host names. 0 with its host name in found, 2 when the folder holds
 // none, or why the folder cannot be searched (5 without the right).
 int match(const std::string& dir, const std::string& name, std::string& found);
-// The same with every host name that the name means, in byte order.
-int match_all(const std::string& dir, const std::string& name, std::vector<std::string>& found);
 
 // The host names of the folder that have a Windows-1252 form, in no particular order; false,
 // with errno set, when it cannot be listed.
 bool names(const std::string& dir, std::vector<std::string>& hosts);
+// The same with only the names that differ only in case from another one.
+bool twins(const std::string& dir, std::vector<std::string>& hosts);
 
 // Forgets every folder kept (tests).
 void forget();

@@ -360,7 +360,7 @@ TEST(Paths, EverySpellingFindsTheFirstOfCaseTwins) {
 // A lookup knows what the folder holds now, however soon after the last lookup another
 // program changed it (within the same tick of the file system's clock too): a name made, a
 // spelling made that comes first in byte order, that one deleted, a name renamed, the folder
-// replaced as a whole. The spellings of a name are every host name it stands for.
+// replaced as a whole. The names that differ only in case are those the folder holds now.
 TEST(Paths, ALookupSeesEveryChangeFromOutside) {
     TempDrives t;
     const auto host = [&t](const std::string& name) { return t.host('C', "daten/" + name); };
@@ -397,10 +397,12 @@ TEST(Paths, ALookupSeesEveryChangeFromOutside) {
         EXPECT_EQ(gefunden(s.name), s.gefunden) << s.was;
     }
     testing_felmor::write_file(host("D.txt"), "D");
-    EXPECT_EQ(spellings("\\daten\\d.TXT"), (std::vector<std::string>{"D.txt", "d.txt"}));
-    EXPECT_EQ(spellings("\\DATEN"), (std::vector<std::string>{"daten"}));
-    EXPECT_TRUE(spellings("\\daten\\e.txt").empty());
-    EXPECT_TRUE(spellings("C:\\").empty());
+    testing_felmor::write_file(host("e.TXT"), "e");
+    testing_felmor::write_file(host("E.txt"), "E");
+    EXPECT_EQ(case_twins("\\daten"),
+              (std::vector<std::string>{"D.txt", "d.txt", "E.txt", "e.TXT"}));
+    EXPECT_TRUE(case_twins("\\alt").empty());
+    EXPECT_TRUE(case_twins("\\nicht").empty());
 }
 #endif
 
