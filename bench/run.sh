@@ -56,7 +56,7 @@ function mb(kb) { return sprintf("%.1f MB", kb / 1024) }
 function flach(klein, gross) { return gross <= klein * 1.1 + 1024 ? "flat" : "GROWS" }
 function ziel(ratio, grenze) { return ratio <= grenze ? "HELD" : "MISSED" }
 function zeile(m, o, r, q, sp, z, e, s) {
-    printf "%-40s %11s %20s %6s %11s %6s %-6s %s\n", m, o, r, q, sp, z, e, s
+    printf "%-40s %11s %21s %7s %12s %6s %-6s %s\n", m, o, r, q, sp, z, e, s
 }
 # The ratio of a measure taken in pairs: its median, and its spread over the rounds.
 function faktor(name, k, vorsilbe) { return sprintf("%.2fx", v(name, k, vorsilbe "ratio")) }
@@ -64,6 +64,7 @@ function streuung(name, k, vorsilbe) {
     return sprintf("%.2f-%.2f", v(name, k, vorsilbe "ratio_lo"), v(name, k, vorsilbe "ratio_hi"))
 }
 function zeit(s) { return s < 1 ? sprintf("%.1f ms", s * 1e3) : sprintf("%.3f s", s) }
+function mikro(us) { return us < 1000 ? sprintf("%.2f us", us) : zeit(us / 1e6) }
 # The memory column of a measure run at several sizes: the peak (growth) of run k, and from
 # the second run on whether it grew against the first.
 function speicher(name, k, key, vorzeichen) {
@@ -136,7 +137,7 @@ END {
           streuung("kopflos", 1, ""), "", "", "")
     for (k = 1; k <= anzahl["suche"]; k++)
         zeile(sprintf("a name looked up, %d foreign files", v("suche", k, "files")),
-              sprintf("%.2f us", v("suche", k, "lookup_us")), "", "", "", "", "", "")
+              mikro(v("suche", k, "lookup_us")), "", "", "", "", "", "")
     # The runs with foreign files against the same run in empty folders (the first size).
     for (k = 2; k <= anzahl["suche"]; k++) {
         zeile(sprintf("first installation, %d foreign files", v("suche", k, "files")),
