@@ -364,16 +364,16 @@ private:
 
     // The notices queued, applied to the folders kept.
     void apply_notices() {
-        alignas(inotify_event) char puffer[16384];
+        alignas(inotify_event) char buffer[16384];
         for (;;) {
-            const ssize_t n = ::read(notices_, puffer, sizeof puffer);
+            const ssize_t n = ::read(notices_, buffer, sizeof buffer);
             if (n < 0 && errno == EINTR) continue;
             if (n <= 0) {
                 if (n < 0 && errno != EAGAIN) forget_all();
                 return;
             }
             for (ssize_t o = 0; o < n;) {
-                const auto* e = reinterpret_cast<const inotify_event*>(puffer + o);
+                const auto* e = reinterpret_cast<const inotify_event*>(buffer + o);
                 apply(*e);
                 o += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
             }
@@ -398,12 +398,12 @@ private:
         if (e.len == 0 || (e.mask & (IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO)) == 0)
             return;
         Folder& f = folders_[key];
-        const std::size_t vorher = f.names.size();
+        const std::size_t before = f.names.size();
         if ((e.mask & (IN_CREATE | IN_MOVED_TO)) != 0)
             f.names.add(e.name);
         else
             f.names.remove(e.name);
-        names_ += f.names.size() - vorher;
+        names_ += f.names.size() - before;
         f.noticed = true;
     }
 
@@ -422,9 +422,9 @@ private:
         folders_.clear();
         names_ = 0;
         // What was queued for the watches removed concerns no folder kept.
-        alignas(inotify_event) char puffer[16384];
+        alignas(inotify_event) char buffer[16384];
         if (notices_ >= 0)
-            while (::read(notices_, puffer, sizeof puffer) > 0) {
+            while (::read(notices_, buffer, sizeof buffer) > 0) {
             }
     }
 
@@ -447,9 +447,9 @@ private:
 }  // namespace
 
 int match(const std::string& dir, const std::string& name, std::string& found) {
-    std::vector<std::string> alle;
-    const int code = Cache::cache().match(dir, name, alle);
-    if (code == kOk) found = alle.front();
+    std::vector<std::string> all;
+    const int code = Cache::cache().match(dir, name, all);
+    if (code == kOk) found = all.front();
     return code;
 }
 
