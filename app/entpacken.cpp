@@ -1,5 +1,4 @@
 #include "app/entpacken.h"
-#include "paket/dateien.h"
 
 #include <array>
 #include <cstdint>
@@ -9,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "app/inventar.h"
+#include "paket/dateien.h"
 #include "platform/codepage.h"
 #include "platform/codes.h"
 #include "platform/file.h"
@@ -21,6 +22,13 @@
 #include "runtime/zustand.h"
 
 namespace felmor {
+
+const std::array<std::string, 4> kBegleitdokumente = {
+    produktname + "-Handbuch.pdf",
+    "Informationen zu " + produktname + "-Demo.pdf",
+    "Ratgeber f\xFCr Vereinsbuchf\xFChrung.pdf",
+    "Struktur des Kontenrahmens.pdf",
+};
 
 namespace {
 
@@ -35,13 +43,7 @@ enum Schritt : int {
     kBlockLesen = 4,
     kZielSchreiben = 5,
     kZielAnlegen = 6,
-};
-
-const std::array<std::string, 4> kDokumente = {
-    produktname + "-Handbuch.pdf",
-    "Informationen zu " + produktname + "-Demo.pdf",
-    "Ratgeber f\xFCr Vereinsbuchf\xFChrung.pdf",
-    "Struktur des Kontenrahmens.pdf",
+    inventar_dateiSchreiben = 7,
 };
 
 void melde_fehler(int schritt, const std::string& name) {
@@ -78,7 +80,7 @@ void bewerte(const BlockErgebnis& e, int& schritt) {
 // is left as it is.
 void kopiere_dokumente() {
     bool neu = false;
-    for (const std::string& dokument : kDokumente) {
+    for (const std::string& dokument : kBegleitdokumente) {
         const std::string ziel = "\\ZARUZORI\\" + dokument;
         if (kopiere_datei(quellpfad + dokument, vorlaeufiger_name(ziel), true))
             neu |= veroeffentliche(ziel, false) == 0;
@@ -92,7 +94,7 @@ void kopiere_dokumente() {
 void raeume_reste_weg(const PaketIndex& index) {
     for (int k = 1; k <= index.anzahl(); ++k)
         if (!index.name(k).empty()) raeume_vorlaeufig_weg(index.name(k));
-    for (const std::string& dokument : kDokumente)
+    for (const std::string& dokument : kBegleitdokumente)
         raeume_vorlaeufig_weg("\\ZARUZORI\\" + dokument);
     for (const char* endung : {"00000.W01", "00000.001"})
         raeume_vorlaeufig_weg("C:" + sicher_ordner + "\\" + kurzname + endung);
@@ -354,6 +356,10 @@ void entpacke(const StatusZeile& status) {
     }
 
     raeume_reste_weg(index);
+    // The list of the installation's files holds this package's before the first is written,
+    // so that a removal finds every file a run may have left.
+    if ((io_fehler = ergaenze_inventar(dateien_des_pakets(index))) != 0)
+        return melde_fehler(inventar_dateiSchreiben, inventar_datei);
     NeueDateien neue;
     // A later entry for the text database, open since the start-up check, replaces it.
     bool textdb_neu = false;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/anlauf.h"
+#include "app/deinstallation.h"
 #include "app/installation.h"
 #include "app/optionen.h"
 #include "app/umsetzung.h"
@@ -178,6 +179,15 @@ int installiere_ohne_fenster(const Optionen& optionen) {
         code = kEndeLaeuftBereits;
     else if (waehle_medium(optionen.medium, true))
         starte_kopflos(optionen.laufwerk);
+    schliesse_mutex();
+    return code;
+}
+
+int entferne_ohne_fenster(const Optionen& optionen) {
+    richte_kopflos_ein();
+    const int code = sichere_alleinlauf(true)
+                         ? deinstalliere(optionen.laufwerk, optionen.medium, Rueckfragen{})
+                         : kEndeLaeuftBereits;
     schliesse_mutex();
     return code;
 }

@@ -33,6 +33,9 @@ std::int64_t file_time_of(const struct timespec& ts);
 // the prefix); another code, with why in failure (German, UTF-8), when a wineserver runs but
 // Wine could not be asked or did not answer.
 std::string wine_prefix();
+// The prefix whose dosdevices folder is the drive folder (one Wine made, or the user's own,
+// also as the setup lays it out before Wine first runs there); empty when it is none.
+std::string drives_wine_prefix();
 // $WINEPREFIX, else ~/.wine (whether it is there or not).
 std::string user_wine_prefix();
 // Where the drive folder is (drives_folder()), without making anything.
