@@ -15,6 +15,7 @@
 #include "platform/file.h"
 #include "runtime/helfer.h"
 #include "runtime/meldung.h"
+#include "runtime/oberflaeche.h"
 #include "runtime/textdb.h"
 #include "runtime/ton.h"
 #include "runtime/umgebung.h"
@@ -370,7 +371,7 @@ void entpacke(const StatusZeile& status) {
             const std::string name = index.name(k);
             if (name.empty()) continue;
             status(kurz(name + " wird kopiert", 73));
-            warte(10);
+            pause_zum_malen(10);
 
             // Each file is written whole under its temporary name; it takes the place of the
             // old one when it is on the disk, so that the old file stays whole until then.

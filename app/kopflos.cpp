@@ -114,6 +114,9 @@ public:
     }
 
     std::string frage_medium_ordner() override { return {}; }
+
+    // A line of the protocol needs no time to be painted.
+    bool malt() const override { return false; }
 };
 
 // The setup window: its drive field; the drive chooser and the conversion window over it.

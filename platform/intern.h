@@ -12,6 +12,9 @@ namespace platform {
 std::string host_name(const std::string& cp1252_name);       // a component to UTF-8
 bool win_name(const std::string& utf8_name, std::string& out);  // UTF-8 to Windows-1252
 bool is_dir(const std::string& host_path);      // a folder, or a link to one
+// The order of the names of an NTFS folder, which a search gives whatever the file system:
+// by the Windows-1252 name in capitals, names that differ only in case in byte order.
+bool in_folder_order(const std::string& a, const std::string& b);
 std::string real(const std::string& host_path);  // without links; "" when missing
 
 #ifdef _WIN32
