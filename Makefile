@@ -28,7 +28,14 @@ PKGS := $(DEMO_PKGS) mmdebstrap \
 KERNE := $(shell nproc)
 JOBS ?= $(shell expr 2 \* $(KERNE))
 
-.PHONY: deps deps-demo demo test test-shell test-frisch test-wine32 test-windows test-asan test-tsan test-fuzz package tidy bench build-dev build-release
+# The tests and checks run with a home of their own in the build folder, so that what Wine,
+# Qt or a session bus keep in a home (menus, settings, bus addresses) never reaches the real
+# one. Sub-makes inherit it.
+TESTHEIM := $(CURDIR)/build/heim
+test test-shell test-frisch test-wine32 test-windows test-asan test-tsan test-fuzz package: \
+	export HOME = $(TESTHEIM)
+
+.PHONY: testheim deps deps-demo demo test test-shell test-frisch test-wine32 test-windows test-asan test-tsan test-fuzz package tidy bench build-dev build-release
 
 # Installs the missing ones of the Debian packages given.
 installiere = missing=$$(for p in $(1); do \
@@ -53,7 +60,10 @@ build-release: deps
 	cmake --preset release
 	cmake --build --preset release
 
-test: test-shell build-dev
+testheim:
+	@mkdir -p $(TESTHEIM)
+
+test: testheim test-shell build-dev
 	ctest --preset dev --parallel $(JOBS)
 	$(MAKE) test-windows
 	$(MAKE) package
@@ -64,20 +74,20 @@ test: test-shell build-dev
 	$(MAKE) test-frisch
 
 # shellcheck on every shell script of the repository (scripts/shellcheck.sh).
-test-shell: deps
+test-shell: testheim deps
 	scripts/shellcheck.sh
 
 # The README's `make demo` in a pristine Debian 12 (mmdebstrap: the minimal system, make and
 # git), from a clone of the committed state: so no package installed here can hide one missing
 # from the demo's list. Needs root and the network to Debian's mirrors.
-test-frisch: deps
+test-frisch: testheim deps
 	scripts/frisches-debian.sh build/frisch
 
 # FELMOR is a 32-bit Windows program: the guard in a prefix made for 32-bit programs and in a
 # 64-bit one, under the 32-bit Wine (wine32, i386 multiarch), in a pristine Debian 12 that
 # mmdebstrap makes with the package of `make package` (so this machine's package system gets
 # no i386 architecture). Needs root and the network to Debian's mirrors.
-test-wine32: deps
+test-wine32: testheim deps
 	cmake --preset dev
 	cmake --build --preset dev --target felmor_demo_medium felmor_attrappe felmor_attrappe32
 	scripts/wine32-pruefen.sh $(firstword $(wildcard build/package/felmor-setup_*.deb)) build/dev build/wine32
@@ -85,7 +95,7 @@ test-wine32: deps
 # The Windows build (mingw-w64): the core, format and platform tests under Wine, and the
 # Windows tools against the Linux ones of the dev build. Wine needs no i386 architecture
 # for 64-bit programs only.
-test-windows: deps
+test-windows: testheim deps
 	cmake --preset windows
 	cmake --build --preset windows
 	cmake --preset dev
@@ -95,7 +105,7 @@ test-windows: deps
 # The Debian package: a release build of what it holds (no tests, no benchmarks) in
 # build/package, cpack, the hardening of its Linux programs (hardening-check), and lintian,
 # which fails on any error and on any of its hardening tags.
-package: deps
+package: testheim deps
 	cmake --preset package
 	cmake --build --preset package
 	rm -f build/package/felmor-setup_*.deb
@@ -109,20 +119,20 @@ package: deps
 
 # The core and format tests (no windows) once more under AddressSanitizer and
 # UndefinedBehaviorSanitizer.
-test-asan: deps
+test-asan: testheim deps
 	cmake --preset asan -DFELMOR_GUI=OFF
 	cmake --build --preset asan
 	cd build/asan && ctest --output-on-failure --parallel $(JOBS)
 
 # The package extraction reads ahead on a thread of its own: its tests under ThreadSanitizer.
-test-tsan: deps
+test-tsan: testheim deps
 	cmake --preset tsan
 	cmake --build --preset tsan --target paket_test
 	build/tsan/tests/app/paket_test
 
 # Every fuzz target (clang, libFuzzer) for a short time on its corpus, side by side; fails
 # on any finding.
-test-fuzz: deps
+test-fuzz: testheim deps
 	FELMOR_JOBS=$(KERNE) fuzz/run.sh
 
 # clang-tidy with the checks of .clang-tidy on the program's folders and the tools.

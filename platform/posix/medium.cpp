@@ -109,8 +109,10 @@ std::vector<std::string> find_media(const std::string& name) {
 namespace {
 
 // Whether a server listens on the Unix socket of that path (a leading '@' names one in the
-// abstract namespace).
-bool takes_connection(const std::string& path) {
+// abstract namespace). With keep, a connection made stays open for the rest of the process:
+// an X server that has no other client resets when its last one leaves, and a reset just
+// after this check would cut off the program's own connection made a moment later.
+bool takes_connection(const std::string& path, bool keep = false) {
     sockaddr_un adresse{};
     if (path.empty() || path.size() >= sizeof adresse.sun_path) return false;
     adresse.sun_family = AF_UNIX;
@@ -123,7 +125,11 @@ bool takes_connection(const std::string& path) {
     const int s = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (s < 0) return false;
     const bool ok = ::connect(s, reinterpret_cast<const sockaddr*>(&adresse), laenge) == 0;
-    ::close(s);
+    static int kept = -1;
+    if (ok && keep && kept < 0)
+        kept = s;
+    else
+        ::close(s);
     return ok;
 }
 
@@ -136,7 +142,7 @@ bool x11_reachable(const std::string& display) {
     const std::string nummer = rest.substr(1, rest.find('.') - 1);
     if (nummer.empty() || nummer.find_first_not_of("0123456789") != std::string::npos) return true;
     const std::string pfad = "/tmp/.X11-unix/X" + nummer;
-    return takes_connection(pfad) || takes_connection("@" + pfad);
+    return takes_connection(pfad, true) || takes_connection("@" + pfad, true);
 }
 
 }  // namespace
