@@ -9,12 +9,13 @@ DEMO_PKGS := cmake ninja-build g++ pkg-config qt6-base-dev qt6-translations-l10n
         libxcb1-dev libjpeg62-turbo-dev libasound2-dev fonts-liberation fonts-dejavu-core \
         gcc-mingw-w64-x86-64-posix
 # And what the tests, the benchmarks and the checks of `make test` need besides: display
-# servers for the X11 and the Wayland run (xvfb, weston), the Windows build under Wine, the
-# fuzzers, the package checks, the pristine Debian of `make test-frisch`.
+# servers for the X11 and the Wayland run (xvfb, weston), the Windows build under Wine with
+# the Qt kit built from Debian's sources (dpkg-dev for apt-get source, Debian's host Qt tools),
+# the fuzzers, the package checks, the pristine Debian of `make test-frisch`.
 PKGS := $(DEMO_PKGS) mmdebstrap \
         libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth weston \
         clang libclang-rt-14-dev clang-tidy dpkg-dev lintian devscripts poppler-utils \
-        g++-mingw-w64-x86-64-posix googletest wine wine64
+        g++-mingw-w64-x86-64-posix googletest wine wine64 qt6-base-dev-tools
 
 .PHONY: deps deps-demo demo test test-frisch test-windows test-asan test-tsan test-fuzz package tidy bench build-dev build-release
 
@@ -56,14 +57,17 @@ test: build-dev
 test-frisch: deps
 	scripts/frisches-debian.sh build/frisch
 
-# The Windows build (mingw-w64): the core, format and platform tests under Wine, and the
-# Windows tools against the Linux ones of the dev build. Wine needs no i386 architecture
-# for 64-bit programs only.
+# The Windows build (mingw-w64) with its Qt kit (scripts/qt-kit.sh: built once into
+# build/kit from Debian's sources, about 9 minutes on 2 cores): the tests under Wine, the
+# windows' tests among them, the Windows tools against the Linux ones of the dev build, and
+# the whole setup against the Linux one, without its windows and with them. Wine needs no
+# i386 architecture for 64-bit programs only.
 test-windows: deps
-	cmake --preset windows
-	cmake --build --preset windows
+	scripts/qt-kit.sh build/kit
 	cmake --preset dev
 	cmake --build --preset dev --target felmor-text felmor-pack felmor-backup felmor-setup felmor_demo_medium
+	cmake --preset windows
+	cmake --build --preset windows
 	scripts/test-windows.sh build/windows build/dev
 
 # The Debian package: a release build of what it holds (no tests, no benchmarks) in

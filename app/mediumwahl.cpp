@@ -2,6 +2,7 @@
 
 #include <QButtonGroup>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
@@ -68,12 +69,15 @@ std::string qt::waehle_medium_aus(const std::vector<std::string>& ordner) {
 
 // Qt's own folder dialog, in German.
 std::string qt::frage_medium_ordner() {
-    QFileDialog dialog(nullptr, QStringLiteral("Bitte w\u00e4hlen Sie den Ordner des Installationsmediums"),
+    QFileDialog dialog(nullptr,
+                       QStringLiteral("Bitte w\u00e4hlen Sie den Ordner des Installationsmediums"),
                        QDir::homePath());
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
     if (zeige_modal(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-    return dialog.selectedFiles().first().toStdString();
+    // As the system names its folders: its separator, its encoding of names.
+    return QFile::encodeName(QDir::toNativeSeparators(dialog.selectedFiles().first()))
+        .toStdString();
 }
 
 }  // namespace felmor

@@ -6,6 +6,8 @@
 #include <QStyleFactory>
 #include <QStyleOptionButton>
 
+#include "runtime/fenster.h"
+
 namespace felmor {
 
 namespace {
@@ -14,7 +16,13 @@ constexpr int kEinzug = 4;  // pixels from a push button's edge to its focus fra
 
 class Knopfstil : public QProxyStyle {
 public:
+    using QProxyStyle::polish;
     using QProxyStyle::QProxyStyle;
+
+    void polish(QWidget* widget) override {
+        QProxyStyle::polish(widget);
+        nimm_vorlagenschrift(widget);
+    }
 
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* p,
                      const QWidget* widget) const override {

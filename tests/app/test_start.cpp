@@ -23,15 +23,22 @@ namespace {
 struct Waechter : ::testing::Test {
     std::string ordner;
     void SetUp() override {
+        FELMOR_NOT_ON_WINDOWS(
+            "the mutexes are the system's: a test program holds the ones it took until it "
+            "ends (the guard runs whole in scripts/setup-gleich.sh, its mutexes in test_platform)");
+#ifndef _WIN32
         std::string muster = (std::filesystem::temp_directory_path() / "felmor-run-XXXXXX");
         ASSERT_NE(::mkdtemp(muster.data()), nullptr);
         ordner = muster;
         ::setenv("XDG_RUNTIME_DIR", ordner.c_str(), 1);
+#endif
     }
     void TearDown() override {
+#ifndef _WIN32
         schliesse_mutex();
         ::unsetenv("XDG_RUNTIME_DIR");
         std::filesystem::remove_all(ordner);
+#endif
     }
 };
 
