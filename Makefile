@@ -3,21 +3,23 @@
 
 # What `make demo` needs: the compiler and build tools, Qt (with the German texts of its own
 # dialogs and its Wayland platform), libjpeg, ALSA, the fonts the windows are laid out with,
-# and the C compiler of mingw-w64 for the Windows programs the setup brings along (the one
-# that holds FELMOR's names under Wine). `make test-frisch` proves the list complete.
+# and the C compilers of mingw-w64 for the Windows programs the setup brings along (the one
+# that holds FELMOR's names under Wine, for 64-bit and for 32-bit prefixes). `make
+# test-frisch` proves the list complete.
 DEMO_PKGS := cmake ninja-build g++ pkg-config qt6-base-dev qt6-translations-l10n qt6-wayland \
         libxcb1-dev libjpeg62-turbo-dev libasound2-dev fonts-liberation fonts-dejavu-core \
-        gcc-mingw-w64-x86-64-posix
+        gcc-mingw-w64-x86-64-posix gcc-mingw-w64-i686-posix
 # And what the tests, the benchmarks and the checks of `make test` need besides: display
-# servers for the X11 and the Wayland run (xvfb, weston), the Windows build under Wine with
-# the Qt kit built from Debian's sources (dpkg-dev for apt-get source, Debian's host Qt tools),
-# the fuzzers, the package checks, the pristine Debian of `make test-frisch`.
+# servers for the X11 and the Wayland run (xvfb, weston), the desktop session of the tests
+# that run as an ordinary user (openbox, the session bus, xprop), the Windows build under
+# Wine with the Qt kit built from Debian's sources (dpkg-dev for apt-get source, Debian's
+# host Qt tools), the fuzzers, the package checks, the pristine Debian of `make test-frisch`.
 PKGS := $(DEMO_PKGS) mmdebstrap \
-        libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth weston \
+        libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth weston openbox dbus x11-utils acl \
         clang libclang-rt-14-dev clang-tidy dpkg-dev lintian devscripts poppler-utils \
         g++-mingw-w64-x86-64-posix googletest wine wine64 qt6-base-dev-tools
 
-.PHONY: deps deps-demo demo test test-frisch test-windows test-asan test-tsan test-fuzz package tidy bench build-dev build-release
+.PHONY: deps deps-demo demo test test-frisch test-wine32 test-windows test-asan test-tsan test-fuzz package tidy bench build-dev build-release
 
 # Installs the missing ones of the Debian packages given.
 installiere = missing=$$(for p in $(1); do \
@@ -46,6 +48,7 @@ test: build-dev
 	ctest --preset dev
 	$(MAKE) test-windows
 	$(MAKE) package
+	$(MAKE) test-wine32
 	$(MAKE) test-asan
 	$(MAKE) test-tsan
 	$(MAKE) test-fuzz
@@ -57,8 +60,17 @@ test: build-dev
 test-frisch: deps
 	scripts/frisches-debian.sh build/frisch
 
+# FELMOR is a 32-bit Windows program: the guard in a prefix made for 32-bit programs and in a
+# 64-bit one, under the 32-bit Wine (wine32, i386 multiarch), in a pristine Debian 12 that
+# mmdebstrap makes with the package of `make package` (so this machine's package system gets
+# no i386 architecture). Needs root and the network to Debian's mirrors.
+test-wine32: deps
+	cmake --preset dev
+	cmake --build --preset dev --target felmor_demo_medium felmor_attrappe felmor_attrappe32
+	scripts/wine32-pruefen.sh $(firstword $(wildcard build/package/felmor-setup_*.deb)) build/dev build/wine32
+
 # The Windows build (mingw-w64) with its Qt kit (scripts/qt-kit.sh: built once into
-# build/kit from Debian's sources, about 9 minutes on 2 cores): the tests under Wine, the
+# build/kit from Debian's sources, 9 to 17 minutes on 2 cores): the tests under Wine, the
 # windows' tests among them, the Windows tools against the Linux ones of the dev build, and
 # the whole setup against the Linux one, without its windows and with them. Wine needs no
 # i386 architecture for 64-bit programs only.
@@ -103,7 +115,7 @@ test-fuzz: deps
 	fuzz/run.sh
 
 # clang-tidy with the checks of .clang-tidy on the program's folders and the tools.
-TIDY_DIRS := platform runtime backup app table tools
+TIDY_DIRS := platform runtime paket backup app table tools
 tidy: build-dev
 	run-clang-tidy -p build/dev -quiet -j2 $(addprefix $(CURDIR)/,$(addsuffix /,$(TIDY_DIRS)))
 

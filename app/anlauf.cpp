@@ -7,10 +7,11 @@
 #include <vector>
 
 #include "app/medium.h"
-#include "app/paket.h"
 #include "backup/datensicher.h"
+#include "paket/format.h"
 #include "platform/codepage.h"
 #include "platform/codes.h"
+#include "platform/drives.h"
 #include "platform/medium.h"
 #include "platform/system.h"
 #include "runtime/meldung.h"
@@ -23,12 +24,13 @@ namespace {
 struct Waechter {
     const char* mutex;
     const char* meldung;
+    const char* programm;
 };
 
 constexpr std::array<Waechter, 3> kWaechter = {{
-    {"FELMOR.EXE", "FELMOR l\xE4uft bereits!"},
-    {"ZARIZUR.EXE", "ZARIZUR l\xE4uft bereits!"},
-    {"ZERUR.EXE", "ZERUR l\xE4uft bereits!"},
+    {"FELMOR.EXE", "FELMOR l\xE4uft bereits!", "FELMOR"},
+    {"ZARIZUR.EXE", "ZARIZUR l\xE4uft bereits!", "ZARIZUR"},
+    {"ZERUR.EXE", "ZERUR l\xE4uft bereits!", "ZERUR"},
 }};
 
 std::intptr_t g_mutex = 0;
@@ -74,6 +76,15 @@ void sichere_vor_umsetzung(char laufwerk) {
 
 bool waehle_medium(const std::string& genannt, bool unbeaufsichtigt) {
     using E = Mediensuche::Ergebnis;
+    // Without a drive folder no drive is there but the medium's: the run ends before it
+    // starts, and says why.
+    if (const std::string grund = platform::drives_folder_problem(); !grund.empty()) {
+        if (unbeaufsichtigt)
+            std::fprintf(stderr, "felmor-setup: %s\n", grund.c_str());
+        else
+            melde(grund);
+        return false;
+    }
     const Mediensuche suche = suche_medium(genannt);
     if (unbeaufsichtigt && suche.ergebnis != E::gefunden) {
         switch (suche.ergebnis) {
@@ -106,7 +117,12 @@ bool waehle_medium(const std::string& genannt, bool unbeaufsichtigt) {
     std::string ordner;
     switch (suche.ergebnis) {
         case E::gefunden: ordner = suche.ordner.front(); break;
-        case E::mehrere: ordner = oberflaeche().waehle_medium_aus(suche.ordner); break;
+        case E::mehrere: {
+            const int i = oberflaeche().waehle(medienwahl(suche.ordner));
+            if (i >= 0 && i < static_cast<int>(suche.ordner.size()))
+                ordner = suche.ordner[static_cast<std::size_t>(i)];
+            break;
+        }
         case E::ungueltig: melde_kein_paket(genannt); [[fallthrough]];
         case E::keins: ordner = frage_medium_ordner(); break;
     }
@@ -119,11 +135,25 @@ bool waehle_medium(const std::string& genannt, bool unbeaufsichtigt) {
     return false;
 }
 
-bool sichere_alleinlauf() {
+bool sichere_alleinlauf(bool unbeaufsichtigt) {
     for (const Waechter& w : kWaechter) {
         g_mutex = platform::create_mutex(w.mutex);
-        if (platform::last_error() == platform::kAlreadyExists) {
+        const int fehler = platform::last_error();
+        if (fehler == platform::kAlreadyExists) {
             show_message(w.meldung);
+            return false;
+        }
+        // A name that cannot be created may be held all the same: nothing is installed.
+        if (g_mutex == 0 || fehler != 0) {
+            std::string grund = platform::mutex_failure();
+            if (grund.empty()) grund = "Fehler " + std::to_string(fehler);
+            const std::string text = std::string("Ob ") + w.programm +
+                                     " läuft, lässt sich nicht prüfen: " + grund +
+                                     ". Darum wird nichts installiert.";
+            if (unbeaufsichtigt)
+                std::fprintf(stderr, "felmor-setup: %s\n", text.c_str());
+            else
+                melde(text);
             return false;
         }
     }

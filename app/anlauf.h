@@ -9,8 +9,10 @@ namespace felmor {
 
 // Creates the named mutexes FELMOR.EXE, ZARIZUR.EXE and ZERUR.EXE in this order and holds
 // them while the process lives. When one of them is held by another process already, its
-// message is shown and the result is false; the later ones are not tried.
-bool sichere_alleinlauf();
+// message is shown and the result is false; the later ones are not tried. So it is when one
+// cannot be created (whether it is held cannot be told then): the message says why, in a
+// window, or unattended on standard error.
+bool sichere_alleinlauf(bool unbeaufsichtigt);
 
 // Closes the kept handle, that of the mutex created last (the normal end of the program).
 void schliesse_mutex();

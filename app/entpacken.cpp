@@ -1,16 +1,20 @@
 #include "app/entpacken.h"
+#include "paket/dateien.h"
 
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <set>
+#include <string>
+#include <utility>
 #include <vector>
 
-#include "app/paket.h"
+#include "platform/codepage.h"
 #include "platform/codes.h"
 #include "platform/file.h"
 #include "runtime/helfer.h"
 #include "runtime/meldung.h"
+#include "runtime/textdb.h"
 #include "runtime/ton.h"
 #include "runtime/umgebung.h"
 #include "runtime/zustand.h"
@@ -123,6 +127,14 @@ public:
     // a file that did not get all its blocks is gone.
     bool schreibe(const std::string& name, Quelle& quelle, std::uint16_t bloecke, Puffer& puffer,
                   BlockErgebnis& ergebnis) {
+        // An earlier entry for the same file (in any spelling) gives way: each entry is
+        // written in turn, so the later content stays, and the file is open only once.
+        const std::string schluessel = zielschluessel(name);
+        std::erase_if(offen_, [&schluessel](Datei& d) {
+            if (zielschluessel(d.name) != schluessel) return false;
+            verwirf(d);
+            return true;
+        });
         auto datei = std::make_unique<platform::File>();
         datei->assign(vorlaeufiger_name(name));
         datei->rewrite(1);
@@ -187,46 +199,126 @@ public:
     }
 
 private:
-    void verwirf() {
-        for (Datei& d : offen_) {
-            if (d.datei->is_open()) d.datei->close();
-            platform::io_result();
-            platform::delete_file(vorlaeufiger_name(d.name));
-        }
-        offen_.clear();
-    }
-
     struct Datei {
         std::string name;
         std::unique_ptr<platform::File> datei;
     };
+
+    static void verwirf(Datei& d) {
+        if (d.datei->is_open()) d.datei->close();
+        platform::io_result();
+        platform::delete_file(vorlaeufiger_name(d.name));
+    }
+    void verwirf() {
+        for (Datei& d : offen_) verwirf(d);
+        offen_.clear();
+    }
+
     std::vector<Datei> offen_;
     std::set<std::string> ordner_;
 };
 
+// Why a file of the sample backup could not be copied (code 0: the copy found no room for
+// it), for a message.
+std::string ursache(int code) {
+    return platform::utf8_to_cp1252_lossy(
+        platform::code_text(code == 0 ? platform::kDiskFull : code));
+}
+
+void melde_ablage(int code) {
+    show_message("Die Beispieldatensicherung konnte nicht auf Laufwerk C: im Ordner " +
+                 sicher_ordner + " abgelegt werden: " + ursache(code) + ".");
+}
+
+// Copies a volume of the sample backup from the medium under the temporary name of ziel. A
+// failure is told: that of the medium, or that of drive C:; a volume the medium lacks is not.
+bool lege_band_ab(const std::string& quelle, const std::string& ziel) {
+    if (kopiere_datei(quelle, vorlaeufiger_name(ziel), true)) return true;
+    const int code = io_fehler;
+    platform::File q;
+    q.assign(quelle);
+    q.reset(1, 0);
+    const int lesbar = platform::io_result();
+    if (q.is_open()) q.close();
+    platform::io_result();
+    if (lesbar == platform::kFileNotFound) return false;
+    if (lesbar != 0)
+        show_message("Die Beispieldatensicherung " + quelle.substr(quelle.find_last_of('\\') + 1) +
+                     " auf dem Installationsmedium ist nicht lesbar: " + ursache(lesbar) + ".");
+    else
+        melde_ablage(code);
+    return false;
+}
+
 // The sample backup appears whole or not at all, as a backup of the backup run does: both
 // files are copied under their temporary names and written through to the disk, an older
 // data volume goes, then the header and last the data volume, by which the restore lists a
-// backup, get their names (each rename written through). Failures are dropped: the medium
-// still holds the sample.
+// backup, get their names (each rename written through). A failure is told, before the
+// restore looks for backups, and leaves drive C: as it was.
 void lege_beispielsicherung_ab() {
     const std::string quelle = quellpfad + kurzname + "00000";
     if (!platform::file_exists(quelle + ".W01")) return;
     const std::string ordner = "C:" + sicher_ordner;
     const std::string kopf = ordner + "\\" + kurzname + "00000.W01";
     const std::string daten = ordner + "\\" + kurzname + "00000.001";
-    lege_ordner_an(ordner);
-    if (kopiere_datei(quelle + ".W01", vorlaeufiger_name(kopf), true) &&
-        kopiere_datei(quelle + ".001", vorlaeufiger_name(daten), true) &&
-        (!platform::file_exists(daten) || platform::delete_file(daten)) &&
-        veroeffentliche(kopf) == 0)
-        veroeffentliche(daten);
+    const int ordner_code = lege_ordner_an(ordner);
+    if (ordner_code != 0 && ordner_code != platform::kAlreadyExists)
+        return melde_ablage(ordner_code);
+    bool abgelegt = lege_band_ab(quelle + ".W01", kopf) && lege_band_ab(quelle + ".001", daten);
+    if (abgelegt) {
+        // An older data volume that cannot go: its code is not kept, access was denied.
+        int code = platform::file_exists(daten) && !platform::delete_file(daten)
+                       ? platform::kAccessDenied
+                       : 0;
+        if (code == 0) code = veroeffentliche(kopf);
+        if (code == 0) code = veroeffentliche(daten);
+        if (code != 0) melde_ablage(code);
+        abgelegt = code == 0;
+    }
     raeume_vorlaeufig_weg(kopf);
     raeume_vorlaeufig_weg(daten);
+    if (!abgelegt && ordner_code == 0) platform::remove_directory(ordner);
     platform::io_result();
 }
 
+// The bytes of one entry in memory, up to a size: a longer file is none of the kind asked for.
+class Speicher : public Senke {
+public:
+    explicit Speicher(std::size_t hoechstens) : hoechstens_(hoechstens) {}
+    int schreib(const std::uint8_t* buf, std::size_t n) override {
+        if (bytes.size() + n > hoechstens_) return platform::kWriteFault;
+        bytes.append(reinterpret_cast<const char*>(buf), n);
+        return 0;
+    }
+    std::string bytes;
+
+private:
+    std::size_t hoechstens_;
+};
+
 }  // namespace
+
+bool lade_texte_des_pakets() {
+    platform::File daten, index_datei;
+    daten.assign(quellpfad + kPaketDaten);
+    daten.reset(1, 0);
+    index_datei.assign(quellpfad + kPaketIndex);
+    index_datei.reset(1, 0);
+    bool ok = platform::io_result() == 0;
+    Speicher texte(std::size_t{kTextIndexGroesse} * kTextSatzGroesse);
+    if (ok) {
+        DateiQuelle qi(index_datei), qd(daten);
+        PaketIndex index;
+        Puffer puffer;
+        ok = lies_index(qi, index).ok() && index.pruefe().fehler == PaketFehler::keiner &&
+             index.anzahl() >= 1 && zielschluessel(index.name(1)) == zielschluessel(kTextdbZiel) &&
+             lies_bloecke(qd, index.bloecke(1), &texte, puffer).ok();
+    }
+    for (platform::File* f : {&daten, &index_datei})
+        if (f->is_open()) f->close();
+    platform::io_result();
+    return ok && lade_textindex_aus(std::move(texte.bytes));
+}
 
 void entpacke(const StatusZeile& status) {
     sanduhr_an();
@@ -253,13 +345,17 @@ void entpacke(const StatusZeile& status) {
     // target drive makes the whole package damaged.
     if (const auto schaden = index.pruefe(); schaden.fehler != PaketFehler::keiner) {
         if (schaden.eintrag > 0) k = schaden.eintrag;
-        io_fehler = schaden.fehler == PaketFehler::name_ungueltig ? platform::kInvalidName
-                                                                   : kBeschaedigt;
+        io_fehler = schaden.fehler != PaketFehler::name_ungueltig ? kBeschaedigt
+                    : pruef_eintragsname(index.name(k)).fehler == NamensFehler::geschuetzt
+                        ? platform::kAccessDenied
+                        : platform::kInvalidName;
         return melde_fehler(kIndexLesen, index.name(k));
     }
 
     raeume_reste_weg(index);
     NeueDateien neue;
+    // A later entry for the text database, open since the start-up check, replaces it.
+    bool textdb_neu = false;
     {
         // The data file is read ahead on a thread until the source is gone: closed after it.
         VorausQuelle quelle(daten);
@@ -276,6 +372,7 @@ void entpacke(const StatusZeile& status) {
             BlockErgebnis ergebnis;
             if (!neue.schreibe(name, quelle, index.bloecke(k), puffer, ergebnis))
                 return melde_fehler(schritt, name);
+            textdb_neu |= k > 1 && zielschluessel(name) == zielschluessel(index.name(1));
             if (!ergebnis.ok()) {
                 bewerte(ergebnis, schritt);
                 return melde_fehler(schritt, name);
@@ -296,7 +393,14 @@ void entpacke(const StatusZeile& status) {
     daten.close();
     index_datei.close();
     platform::io_result();
+    if (textdb_neu) textdb_zuruecksetzen();
     if (!neue.setze_ein() || !neue.schreibe_ordner_durch()) return;
+    if (textdb_neu && !lade_textindex("\\ZARUZORI\\TDB")) {
+        show_message(kDateienFehlen);
+        lauf_ok = false;
+        sanduhr_aus();
+        return;
+    }
     lauf_ok = true;
     status("Alle Programmdateien erfolgreich kopiert");
 

@@ -17,4 +17,11 @@ using StatusZeile = std::function<void(const std::string&)>;
 // lauf_ok and io_fehler; every failure has been shown to the user when lauf_ok is false.
 void entpacke(const StatusZeile& status);
 
+// The texts of the package: its entry 1, the text database \ZARUZORI\TDB\text.txt, read from
+// the start directory into memory and indexed there (lade_textindex_aus), for the windows of
+// an installation that has no text database of its own before the extraction brings one.
+// False when the package holds none that can be read (its index damaged, entry 1 another
+// file, its blocks or the database damaged); nothing is written either way.
+bool lade_texte_des_pakets();
+
 }  // namespace felmor

@@ -7,11 +7,15 @@
 
 #include "app/entpacken.h"
 #include "app/lwsuche.h"
+#include "app/optionen.h"
 #include "app/umsetzung.h"
+#include "backup/abgleich.h"
 #include "backup/datenordner.h"
 #include "backup/format.h"
+#include "backup/katalog.h"
 #include "backup/sichern.h"
 #include "backup/sicherzustand.h"
+#include "backup/zaehler.h"
 #include "platform/codes.h"
 #include "platform/drives.h"
 #include "platform/file.h"
@@ -20,6 +24,7 @@
 #include "runtime/helfer.h"
 #include "runtime/ioerr.h"
 #include "runtime/meldung.h"
+#include "runtime/oberflaeche.h"
 #include "runtime/textdb.h"
 #include "runtime/ton.h"
 
@@ -119,7 +124,18 @@ bool sichere_vor_dem_entpacken(SetupOberflaeche& fenster, char ziel) {
             break;
     }
     if (!braucht_sicherung(lies_stamm())) return true;
-    textdat_melden = lade_textindex("\\ZARUZORI\\TDB");
+    // The windows of the backup take the installed texts; an installation without them (or
+    // with damaged ones) gets those the package brings, which the extraction installs after.
+    // Without either, nothing is saved or installed: no window would have its words.
+    textdat_melden = lade_textindex("\\ZARUZORI\\TDB") || lade_texte_des_pakets();
+    if (!textdat_melden) {
+        show_message(
+            "Die Textdatenbank \\ZARUZORI\\TDB\\text.txt fehlt oder ist besch\xE4" "digt, und "
+            "das Installationspaket bringt keine lesbare mit. Programme und Daten sind "
+            "unver\xE4ndert.");
+        lauf_ok = false;
+        return false;
+    }
     akt_lw = kurz(platform::current_directory(), 2);
     fenster.setze_status("Ihre Daten werden vor der Umsetzung gesichert ...");
     warte(0);
@@ -142,6 +158,23 @@ Proc starte_wiederherstellung = &keine_wiederherstellung;
 Vorsicherung starte_vorsicherung = &keine_sicherung;
 LaufEnde lauf_ende = &zeig_endebild;
 
+std::string setup_titel() {
+    return "Installationsprogramm f\xFCr " + produktname;
+}
+
+std::string setup_frage() {
+    return "Bitte geben Sie das Festplattenlaufwerk an, auf dem " + produktname +
+           " installiert werden soll; i.a. \"c\"";
+}
+
+std::string setup_laufwerk() {
+    return "C";
+}
+
+std::string umsetzung_text() {
+    return produktname + " wird auf die aktuelle Version umgesetzt, bitte haben Sie Geduld.";
+}
+
 void bereite_setup_vor(SetupOberflaeche& fenster) {
     fenster.modalergebnis_zuruecksetzen();
     quellpfad = kurz(platform::current_directory() + "\\", 255);
@@ -149,7 +182,7 @@ void bereite_setup_vor(SetupOberflaeche& fenster) {
     if (lw_anzahl == 1) fenster.setze_eingabe(lw_liste[0]);
     if (lw_anzahl > 1) {
         fenster.setze_eingabe("");
-        fenster.zeige_laufwerkswahl();
+        lw_wahl = static_cast<std::uint8_t>(fenster.zeige_laufwerkswahl(laufwerkswahl()) + 1);
         if (lw_wahl >= 1 && lw_wahl <= lw_anzahl) fenster.setze_eingabe(lw_liste[lw_wahl - 1]);
     }
     fenster.fokus_auf_eingabe();
@@ -268,6 +301,7 @@ bool sichere_daten(char ziel) {
 }
 
 void beende_installation(const std::string& titel) {
+    melde_ausgang(lauf_ok);
     if (lauf_ok)
         zeig_info(32, 0, false);
     else

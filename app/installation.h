@@ -8,9 +8,18 @@
 
 namespace felmor {
 
+struct Auswahl;
+
+// The title and the prompt of the setup window, the drive its field proposes at first, and
+// the text of the conversion window (Windows-1252).
+std::string setup_titel();
+std::string setup_frage();
+std::string setup_laufwerk();
+std::string umsetzung_text();
+
 // What the run needs of the setup window.
 class SetupOberflaeche {
-  public:
+public:
     virtual ~SetupOberflaeche() = default;
     virtual std::string eingabe() const = 0;  // the drive letter field
     virtual void setze_eingabe(const std::string& text) = 0;
@@ -20,8 +29,9 @@ class SetupOberflaeche {
     virtual void verberge_eingabe() = 0;                     // prompt and field
     virtual void zeige_ausgabe_hinweis() = 0;                // the edition notice
     virtual void modalergebnis_zuruecksetzen() = 0;
-    // The drive chooser and the conversion window, shown modally over the window.
-    virtual void zeige_laufwerkswahl() = 0;
+    // The drive chooser (the index of the drive picked, or -1) and the conversion window,
+    // shown modally over the window.
+    virtual int zeige_laufwerkswahl(const Auswahl& auswahl) = 0;
     virtual void zeige_umsetzung() = 0;
 };
 

@@ -24,74 +24,64 @@ namespace felmor {
 
 namespace {
 
-// The texts of the windows' layouts that the protocol shows (Windows-1252).
-const std::string kSetupTitel = "Installationsprogramm f\xFCr " + produktname;
-const std::string kSetupFrage = "Bitte geben Sie das Festplattenlaufwerk an, auf dem " +
-                                produktname + " installiert werden soll; i.a. \"c\"";
-constexpr const char* kLaufwerkswahl = "ZARUZORI auf verschiedenen Laufwerken gefunden";
-const std::string kUmsetzung =
-    produktname + " wird auf die aktuelle Version umgesetzt, bitte haben Sie Geduld.";
-constexpr const char* kSicherungslaufwerkTitel = "Sicherungslaufwerk";
+// The kinds of window, which the count of a window's showings tells apart as the windows'
+// driver tells their classes apart: every message of the info window is of one kind.
+enum class Art {
+    nachricht,
+    info,
+    frage,
+    setup,
+    laufwerkswahl,
+    medienwahl,
+    umsetzung,
+    datensicher,
+    sicherungslaufwerk,
+    tabelle,
+    endebild,
+};
 
-// The kinds of window, as the driver of the windows tells them apart when one comes back.
-constexpr const char* kNachricht = "QMessageBox";
-constexpr const char* kInfo = "felmor::Tinfofrm";
-constexpr const char* kFrage = "felmor::Tfragefrm";
-
-// One window: its line in the protocol; the count of its showings.
-int zeige(const char* art, const std::string& titel, const std::string& text) {
-    return protokolliere(art, platform::cp1252_to_utf8(titel), platform::cp1252_to_utf8(text));
+Art art_von(const Meldung& m) {
+    switch (m.art) {
+        case Meldungsart::nachricht:
+            return Art::nachricht;
+        case Meldungsart::frage:
+            return Art::frage;
+        default:
+            return Art::info;
+    }
 }
 
+// One window (texts in UTF-8): its line in the protocol; the count of its showings.
+int notiere_utf8(Art art, const std::string& titel, const std::string& text) {
+    return protokolliere(std::to_string(static_cast<int>(art)), titel, text);
+}
+
+// The same, texts in Windows-1252.
+int notiere(Art art, const std::string& titel, const std::string& text) {
+    return notiere_utf8(art, platform::cp1252_to_utf8(titel), platform::cp1252_to_utf8(text));
+}
+
+// Each window's line, and the answer the driver of the windows gives it.
 class Kopflos final : public Oberflaeche {
-  public:
-    void show_message(const std::string& text) override {
-        zeige(kNachricht, anwendungstitel, text);
+public:
+    Knopf zeige(const Meldung& m) override {
+        const int mal = notiere(art_von(m), m.titel, m.text);
+        return abbrechen_beim_wiederholen(mal, m.mit_abbrechen) ? Knopf::abbrechen : m.vorgabe;
     }
 
-    // The info window without Abbrechen: OK, every time.
-    void zeig_meldung(const std::string& titel, const std::string& text,
-                      std::uint16_t hilfe) override {
-        hilfe_nr = hilfe;
-        zeige(kInfo, kurz(titel, 40), kurz(text, 80));
-        taste = 13;
+    // Unattended, the medium is found or the run ends before its chooser would open.
+    int waehle(const Auswahl& a) override {
+        notiere_utf8(Art::medienwahl, a.titel, a.text);
+        return a.eintraege.empty() ? -1 : kVorgabeEintrag;
     }
 
-    void zeig_fehler(std::uint16_t nummer, std::uint16_t hilfe) override {
-        hilfe_nr = hilfe;
-        zeige(kInfo, titel_mit_nummer(9602, nummer), etext(nummer));
-        taste = 13;
-    }
-
-    // OK; Abbrechen when the same window comes back and has it.
-    void zeig_info(std::uint16_t nummer, std::uint16_t hilfe, bool mit_abbrechen) override {
-        hilfe_nr = hilfe;
-        const int mal = zeige(kInfo, titel_mit_nummer(9609, nummer), itext(nummer));
-        taste = mal == 2 && mit_abbrechen ? 27 : 13;
-    }
-
-    // The proposed answer; Abbrechen when the same question comes back and has it.
-    void zeig_frage(std::uint16_t nummer, std::uint16_t hilfe, bool vorgabe,
-                    bool mit_abbrechen) override {
-        hilfe_nr = hilfe;
-        antwort = vorgabe;
-        const int mal =
-            zeige(kFrage, titel_mit_nummer(9605, nummer), kurz(ftext(nummer) + "?", 164));
-        if (mal == 2 && mit_abbrechen) {
-            antwort = false;
-            taste = 27;
-        } else {
-            taste = 0;
-        }
-    }
-
-    void zeig_endebild(const std::string& titel) override {
-        zeige("felmor::Tendebildfrm", kurz(titel, 80), ttext(9610));
+    void zeig_endebild(const std::string& titel, const std::string& text) override {
+        notiere(Art::endebild, titel, text);
     }
 
     // The window's line, then its run.
-    void zeig_datensicher() override {
-        zeige("felmor::Tdatensicherfrm", fenster_titel, "");
+    void zeig_datensicher(const std::string& titel) override {
+        notiere(Art::datensicher, titel, "");
         if (sicher_modus == 1)
             sichern();
         else
@@ -102,47 +92,32 @@ class Kopflos final : public Oberflaeche {
     void zeige_sicherwarnung(bool) override {}
 
     // Only a Ja to question 9910, whose default is Nein, opens it: cancelled.
-    void zeig_sicherungslaufwerk() override {
-        zeige("felmor::Tdatensicherlwfrm", kSicherungslaufwerkTitel, ttext(9907));
-        taste = 27;
+    Laufwerksantwort zeig_sicherungslaufwerk(const Sicherungsdialog& d) override {
+        notiere(Art::sicherungslaufwerk, d.titel, d.text);
+        return {};
     }
 
-    // The preselected line, picked as Enter picks it; the protocol shows its cells after the
-    // line number.
-    void zeig_tabelle() override {
-        ListenKopf& kopf = listen_koepfe[listen_ebene];
-        const int zeile = std::clamp<int>(kopf.auswahl_zeile, 1, std::max<int>(1, kopf.zeilen));
+    // The preselected line, picked as Enter picks it; the protocol shows it as the window
+    // does. The same table with the same line a second time is closed, as by its close box.
+    Tabellenantwort zeig_tabelle(const Tabellenbild& t) override {
+        const ListenKopf& kopf = listen_koepfe[listen_ebene];
         const GitterZellen zellen = lies_gitter(listen_datei, listen_satz, kopf, tilde_lassen);
         // A list that cannot be read whole ends the run as it ends the window's.
         if (zellen.ort != 0) ioerr_pruef(zellen.ort);
-        std::string text;
-        if (zeile < static_cast<int>(zellen.zeilen.size())) {
-            for (std::size_t s = 0; s < zellen.zeilen[zeile].size(); ++s)
-                text += (s == 0 ? "" : " ") + zellen.zeilen[zeile][s];
-        }
-        text = text.size() > 5 ? text.substr(5) : std::string();
-        const auto leer = [](char c) {
-            return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r' ||
-                   c == '\xA0';
-        };
-        while (!text.empty() && leer(text.back())) text.pop_back();
-        text.erase(0, std::find_if_not(text.begin(), text.end(), leer) - text.begin());
-        zeige("felmor::Tbtabfrm", fenster_titel, text);
-        taste = 13;
-        kopf.auswahl_zeile = static_cast<std::uint16_t>(zeile);
-        listen_datei.seek(zeile - 1);
-        listen_datei.read(listen_satz.bytes.data());
-        tab_gewaehlt = platform::io_result() == 0;
+        const auto zeile = static_cast<std::size_t>(t.vorwahl);
+        const int mal =
+            notiere(Art::tabelle, t.titel,
+                    zeile < zellen.zeilen.size() ? zeilen_text(zellen.zeilen[zeile]) : "");
+        if (!t.waehlen || abbrechen_beim_wiederholen(mal, true)) return {};
+        return {13, t.vorwahl};
     }
 
-    // Unattended, the medium is found or the run ends before a chooser would open.
-    std::string waehle_medium_aus(const std::vector<std::string>&) override { return {}; }
     std::string frage_medium_ordner() override { return {}; }
 };
 
 // The setup window: its drive field; the drive chooser and the conversion window over it.
 class KopflosesSetup final : public SetupOberflaeche {
-  public:
+public:
     std::string eingabe() const override { return eingabe_; }
     void setze_eingabe(const std::string& text) override { eingabe_ = text; }
     void fokus_auf_eingabe() override {}
@@ -153,19 +128,18 @@ class KopflosesSetup final : public SetupOberflaeche {
     void modalergebnis_zuruecksetzen() override {}
 
     // The first drive, every time.
-    void zeige_laufwerkswahl() override {
-        lw_wahl = 0;
-        zeige("felmor::Tsetupzeiglwsfrm", "", kLaufwerkswahl);
-        if (lw_anzahl > 0) lw_wahl = 1;
+    int zeige_laufwerkswahl(const Auswahl& a) override {
+        notiere_utf8(Art::laufwerkswahl, a.titel, a.text);
+        return a.eintraege.empty() ? -1 : kVorgabeEintrag;
     }
 
     void zeige_umsetzung() override {
-        zeige("felmor::Tumsetzroutfrm", "", kUmsetzung);
+        notiere(Art::umsetzung, "", umsetzung_text());
         setze_daten_um();
     }
 
-  private:
-    std::string eingabe_ = "C";
+private:
+    std::string eingabe_ = setup_laufwerk();
 };
 
 }  // namespace
@@ -178,7 +152,7 @@ Oberflaeche& kopflose_oberflaeche() {
 void richte_kopflos_ein() {
     setze_oberflaeche(&kopflose_oberflaeche());
     setze_meldungs_routine(&zeig_meldung);
-    setze_ende_code(kEndeAbgebrochen);
+    melde_ausgang_im_exit_code();
 }
 
 void starte_kopflos(char laufwerk) {
@@ -186,10 +160,10 @@ void starte_kopflos(char laufwerk) {
     starte_vorsicherung = &sichere_vor_umsetzung;
     KopflosesSetup setup;
     bereite_setup_vor(setup);
-    zeige("felmor::Tsetupfrm", kSetupTitel, kSetupFrage);
+    notiere(Art::setup, setup_titel(), setup_frage());
     if (laufwerk != 0) setup.setze_eingabe(std::string(1, laufwerk));
     installiere(setup);
-    beende_installation(kSetupTitel);
+    beende_installation(setup_titel());
     // beende_installation ends the process through the closing screen.
     beende_lauf(ende_code());
 }
@@ -197,7 +171,7 @@ void starte_kopflos(char laufwerk) {
 int installiere_ohne_fenster(const Optionen& optionen) {
     richte_kopflos_ein();
     int code = kEndeAbgebrochen;
-    if (!sichere_alleinlauf())
+    if (!sichere_alleinlauf(true))
         code = kEndeLaeuftBereits;
     else if (waehle_medium(optionen.medium, true))
         starte_kopflos(optionen.laufwerk);

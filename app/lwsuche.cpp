@@ -2,9 +2,11 @@
 
 #include <string>
 
+#include "platform/codepage.h"
 #include "platform/file.h"
 #include "platform/find.h"
 #include "platform/system.h"
+#include "runtime/oberflaeche.h"
 #include "runtime/zustand.h"
 
 namespace felmor {
@@ -37,6 +39,16 @@ void suche_installationen() {
         suche.close();
     }
     platform::io_result();
+}
+
+Auswahl laufwerkswahl() {
+    Auswahl a;
+    a.art = Wahlart::laufwerke;
+    a.text = "ZARUZORI auf verschiedenen Laufwerken gefunden";
+    for (int i = 0; i < lw_anzahl && i < static_cast<int>(lw_liste.size()); ++i)
+        a.eintraege.push_back(platform::cp1252_to_utf8(lw_liste[i] + "   "));
+    a.bei_wahl = [](int i) { lw_wahl = static_cast<std::uint8_t>(i + 1); };
+    return a;
 }
 
 }  // namespace felmor

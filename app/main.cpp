@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
     if (gesetzt("FELMOR_ENDE_NACH_START")) felmor::ende_nach_start();
 
     int code = 0;
-    if (!felmor::sichere_alleinlauf()) {
+    if (!felmor::sichere_alleinlauf(optionen.unbeaufsichtigt)) {
         if (optionen.unbeaufsichtigt) code = felmor::kEndeLaeuftBereits;
     } else if (!felmor::waehle_medium(optionen.medium, optionen.unbeaufsichtigt)) {
         if (optionen.unbeaufsichtigt) code = felmor::kEndeAbgebrochen;

@@ -1,8 +1,11 @@
 #include "app/medium.h"
+#include "paket/format.h"
 
-#include "app/paket.h"
+#include "platform/codepage.h"
 #include "platform/drives.h"
 #include "platform/medium.h"
+#include "runtime/oberflaeche.h"
+#include "runtime/zustand.h"
 
 namespace felmor {
 
@@ -28,6 +31,15 @@ Mediensuche suche_medium(const std::string& genannt) {
 
 bool nimm_medium(const std::string& ordner) {
     return platform::mount_medium(ordner) != 0;
+}
+
+Auswahl medienwahl(const std::vector<std::string>& ordner) {
+    Auswahl a;
+    a.art = Wahlart::medien;
+    a.titel = platform::cp1252_to_utf8(anwendungstitel);
+    a.text = "Installationsmedien in mehreren Ordnern gefunden";
+    a.eintraege = ordner;
+    return a;
 }
 
 }  // namespace felmor

@@ -8,6 +8,8 @@
 
 namespace felmor {
 
+struct Auswahl;
+
 struct Mediensuche {
     enum class Ergebnis {
         gefunden,   // ordner holds the one medium
@@ -30,5 +32,8 @@ Mediensuche suche_medium(const std::string& genannt);
 // Makes the medium the start directory: the root of its drive (Mediensuche's folder mapped
 // to a free letter when it is no drive's folder). False when that is not possible.
 bool nimm_medium(const std::string& ordner);
+
+// The medium chooser over several folders that hold the package (host paths).
+Auswahl medienwahl(const std::vector<std::string>& ordner);
 
 }  // namespace felmor

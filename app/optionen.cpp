@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <map>
 
+#include "platform/file.h"
 #include "platform/medium.h"
 #include "runtime/endebild.h"
 #include "runtime/zustand.h"
@@ -83,21 +84,33 @@ std::string optionen_text(bool mit_fenstern) {
              : "\n";
     t += "  --unattended     installiert ohne jemanden am Rechner: Jedes Fenster wird\n"
          "                   mit seiner Vorgabe beantwortet und als eine Zeile\n"
-         "                   ausgegeben; es braucht keine Anzeige\n"
+         "                   ausgegeben, zuletzt der Ordner, in dem \\ZARUZORI nun\n"
+         "                   liegt; es braucht keine Anzeige\n"
          "  --drive X        installiert auf Laufwerk X statt auf dem vorgeschlagenen\n"
          "  --help           zeigt diesen Text\n"
          "  --version        zeigt die Version\n"
          "\n"
          "Exit-Codes mit --unattended: 0 installiert, 1 nicht installiert (abgebrochen,\n"
          "ein schwerer Dateifehler, ein Fenster zum dritten Mal, kein\n"
-         "Installationsmedium oder mehrere), 2 FELMOR oder eines seiner Werkzeuge läuft,\n"
-         "64 falsche Optionen.";
-    t += mit_fenstern ? " Ohne --unattended endet jeder Lauf mit Exit-Code 0; ohne\n"
-                        "Anzeige startet das Setup nicht (Exit-Code 1)."
-                      : " Ohne --unattended: Exit-Code 64.";
-    t += laufwerke ? "\n"
-                   : "\nLaufwerke stehen für Ordner des Rechners ($FELMOR_DRIVES); das\n"
-                     "Installationsmedium ist ein Laufwerk für sich (siehe README).\n";
+         "Installationsmedium oder mehrere), 2 FELMOR oder eines seiner Werkzeuge läuft\n"
+         "(oder ob eines läuft, lässt sich nicht prüfen: der Grund steht auf der\n"
+         "Fehlerausgabe), 64 falsche Optionen.";
+    t += mit_fenstern
+             ? "\nOhne --unattended endet jeder Lauf mit Exit-Code 0; ohne Anzeige startet\n"
+               "das Setup nicht (Exit-Code 1)."
+             : "\nOhne --unattended: Exit-Code 64.";
+    t += laufwerke
+             ? "\n"
+             : "\n\n"
+               "Laufwerke stehen für Ordner des Rechners. FELMOR ist ein Windows-Programm und\n"
+               "läuft unter Wine: Ist Wine installiert oder gibt es ein Wine-Präfix, sind es\n"
+               "die Laufwerke des Präfixes ($WINEPREFIX, sonst ~/.wine; C: ist dessen\n"
+               "drive_c), so dass wine 'C:\\ZARUZORI\\FELMOR.EXE' das Programm startet. Ein\n"
+               "Präfix, das es noch nicht gibt, legt das Setup so an, wie Wine es anlegt.\n"
+               "Ohne Wine: $XDG_DATA_HOME/felmor/drives (sonst ~/.local/share/felmor/drives)\n"
+               "mit C: in drive_c daneben. $FELMOR_DRIVES nennt einen anderen\n"
+               "Laufwerksordner. Das Installationsmedium ist ein Laufwerk für sich (siehe\n"
+               "README).\n";
     return t;
 }
 
@@ -113,6 +126,8 @@ std::string protokoll_zeile(const std::string& titel_utf8, const std::string& te
 
 namespace {
 
+bool g_ausgang_im_code = false;
+
 // How often each window has been shown, by its kind and protocol line.
 std::map<std::string, int>& gesehen() {
     static std::map<std::string, int> g;
@@ -121,17 +136,33 @@ std::map<std::string, int>& gesehen() {
 
 }  // namespace
 
+void melde_ausgang_im_exit_code() {
+    g_ausgang_im_code = true;
+    setze_ende_code(kEndeAbgebrochen);
+}
+
+namespace {
+
+// Where the installation lies on this computer, said after its closing screen.
+void melde_ordner() {
+    const std::string ordner = platform::real_host_path(akt_lw + "\\ZARUZORI");
+    std::printf("%s%s\n", kOrdnerZeile, ordner.c_str());
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+void melde_ausgang(bool installiert) {
+    if (!g_ausgang_im_code) return;
+    setze_ende_code(installiert ? kEndeErfolg : kEndeAbgebrochen);
+    nach_endebild = installiert ? &melde_ordner : &tu_nichts;
+}
+
 int protokolliere(const std::string& art, const std::string& titel_utf8,
                   const std::string& text_utf8) {
     const std::string mit_ende = protokoll_zeile(titel_utf8, text_utf8) + '\n';
     std::fwrite(mit_ende.data(), 1, mit_ende.size(), stdout);
     std::fflush(stdout);
-    if (art == "QMessageBox" && text_utf8 == "Installation abgebrochen")
-        setze_ende_code(kEndeAbgebrochen);
-    const std::string erfolg = "  (32)";
-    if (art == "felmor::Tinfofrm" && titel_utf8.size() >= erfolg.size() &&
-        titel_utf8.compare(titel_utf8.size() - erfolg.size(), erfolg.size(), erfolg) == 0)
-        setze_ende_code(kEndeErfolg);
     int& mal = gesehen()[art + "\x1f" + mit_ende];
     ++mal;
     if (mal >= 3) {

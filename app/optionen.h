@@ -10,7 +10,7 @@ namespace felmor {
 
 struct Optionen {
     bool unbeaufsichtigt = false;
-    char laufwerk = 0;  // --drive, upper case; 0 = the proposed one
+    char laufwerk = 0;   // --drive, upper case; 0 = the proposed one
     std::string medium;  // --medium, the folder of the installation medium; "" = look for it
     bool hilfe = false;
     bool version = false;
@@ -32,12 +32,23 @@ inline constexpr int kEndeOptionen = 64;
 // characters as blanks.
 std::string protokoll_zeile(const std::string& titel_utf8, const std::string& text_utf8);
 
-// Prints the protocol line of a window of that kind (art: its class, "QMessageBox" for the
-// message box) to standard output at once, and counts how often that window has come with
-// that line. The message "Installation abgebrochen" sets the exit code of a cancelled run, an
-// info window titled with number 32 that of a successful one. The third time ends the
-// program through its orderly end with exit code 1 (the list files and ddd are removed). The
-// count.
+// The last line of the protocol of an installation: this and the host folder of \ZARUZORI
+// on the drive installed on (on Windows the folder itself).
+inline constexpr const char* kOrdnerZeile = "Installationsordner: ";
+
+// From the start of the unattended mode on, the exit code tells how the run ended: one that
+// ends before it has installed (cancelled, a fatal file error, a window repeated) ends with
+// kEndeAbgebrochen.
+void melde_ausgang_im_exit_code();
+
+// The end of the installation run, installed or not: unattended, its exit code, and after
+// the closing screen of an installation the line of kOrdnerZeile.
+void melde_ausgang(bool installiert);
+
+// Prints the protocol line of a window of that kind (art: the same for windows of one kind,
+// another for another) to standard output at once, and counts how often that window has come
+// with that line. The third time ends the program through its orderly end with exit code 1
+// (the list files and ddd are removed). The count.
 int protokolliere(const std::string& art, const std::string& titel_utf8,
                   const std::string& text_utf8);
 

@@ -10,6 +10,7 @@
 #include "app/umsetzrout.h"
 #include "runtime/bildfeld.h"
 #include "runtime/jpeg.h"
+#include "runtime/oberflaeche.h"
 #include "ui_setup.h"
 
 namespace felmor {
@@ -29,6 +30,9 @@ Tsetupfrm::Tsetupfrm() : Fenster(nullptr, true), ui_(std::make_unique<Ui::Tsetup
     Label1 = ui_->Label1;
     k_ok = ui_->k_ok;
     k_esc = ui_->k_esc;
+    setWindowTitle(qs(setup_titel()));
+    Label2->setText(qs(setup_frage()));
+    Edit1->setText(qs(setup_laufwerk()));
 
     k_ok->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
     k_esc->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
@@ -98,9 +102,10 @@ void Tsetupfrm::modalergebnis_zuruecksetzen() {
     setResult(0);
 }
 
-void Tsetupfrm::zeige_laufwerkswahl() {
-    Tsetupzeiglwsfrm wahl(this);
+int Tsetupfrm::zeige_laufwerkswahl(const Auswahl& auswahl) {
+    Tsetupzeiglwsfrm wahl(this, auswahl);
     zeige_modal(&wahl);
+    return wahl.gewaehlt();
 }
 
 void Tsetupfrm::zeige_umsetzung() {

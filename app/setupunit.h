@@ -18,7 +18,7 @@ namespace felmor {
 
 class Tsetupfrm : public Fenster, private SetupOberflaeche {
     Q_OBJECT
-  public:
+public:
     Tsetupfrm();
     ~Tsetupfrm() override;
 
@@ -36,12 +36,12 @@ class Tsetupfrm : public Fenster, private SetupOberflaeche {
     void k_okClick();
     void k_escClick();
 
-  protected:
+protected:
     std::vector<QPushButton*> abbrechknoepfe() const override;
     // The close box ends the program, as Abbrechen does, until the run has begun.
     void closeEvent(QCloseEvent* e) override;
 
-  private:
+private:
     std::string eingabe() const override;
     void setze_eingabe(const std::string& text) override;
     void fokus_auf_eingabe() override;
@@ -50,7 +50,7 @@ class Tsetupfrm : public Fenster, private SetupOberflaeche {
     void verberge_eingabe() override;
     void zeige_ausgabe_hinweis() override;
     void modalergebnis_zuruecksetzen() override;
-    void zeige_laufwerkswahl() override;
+    int zeige_laufwerkswahl(const Auswahl& auswahl) override;
     void zeige_umsetzung() override;
 
     std::unique_ptr<Ui::Tsetupfrm> ui_;

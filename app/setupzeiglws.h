@@ -1,45 +1,17 @@
-// The drive chooser: lists the drives on which the installation search found the
-// installation folder and lets the user pick one (lw_wahl).
+// The drive chooser: the drives on which the installation search found the installation
+// folder (see laufwerkswahl).
 #pragma once
 
-#include <memory>
-#include <vector>
-
-#include "runtime/fenster.h"
-
-class QButtonGroup;
-class QGroupBox;
-class QLabel;
-class QPushButton;
-class QRadioButton;
-namespace Ui {
-class Tsetupzeiglwsfrm;
-}
+#include "runtime/zeiglws.h"
 
 namespace felmor {
 
-class Tsetupzeiglwsfrm : public Fenster {
+class Tsetupzeiglwsfrm : public Tzeiglwsfrm {
     Q_OBJECT
-  public:
+public:
+    // The drives of lw_liste (see laufwerkswahl), or those described.
     explicit Tsetupzeiglwsfrm(QWidget* owner);
-    ~Tsetupzeiglwsfrm() override;
-
-    QLabel* Label1;
-    QLabel* Label3;
-    QGroupBox* RadioGroup1;
-    QPushButton* button_ok;
-
-    void FormActivate() override;
-    void RadioGroup1Click();
-    void button_okClick();
-
-    // The items of RadioGroup1, in order.
-    const std::vector<QRadioButton*>& eintraege() const { return eintraege_; }
-
-  private:
-    std::unique_ptr<Ui::Tsetupzeiglwsfrm> ui_;
-    QButtonGroup* gruppe_;
-    std::vector<QRadioButton*> eintraege_;
+    Tsetupzeiglwsfrm(QWidget* owner, Auswahl auswahl);
 };
 
 }  // namespace felmor

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QTimer>
 
+#include "app/installation.h"
 #include "app/umsetzung.h"
 #include "ui_umsetzrout.h"
 
@@ -14,6 +15,7 @@ Tumsetzroutfrm::Tumsetzroutfrm(QWidget* owner)
     setze_pixelschriften(this);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     Label1 = ui_->Label1;
+    Label1->setText(qs(umsetzung_text()));
     zentriere_auf_schirm(this);
     Timer1 = new QTimer(this);
     Timer1->setInterval(1000);

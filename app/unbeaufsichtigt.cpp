@@ -14,7 +14,9 @@
 
 #include "platform/system.h"
 #include "runtime/fenster.h"
+#include "runtime/oberflaeche.h"
 #include "runtime/zustand.h"
+#include "table/gitter.h"
 
 namespace felmor {
 
@@ -26,11 +28,11 @@ QString text_von(QDialog* d) {
     // with another line preselected is another window.
     if (auto* tab = d->findChild<QTableView*>(QStringLiteral("tab"));
         tab != nullptr && tab->model() != nullptr && tab->currentIndex().isValid()) {
-        QStringList zellen;
+        std::vector<std::string> zellen;
         for (int s = 0; s < tab->model()->columnCount(); ++s)
-            zellen << tab->model()->index(tab->currentIndex().row(), s).data().toString();
-        // The first five characters of a line hold its number in the list file.
-        return zellen.join(QLatin1Char(' ')).mid(5).trimmed();
+            zellen.push_back(
+                cp(tab->model()->index(tab->currentIndex().row(), s).data().toString()));
+        return qs(zeilen_text(zellen));
     }
     // The main window: its prompt.
     if (d->findChild<QPushButton*>(QStringLiteral("k_ok")) != nullptr) {
@@ -126,13 +128,16 @@ void leise_meldungen(QtMsgType typ, const QMessageLogContext& kontext, const QSt
 
 void starte_unbeaufsichtigt(char laufwerk) {
     g_vorher = qInstallMessageHandler(leise_meldungen);
-    setze_ende_code(kEndeAbgebrochen);
+    melde_ausgang_im_exit_code();
     setze_antworter([laufwerk](QDialog* d) {
         const QString titel = d->windowTitle();
         const QString text = text_von(d);
         const int mal =
             protokolliere(d->metaObject()->className(), titel.toStdString(), text.toStdString());
-        if (mal == 2 && qobject_cast<QMessageBox*>(d) == nullptr && knopf(d, "k_ok") == nullptr) {
+        // The main window is never cancelled, nor is the message box, which has one button.
+        const bool kann_abbrechen =
+            qobject_cast<QMessageBox*>(d) == nullptr && knopf(d, "k_ok") == nullptr;
+        if (abbrechen_beim_wiederholen(mal, kann_abbrechen)) {
             abbrechen(d, laufwerk);
             return;
         }

@@ -7,16 +7,8 @@
 
 #include "backup/datensicherlwfrm.h"
 #include "backup/inputzeiglws.h"
-#include "platform/codepage.h"
-#include "platform/codes.h"
-#include "platform/drives.h"
-#include "platform/file.h"
-#include "platform/find.h"
-#include "platform/system.h"
 #include "runtime/fensteroberflaeche.h"
 #include "runtime/meldung.h"
-#include "runtime/textdb.h"
-#include "runtime/zustand.h"
 #include "ui_datensicherlw.h"
 
 namespace felmor {
@@ -32,13 +24,16 @@ void passe_rechtsbuendig_an(QLabel* label) {
 
 }  // namespace
 
-void qt::zeig_sicherungslaufwerk() {
-    Tdatensicherlwfrm f;
+Laufwerksantwort qt::zeig_sicherungslaufwerk(const Sicherungsdialog& dialog) {
+    Tdatensicherlwfrm f(dialog);
     zeige_modal(&f);
+    return f.ergebnis;
 }
 
-Tdatensicherlwfrm::Tdatensicherlwfrm()
-    : Fenster(nullptr, true), ui_(std::make_unique<Ui::Tdatensicherlwfrm>()) {
+Tdatensicherlwfrm::Tdatensicherlwfrm(Sicherungsdialog dialog)
+    : Fenster(nullptr, true),
+      ui_(std::make_unique<Ui::Tdatensicherlwfrm>()),
+      dialog_(std::move(dialog)) {
     ui_->setupUi(this);
     setze_pixelschriften(this);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -53,31 +48,30 @@ Tdatensicherlwfrm::Tdatensicherlwfrm()
     zentriere_auf_schirm(this);
 
     // FormCreate.
-    Label1->setText(qs(ttext(9907)));
+    setWindowTitle(qs(dialog_.titel));
+    Label1->setText(qs(dialog_.text));
     passe_rechtsbuendig_an(Label1);
     Edit1->clear();
-    abbrechen->setText(qs(kurz("&" + ttext(9603), 81)));
-    taste = 27;
+    abbrechen->setText(qs(knopf_beschriftung(9603)));
 }
 
 Tdatensicherlwfrm::~Tdatensicherlwfrm() = default;
 
 void Tdatensicherlwfrm::FormActivate() {
     setResult(0);
-    sicher_lw = platform::current_directory()[0];
-    if (sicher_modus == 0) {
-        suche_sicherungslaufwerke();
-        if (sicher_lw_anzahl == 1) {
-            Edit1->setText(qs(sicher_lw_liste[0]));
-        } else if (sicher_lw_anzahl > 1) {
-            Edit1->clear();
-            {
-                Tinputzeiglwsfrm wahl(this);
-                zeige_modal(&wahl);
-            }
-            Edit1->setText(sicher_lw_wahl == 0 ? QString()
-                                               : qs(sicher_lw_liste[sicher_lw_wahl - 1]));
+    if (!dialog_.auswahl.eintraege.empty()) {
+        Edit1->clear();
+        {
+            Tinputzeiglwsfrm wahl(this, dialog_.auswahl);
+            zeige_modal(&wahl);
+            ergebnis.gewaehlt = wahl.gewaehlt();
         }
+        const auto i = static_cast<std::size_t>(ergebnis.gewaehlt);
+        Edit1->setText(ergebnis.gewaehlt < 0 || i >= dialog_.buchstaben.size()
+                           ? QString()
+                           : qs(dialog_.buchstaben[i]));
+    } else if (!dialog_.vorschlag.empty()) {
+        Edit1->setText(qs(dialog_.vorschlag));
     }
     Edit1->setFocus();
 }
@@ -85,8 +79,7 @@ void Tdatensicherlwfrm::FormActivate() {
 void Tdatensicherlwfrm::okClick() {
     setResult(0);
     if (pruef_zeichen(cp(Edit1->text()), zeichen_von_bis('A', 'Z'), 0, 9406)) {
-        sicher_lw = cp(Edit1->text())[0];
-        taste = 0;
+        ergebnis.laufwerk = cp(Edit1->text())[0];
         done(QDialog::Accepted);
         return;
     }

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "runtime/oberflaeche.h"
+
 namespace felmor {
 
 // Makes sure that the drive sicher_lw is there and, unless nur_lesen, takes a backup;
@@ -20,8 +22,12 @@ bool frage_nach_laufwerk(std::uint16_t info_nr);
 // as the list holds, and their number in sicher_lw_anzahl.
 void suche_sicherungslaufwerke();
 
-// The backup drive dialog, shown modally: taste 27 when cancelled, else taste 0 and the
-// chosen letter in sicher_lw.
+// The chooser over the drives of sicher_lw_liste; each pick goes to sicher_lw_wahl.
+Auswahl sicherungslaufwerkswahl();
+
+// The backup drive dialog, shown modally: sicher_lw is the current drive at first; in a
+// restore the drive that holds the backup folder is proposed (several: the chooser picks
+// it). taste 27 when cancelled, else taste 0 and the letter given in sicher_lw.
 void zeig_sicherungslaufwerk();
 
 }  // namespace felmor

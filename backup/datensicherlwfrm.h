@@ -1,10 +1,12 @@
 // The backup drive dialog: asks for the letter of the backup drive. In a restore it first
-// looks on the drives C: to Z: for the backup folder and proposes the drive it is on.
+// proposes the drive on which the backup folder is, and with several such drives opens the
+// chooser over it first.
 #pragma once
 
 #include <memory>
 
 #include "runtime/fenster.h"
+#include "runtime/oberflaeche.h"
 
 class QLabel;
 class QLineEdit;
@@ -18,13 +20,15 @@ namespace felmor {
 class Tdatensicherlwfrm : public Fenster {
     Q_OBJECT
 public:
-    Tdatensicherlwfrm();
+    explicit Tdatensicherlwfrm(Sicherungsdialog dialog);
     ~Tdatensicherlwfrm() override;
 
     QLabel* Label1;
     QLineEdit* Edit1;
     QPushButton* ok;
     QPushButton* abbrechen;
+    // The letter given (0 until OK takes one) and the chooser's pick.
+    Laufwerksantwort ergebnis;
 
     void FormActivate() override;
     void okClick();
@@ -35,6 +39,7 @@ protected:
 
 private:
     std::unique_ptr<Ui::Tdatensicherlwfrm> ui_;
+    Sicherungsdialog dialog_;
 };
 
 }  // namespace felmor

@@ -1,6 +1,8 @@
 #include "backup/einlesen.h"
+#include "backup/zaehler.h"
 
 #include <algorithm>
+#include <map>
 #include <vector>
 
 #include "backup/datenordner.h"
@@ -107,19 +109,6 @@ bool oeffne_sicherung() {
     return false;
 }
 
-// One backup found damaged in this run: the drive, its number and the time of its data volume.
-struct Beschaedigt {
-    char lw;
-    std::uint16_t nummer;
-    platform::DateTime zeit;
-};
-
-bool ist_beschaedigt(const std::vector<Beschaedigt>& liste, const Kandidat& k) {
-    return std::any_of(liste.begin(), liste.end(), [&k](const Beschaedigt& b) {
-        return b.lw == sicher_lw && b.nummer == k.nummer && b.zeit == k.zeit;
-    });
-}
-
 // Deletes the master data file; 0 when it is gone (or was not there), else the code.
 int loesche_stamm() {
     platform::File f;
@@ -210,8 +199,16 @@ bool lies_kopfdatei(const std::string& pfad, SicherKopf& kopf) {
     return ganz;
 }
 
-std::vector<Kandidat> suche_sicherungen(char lw, bool melden) {
+std::vector<Kandidat> suche_sicherungen(char lw, bool melden, const Ausgelassene& ohne) {
+    // The newest are kept: whenever twice as many as the list holds are found, they are
+    // sorted by time (the same time in the order found) and the older half goes.
     std::vector<Kandidat> liste;
+    const auto halte_neueste = [&liste] {
+        std::stable_sort(liste.begin(), liste.end(),
+                         [](const Kandidat& a, const Kandidat& b) { return a.zeit < b.zeit; });
+        if (liste.size() > kMaxKandidaten)
+            liste.erase(liste.begin(), liste.end() - static_cast<std::ptrdiff_t>(kMaxKandidaten));
+    };
     platform::Search s;
     platform::SearchRec rec;
     for (int e = s.first(sicher_pfad(lw) + "\\*.*", platform::kAttrAnyFile, rec); e == 0;
@@ -222,17 +219,15 @@ std::vector<Kandidat> suche_sicherungen(char lw, bool melden) {
         const auto nummer = sicherungsnummer(name);
         if (!nummer || name.size() != kurzname.size() + 9 || name[kurzname.size() + 5] != '.')
             continue;
-        Kandidat k{*nummer, rec.time, kurz(platform::datetime_text(rec.time), 20)};
         const char art = name[9];
         if (art == 'S' && melden) progfehler(201);
-        if (art == 'W') continue;
-        auto stelle = std::upper_bound(
-            liste.begin(), liste.end(), k.zeit,
-            [](const platform::DateTime& t, const Kandidat& c) { return t < c.zeit; });
-        liste.insert(stelle, k);
-        if (liste.size() > kMaxKandidaten) liste.erase(liste.begin());
+        if (art == 'W' || ohne.count({*nummer, rec.time}) != 0) continue;
+        liste.push_back({*nummer, rec.time, {}});
+        if (liste.size() == 2 * kMaxKandidaten) halte_neueste();
     }
     s.close();
+    halte_neueste();
+    for (Kandidat& k : liste) k.zeit_text = kurz(platform::datetime_text(k.zeit), 20);
     return liste;
 }
 
@@ -241,23 +236,26 @@ void waehle_sicherung() {
     pruef_laufwerk(true);
     if (taste == 27) return;
 
-    // A damaged backup is named, and the choice comes back without it.
-    std::vector<Beschaedigt> beschaedigte;
+    // A damaged backup is named, and the choice comes back without it. The folder is scanned
+    // again only when the list is used up; the backups found damaged in this run (on each
+    // drive, by number and the time of the data volume) are left out of that scan, so that
+    // however many there are, the others come to the list.
+    std::map<char, Ausgelassene> beschaedigte;
+    std::vector<Kandidat> liste;
+    bool nach_schaden = false;
     for (;;) {
-        std::vector<Kandidat> liste;
-        for (;;) {
-            liste = suche_sicherungen(sicher_lw);
-            std::erase_if(liste,
-                          [&beschaedigte](const Kandidat& k) { return ist_beschaedigt(beschaedigte, k); });
+        while (liste.empty()) {
+            liste = suche_sicherungen(sicher_lw, true, beschaedigte[sicher_lw]);
             if (!liste.empty()) break;
             // No drive check before the next scan.
             if (!frage_nach_laufwerk(9910)) return;
         }
 
+        const std::string spalte = ttext(9802) + ":";
         for (const Kandidat& k : liste) {
             neue_zeile();
             setze_text(1, zahl_text(k.nummer, 5));
-            setze_text(10, ttext(9802) + ":");
+            setze_text(10, spalte);
             setze_text(16, k.zeit_text);
             listen_satz.set_schluessel(k.nummer);
             schreibe_zeile(201);
@@ -266,7 +264,7 @@ void waehle_sicherung() {
         ListenKopf& kopf = listen_koepfe[listen_ebene];
         // After a damaged one the table comes back also for a single backup: it is not taken
         // without asking.
-        if (kopf.zeilen > 1 || !beschaedigte.empty()) {
+        if (kopf.zeilen > 1 || nach_schaden) {
             kopf.auswahl_zeile = kopf.zeilen;
             zeig_tabelle(0, true, false, false, false);
             if (taste == 27) return;
@@ -278,11 +276,13 @@ void waehle_sicherung() {
             taste = 0;
             return;
         }
-        const auto gewaehlt =
-            std::find_if(liste.begin(), liste.end(),
-                         [](const Kandidat& k) { return k.nummer == sicher_nummer; });
-        beschaedigte.push_back({sicher_lw, static_cast<std::uint16_t>(sicher_nummer),
-                                gewaehlt != liste.end() ? gewaehlt->zeit : platform::DateTime{}});
+        // Every data volume of that number leads to the same files.
+        std::erase_if(liste, [&beschaedigte](const Kandidat& k) {
+            if (k.nummer != sicher_nummer) return false;
+            beschaedigte[sicher_lw].insert({k.nummer, k.zeit});
+            return true;
+        });
+        nach_schaden = true;
         slot_i = kurz(zahl_text(sicher_nummer, 0) + " von Laufwerk " + std::string(1, sicher_lw), 50);
         zeig_info(9418, 0, false);
         oeffne_liste(50, Stopps{}, "Vorhandene Sicherungen");

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "backup/format.h"
@@ -31,9 +33,12 @@ struct Kandidat {
     std::string zeit_text;    // capacity 20
 };
 
+// Data volumes a scan leaves out: their numbers with their last-write times.
+using Ausgelassene = std::set<std::pair<std::uint16_t, platform::DateTime>>;
+
 // The data volumes in the backup folder of drive lw, oldest first; volumes of the same
-// time in the order the search found them. At most 1000, the newest. A name with S as its
-// tenth character is kept, and reported as program error 201 when melden.
-std::vector<Kandidat> suche_sicherungen(char lw, bool melden = true);
+// time in the order the search found them. At most 1000, the newest of those not in ohne. A
+// name with S as its tenth character is kept, and reported as program error 201 when melden.
+std::vector<Kandidat> suche_sicherungen(char lw, bool melden = true, const Ausgelassene& ohne = {});
 
 }  // namespace felmor

@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/namen.h"
+
 namespace felmor {
 
 inline constexpr std::uint32_t blockgroesse = 63488;
@@ -28,9 +30,7 @@ inline constexpr std::uint16_t kMindestLaenge = 3;
 // untrimmed (2 count bytes, 2 length bytes and the test's one byte of slack).
 inline constexpr std::uint16_t kGroessterSatz = blockgroesse - 5;
 
-// The data folder on the current drive, the counter file and the two suffixes.
-inline const std::string daten_ordner = "\\ZARUZORI\\BUCH\\";
-inline const std::string stand_datei = "\\ZARUZORI\\ss.dat";
+// The two suffixes (the data folder and the counter file: runtime/namen.h).
 inline const std::string kopf_endung = ".W01";
 inline const std::string band_endung = ".001";
 

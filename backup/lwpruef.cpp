@@ -1,18 +1,20 @@
-// The check of the backup drive, the question for another one and the search for drives
-// holding backups (no windows of its own: the dialog in which the user names a drive is in
-// datensicherlw.cpp).
-#include "backup/datensicherlw.h"
-
+// The check of the backup drive, the question for another one, the search for drives
+// holding backups and the dialog in which the user names a drive, as its routine describes
+// it (the window is in datensicherlw.cpp).
 #include <exception>
 #include <string>
 
+#include "backup/datensicherlw.h"
 #include "platform/codepage.h"
 #include "platform/codes.h"
+#include "platform/drives.h"
 #include "platform/file.h"
 #include "platform/find.h"
 #include "platform/system.h"
 #include "runtime/helfer.h"
 #include "runtime/meldung.h"
+#include "runtime/oberflaeche.h"
+#include "runtime/textdb.h"
 #include "runtime/zustand.h"
 
 namespace felmor {
@@ -145,6 +147,39 @@ void suche_sicherungslaufwerke() {
         s.close();
     }
     platform::io_result();
+}
+
+Auswahl sicherungslaufwerkswahl() {
+    Auswahl a;
+    a.art = Wahlart::sicherungslaufwerke;
+    a.text = kOrdnerName + " auf verschiedenen Laufwerken gefunden";
+    for (int i = 0; i < sicher_lw_anzahl && i < static_cast<int>(sicher_lw_liste.size()); ++i)
+        a.eintraege.push_back(platform::cp1252_to_utf8(sicher_lw_liste[i] + hol_leerzeichen(3)));
+    a.bei_wahl = [](int i) { sicher_lw_wahl = static_cast<std::uint8_t>(i + 1); };
+    return a;
+}
+
+void zeig_sicherungslaufwerk() {
+    Sicherungsdialog d;
+    d.titel = "Sicherungslaufwerk";
+    d.text = ttext(9907);
+    sicher_lw = platform::current_directory()[0];
+    if (sicher_modus == 0) {
+        suche_sicherungslaufwerke();
+        if (sicher_lw_anzahl == 1) {
+            d.vorschlag = sicher_lw_liste[0];
+        } else if (sicher_lw_anzahl > 1) {
+            d.auswahl = sicherungslaufwerkswahl();
+            d.buchstaben.assign(sicher_lw_liste.begin(),
+                                sicher_lw_liste.begin() + sicher_lw_anzahl);
+        }
+    }
+    const Laufwerksantwort a = oberflaeche().zeig_sicherungslaufwerk(d);
+    if (!d.auswahl.eintraege.empty()) sicher_lw_wahl = static_cast<std::uint8_t>(a.gewaehlt + 1);
+    // Cancelled is cancelled, also after a letter was refused (whose error window was
+    // answered with OK).
+    taste = a.laufwerk != 0 ? 0 : 27;
+    if (a.laufwerk != 0) sicher_lw = a.laufwerk;
 }
 
 }  // namespace felmor

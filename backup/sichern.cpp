@@ -13,7 +13,9 @@
 #include "backup/datensicherlw.h"
 #include "backup/einlesen.h"
 #include "backup/format.h"
+#include "backup/katalog.h"
 #include "backup/sicherzustand.h"
+#include "backup/zaehler.h"
 #include "platform/codepage.h"
 #include "platform/codes.h"
 #include "platform/drives.h"
@@ -28,7 +30,7 @@ namespace felmor {
 
 namespace {
 
-// The working buffers of the original run were 64512 bytes; a block must fit one.
+// A limit of the backup format: a block must fit a working buffer of 64512 bytes.
 constexpr std::uint32_t kArbeitspuffer = 64512;
 static_assert(blockgroesse <= kArbeitspuffer, "a block must fit the working buffer");
 
@@ -42,17 +44,11 @@ static_assert(katalog_packbar(), "every record size of the catalogue must fit a 
 
 // Room kept free besides the data: two header records and a cluster.
 constexpr std::int64_t kReserve = 2408 + 2408 + 4096;
-// Records of a data file are read in batches of about this many bytes.
-constexpr std::size_t kLesepuffer = 1 << 20;
 
-// Backup numbers run from 1 to this; 0 is the sample backup's.
-constexpr std::int32_t kHoechsteNummer = 9999;
 // A backup is written under temporary names, this character before its own, and gets its
 // name only when both files are whole and on the disk. Readers of the backup folder (the
 // restore's list, the application) take only names that begin with kurzname.
 constexpr char kVorlaeufig = '~';
-// The counter file is written whole under this name and then renamed into place.
-const std::string kStandNeu = "\\ZARUZORI\\ss.neu";
 
 // The data volume of the backup being written, and what this run has created under the
 // backup's own names.
@@ -68,18 +64,6 @@ std::string ordner_pfad() {
 std::string sicher_datei(const std::string& endung, bool vorlaeufig = false) {
     return ordner_pfad() + "\\" + (vorlaeufig ? std::string(1, kVorlaeufig) : std::string()) +
            sicher_name + endung;
-}
-
-// The whole records of a data file of the catalogue, or nothing when it cannot be opened.
-std::optional<std::int64_t> saetze_von(const KatalogEintrag& k) {
-    platform::File f;
-    f.assign(daten_ordner + std::string(k.name));
-    f.reset(k.satzlaenge, 0);
-    std::optional<std::int64_t> saetze;
-    if (platform::io_result() == 0) saetze = std::max<std::int64_t>(0, f.size());
-    if (f.is_open()) f.close();
-    platform::io_result();
-    return saetze;
 }
 
 // What the backup needs at least: a block for every data file that has a record.
@@ -100,29 +84,6 @@ std::int64_t hoechstbedarf() {
         bedarf += (saetze_von(k).value_or(0) + je_block - 1) / je_block * blockgroesse;
     }
     return bedarf;
-}
-
-// Reads the counter record; a missing or short counter file is made anew with zeros. The
-// file stays open, so that no second run takes it at the same time. False when the counter
-// file is there but cannot be opened or read (in use, no right to it).
-bool oeffne_stand(platform::File& stand) {
-    stand.assign(stand_datei);
-    stand.reset(kSicherStandGroesse);
-    io_fehler = platform::io_result();
-    if (io_fehler == 0) {
-        stand.read(sicher_stand.bytes.data());
-        io_fehler = platform::io_result();
-        if (io_fehler == 0) return true;
-        stand.close();
-        platform::io_result();
-    }
-    if (io_fehler != platform::kFileNotFound && io_fehler != platform::kReadPastEnd) return false;
-    io_fehler = 0;
-    sicher_stand.loeschen();
-    schreib_stand(sicher_stand);
-    stand.reset(kSicherStandGroesse);
-    platform::io_result();
-    return true;
 }
 
 // The numbers of the backups in the backup folder: every name of kurzname and five digits,
@@ -218,16 +179,19 @@ bool zaehle_saetze(std::vector<bool>& ausgelassen) {
         platform::File f;
         f.assign(daten_ordner + name);
         f.reset(k.satzlaenge, 0);
-        if (platform::io_result() != 0) {
-            if (k.pflicht == 1 && sicher_ohne_fehlende) {
-                ausgelassen[j] = true;
-                continue;
-            }
-            if (k.pflicht == 1) {
-                slot_e = name;
-                zeig_fehler(9404, 0);
-                return false;
-            }
+        const bool da = platform::io_result() == 0;
+        const Aufnahme a = aufnahme(k, da);
+        if (a == Aufnahme::ausgelassen) {
+            ausgelassen[j] = true;
+            continue;
+        }
+        if (a == Aufnahme::fehlt) {
+            slot_e = name;
+            zeig_fehler(9404, 0);
+            return false;
+        }
+        if (!da) {
+            // An optional file that is missing is made, empty.
             f.rewrite(k.satzlaenge);
             io_fehler = platform::io_result();
         }
@@ -242,40 +206,6 @@ bool zaehle_saetze(std::vector<bool>& ausgelassen) {
     return true;
 }
 
-// Packs the records of one catalogue file into blocks; each block that is complete goes to
-// gib_ab, which counts it (block_geschrieben) when it took it. A step of the progress for every
-// record when zaehlen. False when the file cannot be read (io_fehler) or gib_ab fails.
-template <typename Abgabe>
-bool packe_datei(const KatalogEintrag& k, std::vector<std::uint8_t>& puffer, BlockPacker& packer,
-                 bool zaehlen, Abgabe&& gib_ab) {
-    platform::File f;
-    f.assign(daten_ordner + std::string(k.name));
-    f.reset(k.satzlaenge, 0);
-    io_fehler = platform::io_result();
-    if (io_fehler != 0) return false;
-
-    const std::size_t fassung = std::max<std::size_t>(1, kLesepuffer / k.satzlaenge);
-    if (puffer.size() < fassung * k.satzlaenge) puffer.resize(fassung * k.satzlaenge);
-    // Whole records until the end of the file; an incomplete last record is not saved.
-    for (;;) {
-        std::size_t gelesen = 0;
-        f.block_read(puffer.data(), fassung, &gelesen);
-        io_fehler = platform::io_result();
-        if (io_fehler != 0) return false;
-        for (std::size_t j = 0; j < gelesen; ++j) {
-            if (zaehlen) fortschritt(false);
-            if (packer.block_voll() && !gib_ab(packer)) return false;
-            packer.fuege_an(&puffer[j * k.satzlaenge]);
-        }
-        if (gelesen < fassung) break;
-    }
-    if (!packer.leer() && !gib_ab(packer)) return false;
-    f.close();
-    platform::io_result();
-    // The header counts a file's blocks in 16 bits.
-    return packer.bloecke() <= std::numeric_limits<std::uint16_t>::max();
-}
-
 // Data pass for one catalogue file: its records packed into blocks of the data volume.
 bool sichere_datei(int n, const KatalogEintrag& k, std::vector<std::uint8_t>& puffer) {
     BlockPacker packer(k.satzlaenge, k.kopfsatz == 1);
@@ -283,59 +213,6 @@ bool sichere_datei(int n, const KatalogEintrag& k, std::vector<std::uint8_t>& pu
     kopf_eintrag(n, static_cast<std::uint16_t>(packer.bloecke()), k.satzlaenge, k.kopfsatz,
                  daten_ordner + std::string(k.name));
     return true;
-}
-
-// Whether the backup basis (its path without suffix) holds, byte for byte, the header and the
-// data volume that a backup of the data files made now would have.
-bool gleicht_den_daten(const std::string& basis) {
-    SicherKopf alt;
-    if (!lies_kopfdatei(basis + kopf_endung, alt)) return false;
-    // The files a backup would save now, with their entries, before any record is read.
-    std::vector<const KatalogEintrag*> dateien;
-    std::uint64_t summe = 0;
-    for (const auto& k : datei_katalog) {
-        if (k.name.empty()) continue;
-        auto saetze = saetze_von(k);
-        if (!saetze && k.pflicht == 1 && sicher_ohne_fehlende) continue;
-        if (!saetze && k.pflicht == 1) return false;
-        summe += teiler_anteil(static_cast<std::uint64_t>(saetze.value_or(0)));
-        dateien.push_back(&k);
-        const int i = static_cast<int>(dateien.size());
-        if (alt.name(i) != daten_ordner + std::string(k.name) || alt.satzlaenge(i) != k.satzlaenge ||
-            alt.kopfsatz(i) != k.kopfsatz)
-            return false;
-    }
-    SicherKopf neu;
-    neu.set_datei_anzahl(static_cast<std::uint8_t>(dateien.size()));
-    neu.set_kennwert(sicher_kennwert);
-    neu.set_teiler(berechne_teiler(summe));
-    if (alt.datei_anzahl() != neu.datei_anzahl() || alt.teiler() != neu.teiler()) return false;
-
-    platform::File band;
-    band.assign(basis + band_endung);
-    band.reset(blockgroesse, 0);
-    if (platform::io_result() != 0) return false;
-    std::vector<std::uint8_t> puffer, block(blockgroesse);
-    const auto vergleiche = [&band, &block](BlockPacker& p) {
-        const bool gleich = band.read(block.data()) == blockgroesse &&
-                            std::memcmp(block.data(), p.block(), blockgroesse) == 0;
-        platform::io_result();
-        if (gleich) p.block_geschrieben();
-        return gleich;
-    };
-    bool gleich = true;
-    for (std::size_t j = 0; gleich && j < dateien.size(); ++j) {
-        const KatalogEintrag& k = *dateien[j];
-        BlockPacker packer(k.satzlaenge, k.kopfsatz == 1);
-        gleich = packe_datei(k, puffer, packer, false, vergleiche);
-        neu.set_eintrag(static_cast<int>(j + 1), static_cast<std::uint16_t>(packer.bloecke()),
-                        k.satzlaenge, k.kopfsatz, daten_ordner + std::string(k.name));
-    }
-    // Nothing follows the last block.
-    gleich = gleich && band.read(block.data()) == 0;
-    band.close();
-    platform::io_result();
-    return gleich && neu.bytes == alt.bytes;
 }
 
 // Takes back the files of the new backup, as far as this run wrote them, in the order that
@@ -382,19 +259,6 @@ bool schreibe_sicherung() {
 
 }  // namespace
 
-int schreib_stand(const SicherStand& s) {
-    platform::File f;
-    f.assign(kStandNeu);
-    f.rewrite(kSicherStandGroesse);
-    f.write(s.bytes.data());
-    f.flush();
-    if (f.is_open()) f.close();
-    int code = platform::io_result();
-    if (code == 0) code = platform::rename_file(kStandNeu, stand_datei);
-    if (code != 0) platform::delete_file(kStandNeu);
-    return code;
-}
-
 void sichern() {
     fortschritt_zaehler = 0;
     lauf_ok = false;
@@ -409,7 +273,7 @@ void sichern() {
                                                std::toupper(static_cast<unsigned char>(sicher_lw)));
 
     // A temporary counter file left by a run that stopped on the way goes.
-    platform::delete_file(kStandNeu);
+    raeume_stand_auf();
     platform::File stand;
     const bool stand_lesbar = oeffne_stand(stand);
     // A damaged counter starts the numbering again; the backups in the folder keep their
@@ -498,41 +362,10 @@ void kopf_eintrag(int i, std::uint16_t bloecke, std::uint16_t satzlaenge, std::u
     sicher_kopf.set_eintrag(i, bloecke, satzlaenge, kopfsatz, name);
 }
 
-std::vector<std::string> fehlende_pflichtdateien() {
-    std::vector<std::string> fehlen;
-    for (const auto& k : datei_katalog)
-        if (!k.name.empty() && k.pflicht == 1 && !saetze_von(k)) fehlen.emplace_back(k.name);
-    return fehlen;
-}
-
 bool hat_platz_fuer_sicherung(char lw) {
     std::string wurzel;
     if (platform::drive_root(lw, wurzel) != 0) return false;
     return platform::free_bytes(lw) - kReserve >= hoechstbedarf();
-}
-
-void vermerke_sicherung(std::int32_t nummer) {
-    platform::delete_file(kStandNeu);
-    platform::File stand;
-    if (!oeffne_stand(stand)) return;
-    stand.close();
-    platform::io_result();
-    // Never back: a counter at or past the backup stays as it is.
-    const std::int32_t letzte = sicher_stand.letzte_nummer();
-    if (letzte < 0 || letzte >= nummer || nummer >= kHoechsteNummer) return;
-    sicher_stand.set_letzte_nummer(nummer - 1);
-    sicher_stand.fortschreiben(sicher_kennwert);
-    io_fehler = schreib_stand(sicher_stand);
-}
-
-std::optional<std::int32_t> sicherung_wie_daten(char lw) {
-    const std::vector<Kandidat> liste = suche_sicherungen(lw, false);
-    if (liste.empty()) return std::nullopt;
-    const std::int32_t nummer = liste.back().nummer;
-    const std::string basis =
-        std::string(1, lw) + ":" + sicher_ordner + "\\" + sicherungsname(nummer);
-    if (gleicht_den_daten(basis)) return nummer;
-    return std::nullopt;
 }
 
 }  // namespace felmor

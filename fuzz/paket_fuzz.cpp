@@ -10,8 +10,9 @@
 #include <cstdint>
 #include <sstream>
 
-#include "app/paket.h"
 #include "fuzz/stuetze.h"
+#include "paket/dateien.h"
+#include "paket/pruefung.h"
 #include "platform/file.h"
 #include "tools/pack/packer.h"
 
@@ -89,6 +90,12 @@ void pruefe_heil(const PaketBefund& b, std::size_t daten_groesse) {
         summe += 2 * std::uint64_t{e.bloecke} + e.bytes;
     }
     FUZZ_PRUEFE(summe == daten_groesse);
+    // A repetition names an earlier entry of the same target.
+    for (const PaketBefund::Wiederholung& w : b.wiederholungen) {
+        FUZZ_PRUEFE(w.frueher >= 1 && w.frueher < w.eintrag && w.eintrag <= b.anzahl);
+        FUZZ_PRUEFE(zielschluessel(b.eintraege[w.frueher - 1].name) ==
+                    zielschluessel(b.eintraege[w.eintrag - 1].name));
+    }
 }
 
 }  // namespace

@@ -48,6 +48,16 @@ for p in klein zwei; do
   cat "$arbeit/$p/f_elmoD.000" "$arbeit/$p/f_elmoD.dat" >"$korpus/paket/$p"
 done
 mv "$korpus/paket/zwei" "$korpus/paket/zwei_bloecke"
+# The small package with entry NR renamed (the rest of the old name stays, unread): a name in
+# the data folder, a short name of the backup folder, and a file named twice.
+umbenannt() {  # NR NAME OUTPUT
+  cp "$korpus/paket/klein" "$korpus/paket/$3"
+  { printf '%b' "\\$(printf '%03o' "${#2}")"; printf '%s' "$2"; } |
+    dd of="$korpus/paket/$3" bs=1 seek=$((1 + 63 * ($1 - 1))) conv=notrunc status=none
+}
+umbenannt 2 '\zaruzori\buch\stamm.dat' name-in-den-daten
+umbenannt 2 '\WSICH-~1\MOR00001.001' name-kurzname
+umbenannt 3 'zaruzori\liesmich.txt' ziel-doppelt
 
 # Backup (header, then data volume): a data set of empty files (no blocks); the same with
 # three records in KASSE.DAT (one whole block); the sample backup of the demo data set with

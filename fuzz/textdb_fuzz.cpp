@@ -1,8 +1,9 @@
 // The text database as the start-up check and every window read it: the input is the file
 // \ZARUZORI\TDB\text.txt; the index is built from it and texts are fetched by kind and number,
 // both the kinds and numbers of the file's first records and a fixed set. No report window
-// is installed, so a missing text runs the report's path without showing anything. The
-// record file is also listed as felmor-text lists it.
+// is installed, so a missing text runs the report's path without showing anything. The same
+// bytes held in memory (the database of a package) give the same verdict and the same texts.
+// The record file is also listed as felmor-text lists it.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -77,8 +78,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         textdat_melden = true;
         frage_ab(f);
     });
+    // From memory: the file's verdict, and every text as the file gives it.
     textdb_zuruecksetzen();
     textdat_melden = false;
+    const bool aus_datei = lade_textindex("\\ZARUZORI\\TDB");
+    std::vector<std::string> texte;
+    for (auto [art, nummer] : f) texte.push_back(hol_text(art, nummer, kParameter));
+    const bool im_speicher =
+        lade_textindex_aus(std::string(reinterpret_cast<const char*>(data), size));
+    FUZZ_PRUEFE(im_speicher == aus_datei);
+    if (im_speicher)
+        for (std::size_t i = 0; i < f.size(); ++i)
+            FUZZ_PRUEFE(hol_text(f[i].first, f[i].second, kParameter) == texte[i]);
+    frage_ab(f);
+    textdb_zuruecksetzen();
 
     // felmor-text lists every record as one line of three columns that a person can read,
     // and names a part that is no whole record.

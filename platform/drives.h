@@ -15,8 +15,13 @@
 
 namespace platform {
 
-// Host path of the drive folder (created on first use when it is the default one).
+// Host path of the drive folder (created on first use when it is the default one); "" when
+// there is none: $FELMOR_DRIVES is no absolute path, or it is not set and no default stands
+// on an absolute path ($XDG_DATA_HOME, else $HOME; a Wine prefix). Then no letter is a drive
+// but that of the medium, and nothing is made.
 std::string drives_folder();
+// Why there is no drive folder, in German (UTF-8); "" when there is one.
+std::string drives_folder_problem();
 
 // Forget everything learnt from the environment and the current directory (tests).
 void reset_drives();

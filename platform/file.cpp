@@ -252,6 +252,11 @@ void File::set_last_write_time(std::int64_t file_time) {
     set_io_result(sys::set_write_time(fd_, file_time));
 }
 
+void File::limit_permissions_to(File& source) {
+    if (!check_open() || !source.check_open()) return;
+    set_io_result(sys::limit_permissions(fd_, source.fd_));
+}
+
 void File::seek(std::int64_t record) {
     if (int f = seams::fault_for(Op::kSeek)) return set_io_result(f);
     if (!check_open()) return;
@@ -371,6 +376,12 @@ int flush_directory(const std::string& win_path) {
 std::string host_path(const std::string& win_path) {
     Resolved r = resolve(win_path);
     return r.code == 0 ? r.host : std::string();
+}
+
+std::string real_host_path(const std::string& win_path) {
+    const std::string host = host_path(win_path);
+    const std::string resolved = host.empty() ? host : real(host);
+    return resolved.empty() ? host : resolved;
 }
 
 }  // namespace platform

@@ -78,6 +78,11 @@ public:
     std::int64_t last_write_time();
     void set_last_write_time(std::int64_t file_time);
 
+    // For a copy of source, both open: this file loses the rights of its group and of others
+    // that source lacks (a link's target's, where source was opened through a link), so that
+    // the copy is never more open than what it copies.
+    void limit_permissions_to(File& source);
+
     void seek(std::int64_t record);
     std::int64_t size();      // in whole records
     std::int64_t position();  // in records
@@ -152,5 +157,8 @@ int flush_directory(const std::string& win_path);
 
 // Host path of a Windows path whose final component may be missing; empty on error.
 std::string host_path(const std::string& win_path);
+// The same as a person finds it on the host: the links on its way resolved (a drive's
+// entry to the folder it points to), as far as it exists.
+std::string real_host_path(const std::string& win_path);
 
 }  // namespace platform

@@ -24,15 +24,19 @@ std::int64_t file_time_of(unsigned long low, unsigned long high);
 std::int64_t file_time_of(const struct timespec& ts);
 
 // Wine: the prefix whose Windows programs the named mutexes concern (that of the drive
-// folder when it is a prefix's dosdevices, else $WINEPREFIX, else ~/.wine); whether a
-// wineserver runs for a prefix (its socket is there); and a name created under Wine as
-// well and held there while this process lives: 183 when a Windows program holds it, 0
-// when it is free there or Wine is not asked (no wineserver runs, no Wine start).
+// folder when it is a prefix's dosdevices, else $WINEPREFIX, else ~/.wine), and a name
+// created under Wine as well and held there while this process lives: 183 when a Windows
+// program holds it, 0 when it is free there or no Wine needs asking (no wineserver runs for
+// the prefix); another code, with why in failure (German, UTF-8), when a wineserver runs but
+// Wine could not be asked or did not answer.
 std::string wine_prefix();
 // $WINEPREFIX, else ~/.wine (whether it is there or not).
 std::string user_wine_prefix();
-bool wineserver_runs(const std::string& prefix);
-int wine_mutex(const std::string& name);
+// Where the drive folder is (drives_folder()), without making anything.
+std::string drives_folder_place();
+// Whether Wine is installed: a program "wine" on the path.
+bool wine_installed();
+int wine_mutex(const std::string& name, std::string& failure);
 #endif
 
 // Seconds east of UTC of the local time as it is now (daylight-saving time included).

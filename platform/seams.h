@@ -78,10 +78,14 @@ void at_dead_stop(void (*before)());
 void reset_all();
 
 #ifndef _WIN32
-// The Windows program that the named mutexes of the Linux layer start under Wine when a
-// wineserver runs (felmor-mutex.exe, else looked for beside the program and where it is
-// installed); "" starts none. The next mutex decides afresh whether to ask Wine.
-void set_wine_helper(const std::string& path);
+// The folder of the Windows programs that the named mutexes of the Linux layer start under
+// Wine when a wineserver runs (felmor-mutex.exe, felmor-mutex32.exe for a prefix made for
+// 32-bit programs; else they are looked for beside the program and where it is installed);
+// "" asks no Wine at all. The next mutex decides afresh whether to ask Wine.
+void set_wine_helpers(const std::string& folder);
+// The folder that stands for /run/user/UID where the wineserver of a prefix is looked for;
+// "" takes /run/user/UID again.
+void set_run_user_folder(const std::string& folder);
 #endif
 
 }  // namespace platform::seams

@@ -55,6 +55,10 @@ int flush(int handle);
 // The last-write time as the system's file time (100-nanosecond steps since 1601, UTC).
 int write_time(int handle, std::int64_t& file_time);
 int set_write_time(int handle, std::int64_t file_time);
+// Takes from the file of handle the rights of its group and of others that the file of source
+// lacks: a copy is never more open than what it copies. Its owner's rights stay, as the owner
+// may change them anyway. Windows gives a new file the rights of its folder: nothing there.
+int limit_permissions(int handle, int source);
 
 // A file that may not be written (5).
 bool read_only(const std::string& host);

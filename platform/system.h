@@ -17,9 +17,13 @@ std::int64_t free_bytes(char drive = 0);
 // error to 183 when another process already holds a mutex of that name. On Linux the
 // mutexes live as lock files in a private folder of the user (mode 0700), and while a
 // wineserver runs for the Wine prefix of the drives, in Wine as well, held there until the
-// process ends: the Windows programs under Wine see them, and they are seen.
+// process ends: the Windows programs under Wine see them, and they are seen. A creation
+// that fails (handle 0, last error neither 0 nor 183: the folder is not private, Wine does
+// not answer) cannot tell whether another process holds the name; mutex_failure() says
+// why (German, UTF-8; "" after a creation that did not fail).
 std::intptr_t create_mutex(const std::string& name);
 int last_error();
+std::string mutex_failure();
 void close_handle(std::intptr_t handle);
 std::string mutex_folder();
 

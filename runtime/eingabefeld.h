@@ -1,7 +1,6 @@
-// The edit field of the windows, as the original's edit fields behave: typed letters
-// become capitals, the text is selected when the field gets the focus (so that typing
-// replaces it), except by a click, which puts the cursor where it is, and a selection stays
-// visible while the field has no focus.
+// The edit field of the windows: typed letters become capitals, the text is selected when
+// the field gets the focus (so that typing replaces it), except by a click, which puts the
+// cursor where it is, and a selection stays visible while the field has no focus.
 #pragma once
 
 #include <QLineEdit>

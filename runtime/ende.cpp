@@ -5,6 +5,7 @@
 #include "runtime/helfer.h"
 #include "runtime/listensatz.h"
 #include "runtime/oberflaeche.h"
+#include "runtime/textdb.h"
 #include "runtime/zustand.h"
 
 namespace felmor {
@@ -42,7 +43,9 @@ void beende_lauf(int code) {
 
 void zeig_endebild(const std::string& titel) {
     loesche_hilfsdateien();
-    oberflaeche().zeig_endebild(titel);
+    const std::string text = ttext(9610);
+    oberflaeche().zeig_endebild(kurz(titel, 80), text);
+    if (hook_gesetzt(nach_endebild)) nach_endebild();
     platform::exit_process(ende_code());
 }
 

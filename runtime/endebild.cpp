@@ -126,14 +126,14 @@ void Tendebildfrm::Timer1Timer() {
     done(QDialog::Rejected);
 }
 
-void qt::zeig_endebild(const std::string& titel) {
+void qt::zeig_endebild(const std::string& titel, const std::string& text) {
     Tendebildfrm f;
     QPalette p = f.palette();
     p.setColor(QPalette::Window, QColor(0, 0, 128));
     f.setPalette(p);
-    f.Label1->setText(qs(ttext(9610)));
+    f.Label1->setText(qs(text));
     f.Label1->adjustSize();
-    f.setWindowTitle(qs(kurz(titel, 80)));
+    f.setWindowTitle(qs(titel));
     zeige_modal(&f);
 }
 

@@ -210,9 +210,9 @@ int zeige_modal(QDialog* fenster) {
     return ergebnis;
 }
 
-void qt::show_message(const std::string& text) {
+void zeige_nachricht(const std::string& titel, const std::string& text) {
     QMessageBox box;
-    box.setWindowTitle(qs(anwendungstitel));
+    box.setWindowTitle(qs(titel));
     box.setText(qs(text));
     box.setTextFormat(Qt::PlainText);
     box.setIcon(QMessageBox::NoIcon);

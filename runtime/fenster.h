@@ -21,7 +21,7 @@ std::string cp(const QString& text);
 // activation only; the others run it again whenever a modal window opened over them
 // closes (zeige_modal calls it).
 //
-// Keys as the original's controls take them: Enter presses the button that has the focus,
+// How the windows take their keys: Enter presses the button that has the focus,
 // else the default button; Esc presses the first enabled cancel button, else nothing.
 // The windows close themselves through done(); a close event is the title bar's close box
 // or Alt+F4, and does what schliessfeld says. (So neither Esc nor the close box reaches
@@ -54,6 +54,9 @@ private:
 // Show a window modally and return its result. The window below gets its activation again
 // when this one closes.
 int zeige_modal(QDialog* fenster);
+
+// The plain message box: that caption (Windows-1252), the text, one "OK" button.
+void zeige_nachricht(const std::string& titel, const std::string& text);
 
 // Called once for every window after it is shown and activated: tests and unattended mode
 // answer windows through it. An empty function removes it.

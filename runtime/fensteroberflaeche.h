@@ -1,10 +1,8 @@
-// The windows as the interface of the runs: each window unit implements its part here, and
+// The windows as the interface of the runs: each window unit presents its part here, and
 // gui_einrichten installs them all.
 #pragma once
 
-#include <cstdint>
 #include <string>
-#include <vector>
 
 #include "runtime/oberflaeche.h"
 
@@ -13,20 +11,18 @@ namespace felmor {
 // The interface of the windows.
 Oberflaeche& fenster_oberflaeche();
 
-// The windows behind it, one routine each, in the units of the windows.
+// The windows behind it, one routine each, in the units of the windows: each presents the
+// window described and returns its answer.
 namespace qt {
-void show_message(const std::string& text);
-void zeig_meldung(const std::string& titel, const std::string& text, std::uint16_t hilfe);
-void zeig_fehler(std::uint16_t nummer, std::uint16_t hilfe);
-void zeig_info(std::uint16_t nummer, std::uint16_t hilfe, bool mit_abbrechen);
-void zeig_frage(std::uint16_t nummer, std::uint16_t hilfe, bool vorgabe, bool mit_abbrechen);
-void zeig_endebild(const std::string& titel);
+Knopf zeige(const Meldung& meldung);
+int waehle(const Auswahl& auswahl);
+void zeig_endebild(const std::string& titel, const std::string& text);
+// The window takes its title from fenster_titel, as the routine describes it.
 void zeig_datensicher();
 void fortschritt(bool fertig);
 void zeige_sicherwarnung(bool sichtbar);
-void zeig_sicherungslaufwerk();
-void zeig_tabelle();
-std::string waehle_medium_aus(const std::vector<std::string>& ordner);
+Laufwerksantwort zeig_sicherungslaufwerk(const Sicherungsdialog& dialog);
+Tabellenantwort zeig_tabelle(const Tabellenbild& tabelle);
 std::string frage_medium_ordner();
 }  // namespace qt
 

@@ -3,7 +3,6 @@
 #include <QStyle>
 
 #include "runtime/bildfeld.h"
-#include "runtime/zustand.h"
 #include "ui_frage.h"
 
 namespace felmor {
@@ -33,25 +32,22 @@ Tfragefrm::Tfragefrm() : ui_(std::make_unique<Ui::Tfragefrm>()) {
 Tfragefrm::~Tfragefrm() = default;
 
 void Tfragefrm::button_jaClick() {
-    antwort = true;
-    taste = 0;
+    gedrueckt = Knopf::ja;
     done(QDialog::Accepted);
 }
 
 void Tfragefrm::button_neinClick() {
-    antwort = false;
-    taste = 0;
+    gedrueckt = Knopf::nein;
     done(QDialog::Rejected);
 }
 
 void Tfragefrm::button_escClick() {
-    antwort = false;
-    taste = 27;
+    gedrueckt = Knopf::abbrechen;
     done(QDialog::Rejected);
 }
 
 void Tfragefrm::FormActivate() {
-    (antwort ? button_ja : button_nein)->setFocus();
+    (vorgabe == Knopf::nein ? button_nein : button_ja)->setFocus();
 }
 
 std::vector<QPushButton*> Tfragefrm::abbrechknoepfe() const {

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "runtime/meldefenster.h"
+#include "runtime/oberflaeche.h"
 
 class QLabel;
 class QPushButton;
@@ -25,11 +26,14 @@ public:
     QPushButton* button_esc;
     QPushButton* button_Hilfe;
     QLabel* Image1;
+    // The default answer, which has the focus, and the button that closed the window.
+    Knopf vorgabe = Knopf::ja;
+    Knopf gedrueckt = Knopf::keiner;
 
     void button_jaClick();
     void button_neinClick();
     void button_escClick();
-    // Puts the focus on the button of the default answer (antwort).
+    // Puts the focus on the button of the default answer.
     void FormActivate() override;
 
 protected:

@@ -59,6 +59,13 @@ bool kopiere_datei(const std::string& quelle, const std::string& ziel, bool durc
         platform::io_result();
         return false;
     }
+    // Before the first byte: what the source keeps from others, its copy keeps too.
+    z.limit_permissions_to(q);
+    if (const int code = platform::io_result(); code != 0) {
+        io_fehler = code;
+        verwirf_ziel(z, q);
+        return false;
+    }
 
     // Blocks of 1 MiB, copied in the kernel where the file system allows it.
     constexpr std::size_t kBlock = 1 << 20;

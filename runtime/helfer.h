@@ -14,9 +14,10 @@ std::string hol_leerzeichen(std::uint8_t anzahl);
 
 // Copy a file by blocks after a free-space check (size + 4096 on the current drive).
 // Paths are cut to 80 characters. Sets io_fehler as described for the routine. The copy
-// keeps the source's last-write time. A copy that fails after the target was created removes
-// the target. With durchschreiben the copy is written through to the disk before it counts as
-// done, for a copy that is then renamed into place.
+// keeps the source's last-write time, and is never more open to others than the source (a
+// link's target, where the source is a link). A copy that fails after the target was created
+// removes the target. With durchschreiben the copy is written through to the disk before it
+// counts as done, for a copy that is then renamed into place.
 bool kopiere_datei(const std::string& quelle, const std::string& ziel, bool durchschreiben = false);
 
 // Writing a file whole: it is written under its temporary name, beside it in the same

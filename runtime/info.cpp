@@ -4,7 +4,6 @@
 
 #include "runtime/bildfeld.h"
 #include "runtime/meldung.h"
-#include "runtime/zustand.h"
 #include "ui_info.h"
 
 namespace felmor {
@@ -32,12 +31,12 @@ Tinfofrm::Tinfofrm() : ui_(std::make_unique<Ui::Tinfofrm>()) {
 Tinfofrm::~Tinfofrm() = default;
 
 void Tinfofrm::button_okClick() {
-    taste = 13;
+    gedrueckt = Knopf::ok;
     done(QDialog::Accepted);
 }
 
 void Tinfofrm::button_escClick() {
-    taste = 27;
+    gedrueckt = Knopf::abbrechen;
     done(QDialog::Rejected);
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "runtime/meldefenster.h"
+#include "runtime/oberflaeche.h"
 
 class QLabel;
 class QPushButton;
@@ -24,6 +25,8 @@ public:
     QLabel* Label1;
     QPushButton* button_Hilfe;
     QLabel* Image1;
+    // The button that closed the window.
+    Knopf gedrueckt = Knopf::keiner;
 
     void button_okClick();
     void button_escClick();

@@ -1,8 +1,8 @@
-// The look of the buttons: the push button with the focus shows a dotted frame inside, as
-// the original's buttons do, so that it stands apart from the default button (which the
-// style marks by its colour) and Enter is seen to press it; a radio button with the focus
-// has the frame around its text. And every control is drawn with the font its layout stands
-// for (nimm_vorlagenschrift), as it is polished.
+// The look of the buttons: the push button with the focus shows a dotted frame inside, so
+// that it stands apart from the default button (which the style marks by its colour) and
+// Enter is seen to press it; a radio button with the focus has the frame around its text.
+// And every control is drawn with the font its layout stands for (nimm_vorlagenschrift), as
+// it is polished.
 #pragma once
 
 namespace felmor {

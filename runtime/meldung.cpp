@@ -32,59 +32,41 @@ void setze_schrift(QLabel* label, Qt::GlobalColor farbe, bool fett) {
 
 namespace qt {
 
-void zeig_meldung(const std::string& titel, const std::string& text, std::uint16_t hilfe) {
-    hilfe_nr = hilfe;
+Knopf zeige(const Meldung& m) {
+    if (m.art == Meldungsart::nachricht) {
+        zeige_nachricht(m.titel, m.text);
+        return Knopf::ok;
+    }
+    if (m.art == Meldungsart::frage) {
+        Tfragefrm f;
+        f.vorgabe = m.vorgabe;
+        f.button_ja->setText(qs(knopf_beschriftung(9606)));
+        f.button_nein->setText(qs(knopf_beschriftung(9607)));
+        f.button_esc->setText(qs(knopf_beschriftung(9603)));
+        f.button_Hilfe->setText(qs(knopf_beschriftung(9608)));
+        f.button_esc->setEnabled(m.mit_abbrechen);
+        f.button_Hilfe->setEnabled(m.hilfe != 0);
+        f.setWindowTitle(qs(m.titel));
+        f.Label1->setText(qs(m.text));
+        ton(false);
+        zeige_modal(&f);
+        return f.gedrueckt;
+    }
     Tinfofrm f;
-    f.button_esc->setEnabled(false);
-    f.button_Hilfe->setEnabled(hilfe_nr != 0);
-    f.setWindowTitle(qs(kurz(titel, 40)));
-    f.Label1->setText(qs(kurz(text, 80)));
-    ton(true);
+    f.button_esc->setEnabled(m.mit_abbrechen);
+    f.button_Hilfe->setEnabled(m.hilfe != 0);
+    if (m.art == Meldungsart::fehler) {
+        f.button_Hilfe->setText(qs(knopf_beschriftung(9608)));
+        setze_schrift(f.Label1, Qt::red, true);
+    } else if (m.art == Meldungsart::info) {
+        setze_schrift(f.Label1, Qt::black, false);
+    }
+    f.setWindowTitle(qs(m.titel));
+    f.Label1->setText(qs(m.text));
+    // A plain message has the short signal.
+    ton(m.art == Meldungsart::meldung);
     zeige_modal(&f);
-}
-
-void zeig_fehler(std::uint16_t nummer, std::uint16_t hilfe) {
-    const std::string text = etext(nummer);
-    hilfe_nr = hilfe;
-    Tinfofrm f;
-    f.button_esc->setEnabled(false);
-    f.button_Hilfe->setEnabled(hilfe_nr != 0);
-    f.button_Hilfe->setText(qs(knopf_beschriftung(9608)));
-    f.Label1->setText(qs(text));
-    setze_schrift(f.Label1, Qt::red, true);
-    ton(false);
-    f.setWindowTitle(qs(titel_mit_nummer(9602, nummer)));
-    zeige_modal(&f);
-}
-
-void zeig_info(std::uint16_t nummer, std::uint16_t hilfe, bool mit_abbrechen) {
-    const std::string text = itext(nummer);
-    hilfe_nr = hilfe;
-    Tinfofrm f;
-    f.button_esc->setEnabled(mit_abbrechen);
-    f.button_Hilfe->setEnabled(hilfe_nr != 0);
-    f.setWindowTitle(qs(titel_mit_nummer(9609, nummer)));
-    setze_schrift(f.Label1, Qt::black, false);
-    f.Label1->setText(qs(text));
-    ton(false);
-    zeige_modal(&f);
-}
-
-void zeig_frage(std::uint16_t nummer, std::uint16_t hilfe, bool vorgabe, bool mit_abbrechen) {
-    antwort = vorgabe;
-    const std::string frage = kurz(ftext(nummer) + "?", 164);
-    hilfe_nr = hilfe;
-    Tfragefrm f;
-    f.button_ja->setText(qs(knopf_beschriftung(9606)));
-    f.button_nein->setText(qs(knopf_beschriftung(9607)));
-    f.button_esc->setText(qs(knopf_beschriftung(9603)));
-    f.button_Hilfe->setText(qs(knopf_beschriftung(9608)));
-    f.button_esc->setEnabled(mit_abbrechen);
-    f.button_Hilfe->setEnabled(hilfe_nr != 0);
-    f.setWindowTitle(qs(titel_mit_nummer(9605, nummer)));
-    f.Label1->setText(qs(frage));
-    ton(false);
-    zeige_modal(&f);
+    return f.gedrueckt;
 }
 
 }  // namespace qt

@@ -1,7 +1,9 @@
 #include "runtime/textdb.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
+#include <utility>
 
 #include "platform/file.h"
 #include "runtime/eigentexte.h"
@@ -26,6 +28,9 @@ struct Gruppe {
 std::array<Eintrag, kTextIndexGroesse> g_eintraege;
 std::array<Gruppe, kTextGruppen> g_gruppen;
 platform::File g_datei;
+// The database held in memory instead of the file (one that came in an installation package).
+bool g_im_speicher = false;
+std::string g_inhalt;
 TextSatz g_satz;
 
 using MeldungsRoutine = void (*)(const std::string&, const std::string&, std::uint16_t);
@@ -37,15 +42,35 @@ void index_leeren() {
     g_gruppen = {};
 }
 
+// Record nr held in memory into g_satz; false for one cut short.
+bool satz_im_speicher(std::size_t nr) {
+    const std::size_t stelle = nr * kTextSatzGroesse;
+    if (g_inhalt.size() < stelle + kTextSatzGroesse) return false;
+    std::copy_n(g_inhalt.data() + stelle, kTextSatzGroesse, g_satz.bytes.begin());
+    return true;
+}
+
+// The next record, the n-th, into g_satz while the index is built: false at the end (ende)
+// or when it cannot be read.
+bool naechster_satz(int n, bool& ende) {
+    ende = g_im_speicher ? g_inhalt.size() <= std::size_t(n) * kTextSatzGroesse : g_datei.eof();
+    if (ende) return false;
+    if (g_im_speicher) return satz_im_speicher(static_cast<std::size_t>(n));
+    g_datei.read(g_satz.bytes.data());
+    return platform::io_result() == 0;
+}
+
 // Reads the records and fills the index; the caller discards the pending result.
 bool baue_index() {
     int g = 0;  // groups begun
     unsigned char letzte = 'A';
     int n = 0;  // entries
     int c = 0;  // records in the current group
-    while (!g_datei.eof()) {
-        g_datei.read(g_satz.bytes.data());
-        if (platform::io_result() != 0) return false;
+    for (bool ende = false;;) {
+        if (!naechster_satz(n, ende)) {
+            if (ende) break;
+            return false;
+        }
         unsigned char art = static_cast<unsigned char>(g_satz.art());
         if (art > letzte) {
             if (g == kTextGruppen) return false;
@@ -55,7 +80,7 @@ bool baue_index() {
             letzte = art;
             c = 0;
         }
-        // A larger file is refused before anything is written past the index.
+        // A larger database is refused before anything is written past the index.
         if (n == kTextIndexGroesse) return false;
         g_eintraege[n] = {g_satz.nummer(), static_cast<std::uint16_t>(n)};
         ++n;
@@ -73,9 +98,13 @@ std::optional<std::string> suche(char art, std::uint16_t nummer) {
     const Gruppe& gr = g_gruppen[slot - 1];
     for (int i = gr.start; i < gr.start + gr.anzahl; ++i) {
         if (g_eintraege[i].nummer != nummer) continue;
-        g_datei.seek(g_eintraege[i].position);
-        g_datei.read(g_satz.bytes.data());
-        if (platform::io_result() != 0) return std::nullopt;
+        if (g_im_speicher) {
+            if (!satz_im_speicher(g_eintraege[i].position)) return std::nullopt;
+        } else {
+            g_datei.seek(g_eintraege[i].position);
+            g_datei.read(g_satz.bytes.data());
+            if (platform::io_result() != 0) return std::nullopt;
+        }
         if (g_satz.art() != art || g_satz.nummer() != nummer) return std::nullopt;
         return g_satz.text();
     }
@@ -105,6 +134,8 @@ std::string mit_slot(char art, std::uint16_t nummer, std::string& slot, std::siz
 
 bool lade_textindex(const std::string& ordner) {
     index_leeren();
+    g_im_speicher = false;
+    g_inhalt.clear();
     g_datei.assign(kurz(ordner, 20) + "\\text.txt");
     g_datei.reset(kTextSatzGroesse, 0);
     g_datei.seek(0);  // after a failed open the open's code stays the pending one
@@ -113,6 +144,16 @@ bool lade_textindex(const std::string& ordner) {
     bool ok = baue_index();
     platform::io_result();
     return ok;
+}
+
+bool lade_textindex_aus(std::string inhalt) {
+    textdb_zuruecksetzen();
+    g_im_speicher = true;
+    g_inhalt = std::move(inhalt);
+    io_fehler = 0;
+    if (baue_index()) return true;
+    textdb_zuruecksetzen();
+    return false;
 }
 
 std::string hol_text(char art, std::uint16_t nummer, const std::string& parameter) {
@@ -150,6 +191,8 @@ void setze_meldungs_routine(MeldungsRoutine zeig) {
 
 void textdb_zuruecksetzen() {
     index_leeren();
+    g_im_speicher = false;
+    g_inhalt.clear();
     g_datei.close();
     platform::io_result();
 }

@@ -37,6 +37,12 @@ std::string utext(std::uint16_t nummer);  // no slot (empty parameter), 80
 void setze_meldungs_routine(void (*zeig)(const std::string& titel, const std::string& text,
                                          std::uint16_t hilfe));
 
+// The same from the bytes of a text database file held in memory (the database an
+// installation package brings): true when they hold exactly seven groups (and at most 5000
+// records, all whole). Texts are then looked up there, until the next load or reset; a
+// database that does not pass leaves none.
+bool lade_textindex_aus(std::string inhalt);
+
 // Close the file and forget the index (tests, and a fresh start). The report routine stays.
 void textdb_zuruecksetzen();
 

@@ -33,7 +33,7 @@ void pruef_umgebung(Proc ende) {
     }
 
     if (!lade_textindex("\\ZARUZORI\\TDB")) {
-        show_message("DATEIEN fehlen; f\xFChren Sie bitte den SETUP-Lauf nochmals durch.");
+        show_message(kDateienFehlen);
         return;
     }
 

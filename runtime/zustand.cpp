@@ -12,6 +12,7 @@ int g_ende_code = 0;
 
 void setze_ende_code(int code) { g_ende_code = code; }
 int ende_code() { return g_ende_code; }
+Proc nach_endebild = &tu_nichts;
 
 std::string quellpfad;
 bool lauf_ok = false;
@@ -56,6 +57,7 @@ Proc tab_druck_proc = nullptr, tab_db_proc = nullptr, tab_mail_proc = nullptr,
 Stamm stamm;
 
 void zustand_zuruecksetzen() {
+    nach_endebild = &tu_nichts;
     quellpfad.clear();
     lauf_ok = false;
     io_fehler = 0;

@@ -29,6 +29,9 @@ inline const std::string anwendungstitel = "FELMOR-Setup";
 // process: 0 unless unattended mode reports the outcome of the run through it.
 void setze_ende_code(int code);
 int ende_code();
+// Run after the closing screen, before the process ends (unattended: where the installation
+// lies); tu_nichts while unset.
+extern Proc nach_endebild;
 
 // Run.
 extern std::string quellpfad;  // capacity 255

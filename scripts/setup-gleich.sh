@@ -32,6 +32,7 @@ sz_kaputtes_medium "$medium" "$sz_arbeit/kaputt"
 # The Windows way: drive C: is the prefix's own, of which the folders Wine made are left
 # alone and out of the comparison; D: is an entry of its dosdevices folder.
 wine_c() { echo "$WINEPREFIX/drive_c"; }
+wine_ordner() { echo 'C:\ZARUZORI'; }
 wine_eigene() {  # the entries of C: that the setup wrote
   find "$WINEPREFIX/drive_c" -mindepth 1 -maxdepth 1 ! -name windows ! -name users \
     ! -name 'Program Files' ! -name 'Program Files (x86)' ! -name ProgramData -print0

@@ -31,8 +31,6 @@ namespace felmor {
 namespace {
 
 constexpr std::int32_t kOrtZeichnenSuchen = 101, kOrtZeichnenLesen = 102;
-constexpr std::int32_t kOrtDoppelSuchen = 105, kOrtDoppelLesen = 106;
-constexpr std::int32_t kOrtEnterSuchen = 107, kOrtEnterLesen = 108;
 constexpr int kRand = 2;  // the grid's sunken border on each side
 
 // The colour codes of a line's record: the font colours and the backgrounds they set.
@@ -137,7 +135,7 @@ private:
     std::vector<QString> zellen_;
 };
 
-Tbtabfrm::Tbtabfrm() : ui_(std::make_unique<Ui::Tbtabfrm>()) {
+Tbtabfrm::Tbtabfrm(const Tabellenbild& tabelle) : ui_(std::make_unique<Ui::Tbtabfrm>()) {
     ui_->setupUi(this);
     setze_pixelschriften(this);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -175,8 +173,7 @@ Tbtabfrm::Tbtabfrm() : ui_(std::make_unique<Ui::Tbtabfrm>()) {
     button_druck->setText(qs(knopf_beschriftung(9510)));
     button_hilfe->setText(qs(knopf_beschriftung(9608)));
     erstes_zeichnen = true;
-    taste = 27;
-    setWindowTitle(qs(fenster_titel));
+    setWindowTitle(qs(tabelle.titel));
 
     button_druck->setEnabled(tab_drucken);
     button_hilfe->setEnabled(hilfe_nr != 0);
@@ -219,7 +216,7 @@ Tbtabfrm::Tbtabfrm() : ui_(std::make_unique<Ui::Tbtabfrm>()) {
     tab->setSelectionBehavior(tab_waehlen ? QAbstractItemView::SelectRows
                                           : QAbstractItemView::SelectItems);
     tab->setSelectionMode(QAbstractItemView::SingleSelection);
-    // Tab and Shift+Tab go on to the next control, as in a string grid of the original.
+    // Tab and Shift+Tab go on to the next control; the arrow keys move within the table.
     tab->setTabKeyNavigation(false);
     tab->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     tab->setLineWidth(kRand);
@@ -310,20 +307,6 @@ int Tbtabfrm::aktuelle_zeile() const {
     return i.isValid() ? i.row() + 1 : masse_.auswahl;
 }
 
-int Tbtabfrm::zeilen_nummer(int zeile) const {
-    const QString vorspann = modell_->zelle(zeile, 0).left(5).trimmed();
-    bool ok = false;
-    const int nummer = vorspann.toInt(&ok);
-    return ok ? nummer : zeile;
-}
-
-void Tbtabfrm::lies_zeile(int zeile, std::int32_t ort_suchen, std::int32_t ort_lesen) {
-    listen_datei.seek(zeilen_nummer(zeile) - 1);
-    ioerr_pruef(ort_suchen);
-    listen_datei.read(listen_satz.bytes.data());
-    ioerr_pruef(ort_lesen);
-}
-
 bool Tbtabfrm::pruef_beim_zeichnen(std::int32_t ort) {
     const int code = platform::io_result();
     if (code == 0) return true;
@@ -343,7 +326,7 @@ bool Tbtabfrm::pruef_beim_zeichnen(std::int32_t ort) {
 
 bool Tbtabfrm::lies_zum_zeichnen(int zeile) {
     if (lesefehler_) return false;
-    listen_datei.seek(zeilen_nummer(zeile) - 1);
+    listen_datei.seek(zeile - 1);
     if (!pruef_beim_zeichnen(kOrtZeichnenSuchen)) return false;
     listen_datei.read(listen_satz.bytes.data());
     return pruef_beim_zeichnen(kOrtZeichnenLesen);
@@ -425,30 +408,27 @@ void Tbtabfrm::tabDrawCell(QPainter* p, const QRect& rect, int zeile, int spalte
     }
 }
 
-void Tbtabfrm::gewaehlt(int zeile) {
-    tab_gewaehlt = true;
-    taste = 13;
-    listen_koepfe[listen_ebene].auswahl_zeile = static_cast<std::uint16_t>(zeile);
+void Tbtabfrm::gewaehlt(int zeile, bool doppelklick) {
+    ergebnis = {13, zeile, doppelklick};
     done(QDialog::Accepted);
 }
 
 void Tbtabfrm::tabDblClick() {
     const int zeile = aktuelle_zeile();
-    lies_zeile(zeile, kOrtDoppelSuchen, kOrtDoppelLesen);
     if (tab_zeilen_aktiv) {
+        // The line's action gets its record.
+        lies_listenzeile(zeile, kOrtDoppelSuchen, kOrtDoppelLesen);
         if (hook_gesetzt(tab_zeilen_proc)) tab_zeilen_proc();
         tab->viewport()->update();
         tab->horizontalHeader()->viewport()->update();
         return;
     }
-    gewaehlt(zeile);
+    gewaehlt(zeile, true);
 }
 
 void Tbtabfrm::FormKeyPress(QKeyEvent* e) {
     e->accept();
-    const int zeile = aktuelle_zeile();
-    lies_zeile(zeile, kOrtEnterSuchen, kOrtEnterLesen);
-    gewaehlt(zeile);
+    gewaehlt(aktuelle_zeile(), false);
 }
 
 void Tbtabfrm::FormKeyDown(QKeyEvent* e) {
@@ -521,7 +501,7 @@ void Tbtabfrm::keyReleaseEvent(QKeyEvent* e) {
 }
 
 void Tbtabfrm::button_endeClick() {
-    taste = 27;
+    ergebnis = {27, 0, false};
     done(QDialog::Rejected);
 }
 
@@ -545,16 +525,14 @@ void Tbtabfrm::button_mailClick() {
 }
 
 void Tbtabfrm::button_extraClick() {
-    taste = 30;
+    ergebnis = {30, 0, false};
     done(QDialog::Rejected);
 }
 
-void qt::zeig_tabelle() {
-    {
-        Tbtabfrm f;
-        zeige_modal(&f);
-    }
-    tab_gewaehlt = taste == 13;
+Tabellenantwort qt::zeig_tabelle(const Tabellenbild& tabelle) {
+    Tbtabfrm f(tabelle);
+    zeige_modal(&f);
+    return f.ergebnis;
 }
 
 }  // namespace felmor

@@ -6,7 +6,9 @@
 #include <memory>
 
 #include "runtime/fenster.h"
+#include "runtime/oberflaeche.h"
 #include "table/masse.h"
+#include "table/tabelle.h"
 
 class QEvent;
 class QKeyEvent;
@@ -26,7 +28,7 @@ class Tbtabfrm : public Fenster {
     Q_OBJECT
 public:
     // Builds the window for the list of the current level with the viewer options in force.
-    Tbtabfrm();
+    explicit Tbtabfrm(const Tabellenbild& tabelle = aktuelle_tabelle());
     ~Tbtabfrm() override;
 
     QTableView* tab;
@@ -38,6 +40,8 @@ public:
     QPushButton* button_extra;
 
     std::uint16_t max_zeilen = 0;
+    // How the window was closed: Beenden, the extra button, or a line picked.
+    Tabellenantwort ergebnis;
     bool erstes_zeichnen = false;
 
     void FormActivate() override;
@@ -69,12 +73,9 @@ protected:
 private:
     void FormKeyDown(QKeyEvent* e);
     void FormKeyPress(QKeyEvent* e);
-    // The list line shown in grid row zeile (from the first five characters of its cell 0).
-    int zeilen_nummer(int zeile) const;
-    void lies_zeile(int zeile, std::int32_t ort_suchen, std::int32_t ort_lesen);
     bool lies_zum_zeichnen(int zeile);
     bool pruef_beim_zeichnen(std::int32_t ort);
-    void gewaehlt(int zeile);
+    void gewaehlt(int zeile, bool doppelklick);
     // Pick mode: the current line highlighted, alone.
     void halte_auswahl();
 

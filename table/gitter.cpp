@@ -1,5 +1,7 @@
 #include "table/gitter.h"
 
+#include <algorithm>
+
 #include "runtime/helfer.h"
 #include "table/spalten.h"
 
@@ -38,6 +40,24 @@ GitterZellen lies_gitter(platform::File& datei, ListenSatz& satz, const ListenKo
         g.zeilen.push_back(zellen(zeile_anzeige(satz.text(), tilde_lassen), zahl_text(i, 5), kopf));
     }
     return g;
+}
+
+int vorgewaehlte_zeile(const ListenKopf& kopf) {
+    return std::clamp<int>(kopf.auswahl_zeile, 1, std::max<int>(1, kopf.zeilen));
+}
+
+std::string zeilen_text(const std::vector<std::string>& zellen) {
+    std::string text;
+    for (std::size_t s = 0; s < zellen.size(); ++s) text += (s == 0 ? "" : " ") + zellen[s];
+    text = text.size() > 5 ? text.substr(5) : std::string();
+    // The white space of Windows-1252 that a screen text loses at its ends.
+    const auto leer = [](char c) {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r' ||
+               c == '\xA0';
+    };
+    while (!text.empty() && leer(text.back())) text.pop_back();
+    text.erase(0, std::find_if_not(text.begin(), text.end(), leer) - text.begin());
+    return text;
 }
 
 }  // namespace felmor

@@ -30,4 +30,11 @@ struct GitterZellen {
 GitterZellen lies_gitter(platform::File& datei, ListenSatz& satz, const ListenKopf& kopf,
                          bool tilde_lassen);
 
+// The line preselected in the table of kopf: its auswahl_zeile, within 1 to its lines.
+int vorgewaehlte_zeile(const ListenKopf& kopf);
+
+// A line's text as a person reads it in the grid: its cells one blank apart, without the
+// five characters of its number in front, and without blanks at either end.
+std::string zeilen_text(const std::vector<std::string>& zellen);
+
 }  // namespace felmor

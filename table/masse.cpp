@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "table/gitter.h"
+
 namespace felmor {
 
 TabellenMasse berechne_masse(int arbeit_breite, int arbeit_hoehe, const ListenKopf& kopf) {
@@ -82,7 +84,7 @@ TabellenMasse berechne_masse(int arbeit_breite, int arbeit_hoehe, const ListenKo
     }
 
     // A preset line outside the list selects the nearest line there is.
-    m.auswahl = std::clamp<int>(kopf.auswahl_zeile, 1, std::max(1, zeilen));
+    m.auswahl = vorgewaehlte_zeile(kopf);
     if (zeilen_anzahl > m.max_zeilen)
         m.oberste_zeile =
             m.auswahl + m.max_zeilen > zeilen_anzahl ? zeilen_anzahl - m.max_zeilen + 2 : m.auswahl;

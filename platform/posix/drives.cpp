@@ -7,6 +7,7 @@
 #include <array>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -23,6 +24,7 @@ namespace {
 struct DriveState {
     bool have_folder = false;
     std::string folder;
+    std::string problem;  // why there is no folder
     bool have_current = false;
     char current = 'C';
     std::array<std::string, 26> dirs;  // current folder of each drive, "" = root, "\A\B"
@@ -99,13 +101,37 @@ int match_entry(const std::string& dir, const std::string& name, std::string& fo
     return found.empty() ? kFileNotFound : kOk;
 }
 
-// The dosdevices folder of the Wine prefix of this user when it maps C:; "" when there is
-// none.
+// The programs installed are Windows programs and run under Wine: where the user has a Wine
+// prefix ($WINEPREFIX, else ~/.wine) that maps c:, or Wine is installed, the drives are the
+// prefix's, its dosdevices folder; "" without either.
 std::string wine_drives() {
     const std::string prefix = user_wine_prefix();
     if (prefix.empty()) return {};
     const std::string dosdevices = prefix + "/dosdevices";
-    return lexists(dosdevices + "/c:") ? dosdevices : std::string();
+    return lexists(dosdevices + "/c:") || wine_installed() ? dosdevices : std::string();
+}
+
+// A prefix not made yet is laid out as Wine lays out a new one (dosdevices with c: for
+// drive_c beside it and z: for the host's root), which Wine takes over as it stands when it
+// first starts there.
+void lay_out_prefix(const std::string& dosdevices) {
+    if (lexists(dosdevices)) return;
+    const std::string prefix = dosdevices.substr(0, dosdevices.find_last_of('/'));
+    make_dirs(prefix);
+    if (::mkdir(dosdevices.c_str(), 0777) != 0) return;
+    ::mkdir((prefix + "/drive_c").c_str(), 0777);
+    [[maybe_unused]] int c = ::symlink("../drive_c", (dosdevices + "/c:").c_str());
+    [[maybe_unused]] int z = ::symlink("/", (dosdevices + "/z:").c_str());
+}
+
+// The default drive folder of the setup's own, on an absolute path: $XDG_DATA_HOME (passed
+// over when relative, as the XDG rules ask), else $HOME; "" without either.
+std::string own_drives() {
+    if (const char* x = std::getenv("XDG_DATA_HOME"); x != nullptr && *x == '/')
+        return std::string(x) + "/felmor/drives";
+    const char* home = std::getenv("HOME");
+    return home != nullptr && *home == '/' ? std::string(home) + "/.local/share/felmor/drives"
+                                           : std::string();
 }
 
 std::string join_win(char drive, const std::vector<std::string>& parts) {
@@ -138,35 +164,60 @@ bool win_name(const std::string& utf8_name, std::string& out) {
     return true;
 }
 
+std::string drives_folder_place() {
+    std::string folder;
+    if (const char* env = std::getenv("FELMOR_DRIVES"); env != nullptr && *env != 0) {
+        if (*env == '/') folder = env;
+    } else if (folder = wine_drives(); folder.empty()) {
+        folder = own_drives();
+    }
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    return folder;
+}
+
 std::string drives_folder() {
     auto& s = ds();
     if (s.have_folder) return s.folder;
-    if (const char* env = std::getenv("FELMOR_DRIVES"); env != nullptr && *env != 0) {
-        s.folder = env;
-    } else {
-        std::string base;
-        if (const char* x = std::getenv("XDG_DATA_HOME"); x != nullptr && *x != 0) {
-            base = x;
-        } else {
-            const char* home = std::getenv("HOME");
-            base = std::string(home != nullptr ? home : "") + "/.local/share";
-        }
-        s.folder = base + "/felmor/drives";
-        if (!lexists(s.folder)) {
-            // Where Wine is there, its drives are those of the programs installed: they run
-            // under it. Else the folder is made, with C: in drive_c beside it.
-            if (const std::string wine = wine_drives(); !wine.empty()) {
-                s.folder = wine;
-            } else {
-                make_dirs(s.folder);
-                make_dirs(base + "/felmor/drive_c");
-                [[maybe_unused]] int rc = ::symlink("../drive_c", (s.folder + "/c:").c_str());
-            }
+    s.folder = drives_folder_place();
+    s.have_folder = true;
+    const char* env = std::getenv("FELMOR_DRIVES");
+    if (s.folder.empty()) {
+        // Every place stands on an absolute path: without one there is none, and nothing is
+        // made in the working folder or in the host's root.
+        if (env != nullptr && *env != 0)
+            s.problem = std::string("Kein Laufwerksordner: FELMOR_DRIVES=") + env +
+                        " ist kein absoluter Pfad";
+        else
+            s.problem =
+                "Kein Laufwerksordner: HOME ist nicht gesetzt, leer oder kein absoluter Pfad, "
+                "und weder FELMOR_DRIVES noch XDG_DATA_HOME noch WINEPREFIX nennt einen "
+                "absoluten; es wird keiner angelegt. Nennen Sie ihn mit FELMOR_DRIVES=ORDNER";
+        return s.folder;
+    }
+    if (env == nullptr || *env == 0) {
+        const std::string own = own_drives();
+        if (s.folder != own) {
+            lay_out_prefix(s.folder);
+            // A drive folder made before Wine was there: left as it is, and said once.
+            if (!own.empty() && lexists(own))
+                std::fprintf(stderr,
+                             "felmor: Hinweis: Der frühere Laufwerksordner %s bleibt unbenutzt "
+                             "und unverändert; die Laufwerke sind die des Wine-Präfixes %s, "
+                             "unter dem FELMOR läuft\n",
+                             own.c_str(), user_wine_prefix().c_str());
+        } else if (!lexists(own)) {
+            const std::string base = own.substr(0, own.find_last_of('/'));
+            make_dirs(own);
+            make_dirs(base + "/drive_c");
+            [[maybe_unused]] int rc = ::symlink("../drive_c", (own + "/c:").c_str());
         }
     }
-    while (s.folder.size() > 1 && s.folder.back() == '/') s.folder.pop_back();
-    s.have_folder = true;
     return s.folder;
+}
+
+std::string drives_folder_problem() {
+    drives_folder();
+    return ds().problem;
 }
 
 void reset_drives() { ds() = DriveState{}; }
@@ -179,6 +230,7 @@ int drive_root(char given, std::string& host_root) {
         return kOk;
     }
     std::string folder = drives_folder();
+    if (folder.empty()) return kPathNotFound;
     for (char c : {static_cast<char>(letter + 32), letter}) {
         std::string entry = folder + "/" + c + ":";
         if (lexists(entry)) {

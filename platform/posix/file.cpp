@@ -224,6 +224,16 @@ int write_time(int handle, std::int64_t& file_time) {
     return kOk;
 }
 
+int limit_permissions(int handle, int source) {
+    struct stat datei, quelle;
+    if (::fstat(handle, &datei) != 0 || ::fstat(source, &quelle) != 0)
+        return code_from_errno(errno);
+    const mode_t jetzt = datei.st_mode & 07777;
+    const mode_t erlaubt = jetzt & ~(~quelle.st_mode & 077);
+    if (erlaubt == jetzt) return kOk;
+    return ::fchmod(handle, erlaubt) == 0 ? kOk : code_from_errno(errno);
+}
+
 int set_write_time(int handle, std::int64_t file_time) {
     const std::int64_t since_1970 = file_time - kUnixEpochInFileTime;
     std::int64_t sec = since_1970 / 10000000;

@@ -21,6 +21,7 @@ namespace platform {
 namespace {
 
 int g_last_error = 0;
+std::string g_failure;  // why the last mutex could not be created
 unsigned g_error_mode = 0;
 
 // A mutex name as a file name: letters, digits, '.', '-' and '_' stay, the rest is escaped.
@@ -40,15 +41,27 @@ std::string mutex_file_name(const std::string& name) {
     return out.empty() ? "%00" : out;
 }
 
-// The private folder of the mutexes; "" when it cannot be made safe.
-std::string private_mutex_folder() {
+// The private folder of the mutexes; "" when it cannot be made safe, with why in failure.
+std::string private_mutex_folder(std::string& failure) {
     std::string folder = mutex_folder();
-    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return {};
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+        const int err = errno;
+        const std::string parent = folder.substr(0, folder.find_last_of('/'));
+        const char* run = std::getenv("XDG_RUNTIME_DIR");
+        if (err == ENOENT && run != nullptr && parent == run)
+            failure = "Der Ordner " + parent + " (XDG_RUNTIME_DIR) fehlt";
+        else
+            failure =
+                "Der Ordner " + folder + " lässt sich nicht anlegen (" + errno_text(err) + ")";
+        return {};
+    }
     struct stat sb;
-    if (::lstat(folder.c_str(), &sb) != 0) return {};
+    if (::lstat(folder.c_str(), &sb) != 0) {
+        failure = "Der Ordner " + folder + " lässt sich nicht prüfen (" + errno_text(errno) + ")";
+        return {};
+    }
     if (!S_ISDIR(sb.st_mode) || sb.st_uid != ::getuid() || (sb.st_mode & 077) != 0) {
-        std::fprintf(stderr, "felmor: %s ist kein privater Ordner dieses Benutzers; abgelehnt\n",
-                     folder.c_str());
+        failure = folder + " ist kein privater Ordner dieses Benutzers";
         return {};
     }
     return folder;
@@ -70,7 +83,8 @@ std::string mutex_folder() {
 
 std::intptr_t create_mutex(const std::string& name) {
     g_last_error = 0;
-    std::string folder = private_mutex_folder();
+    g_failure.clear();
+    std::string folder = private_mutex_folder(g_failure);
     if (folder.empty()) {
         g_last_error = kAccessDenied;
         return 0;
@@ -78,12 +92,21 @@ std::intptr_t create_mutex(const std::string& name) {
     std::string path = folder + "/" + mutex_file_name(name);
     int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
-        g_last_error = code_from_errno(errno);
+        const int err = errno;
+        g_last_error = code_from_errno(err);
+        g_failure = "Die Datei " + path + " lässt sich nicht öffnen (" + errno_text(err) + ")";
         return 0;
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        g_last_error = kAlreadyExists;
-        return fd + 1;
+        if (errno == EWOULDBLOCK) {
+            g_last_error = kAlreadyExists;
+            return fd + 1;
+        }
+        const int err = errno;
+        g_last_error = code_from_errno(err);
+        g_failure = "Die Datei " + path + " lässt sich nicht sperren (" + errno_text(err) + ")";
+        ::close(fd);
+        return 0;
     }
     // Only the holder writes: its process id, for people looking at the folder. Written over
     // the old one and cut behind it, so the file keeps its block: emptying it first would free
@@ -93,12 +116,24 @@ std::intptr_t create_mutex(const std::string& name) {
     if (::pwrite(fd, pid.data(), pid.size(), 0) == static_cast<ssize_t>(pid.size())) {
         [[maybe_unused]] int t = ::ftruncate(fd, static_cast<off_t>(pid.size()));
     }
-    // A Windows program under Wine may hold the name as well.
-    if (wine_mutex(name) == kAlreadyExists) g_last_error = kAlreadyExists;
+    // A Windows program under Wine may hold the name as well; when Wine cannot be asked,
+    // nobody can tell, and the name is not taken.
+    const int wine = wine_mutex(name, g_failure);
+    if (wine == kAlreadyExists) {
+        g_last_error = kAlreadyExists;
+    } else if (wine != 0) {
+        g_last_error = wine;
+        ::close(fd);
+        return 0;
+    }
     return fd + 1;
 }
 
 int last_error() { return g_last_error; }
+
+std::string mutex_failure() {
+    return g_failure;
+}
 
 void close_handle(std::intptr_t handle) {
     if (handle > 0) ::close(static_cast<int>(handle - 1));

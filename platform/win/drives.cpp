@@ -48,6 +48,8 @@ std::string real(const std::string& p) {
 
 std::string drives_folder() { return {}; }
 
+std::string drives_folder_problem() { return {}; }
+
 void reset_drives() {}
 
 int drive_root(char given, std::string& host_root) {

@@ -126,6 +126,8 @@ int write_time(int handle, std::int64_t& file_time) {
     return kOk;
 }
 
+int limit_permissions(int, int) { return kOk; }
+
 int set_write_time(int handle, std::int64_t file_time) {
     FILETIME ft;
     ft.dwLowDateTime = static_cast<DWORD>(static_cast<std::uint64_t>(file_time));

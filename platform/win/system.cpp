@@ -15,6 +15,7 @@ namespace platform {
 namespace {
 
 int g_last_error = 0;
+unsigned long g_system_error = 0;  // the system's own code of a failed creation
 
 }  // namespace
 
@@ -28,10 +29,12 @@ std::string mutex_folder() { return {}; }
 
 std::intptr_t create_mutex(const std::string& name) {
     g_last_error = 0;
+    g_system_error = 0;
     HANDLE h = CreateMutexA(nullptr, TRUE, name.c_str());
     DWORD e = GetLastError();
     if (h == nullptr) {
         g_last_error = code_from_win32(e);
+        g_system_error = e;
         return 0;
     }
     if (e == ERROR_ALREADY_EXISTS) g_last_error = kAlreadyExists;
@@ -39,6 +42,12 @@ std::intptr_t create_mutex(const std::string& name) {
 }
 
 int last_error() { return g_last_error; }
+
+// ERROR_ACCESS_DENIED, for one, is the answer for a name that another user's program holds.
+std::string mutex_failure() {
+    if (g_system_error == 0) return {};
+    return "Windows meldet beim Anlegen des Namens den Fehler " + std::to_string(g_system_error);
+}
 
 void close_handle(std::intptr_t handle) {
     if (handle > 0) CloseHandle(reinterpret_cast<HANDLE>(handle));

@@ -1,4 +1,3 @@
-#include "app/paket.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "paket/dateien.h"
+#include "paket/pruefung.h"
 #include "platform/codes.h"
 #include "platform/file.h"
 #include "platform/seams.h"

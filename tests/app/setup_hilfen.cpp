@@ -1,3 +1,4 @@
+#include "paket/format.h"
 #include "setup_hilfen.h"
 
 #include <gtest/gtest.h>
@@ -5,7 +6,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/paket.h"
 #include "backup/format.h"
 #include "runtime/stamm.h"
 

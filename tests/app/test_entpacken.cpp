@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/entpacken.h"
-#include "app/paket.h"
+#include "paket/format.h"
 #include "platform/codepage.h"
 #include "platform/codes.h"
 #include "platform/drives.h"
@@ -293,15 +293,54 @@ TEST_F(Entpacken, ATargetThatCannotBeReplacedIsReported) {
 }
 
 // One rule for the names of the entries: what felmor-pack check calls damage, the extraction
-// refuses before it writes anything (step 3, code 123 and the name), and felmor-pack pack
-// refuses to store; what check passes, the extraction writes on the target drive.
+// refuses before it writes anything (step 3, code 123 and the name; 5 for a target among the
+// user's books, backups and the program's state), and felmor-pack pack refuses to store; what
+// check passes, the extraction writes on the target drive.
 TEST_F(Entpacken, CheckPackAndTheExtractionAgreeOnEntryNames) {
     struct Fall {
         std::string name;  // Windows-1252
         bool gut;
+        int code = platform::kInvalidName;
     };
+    constexpr int kGeschuetzt = platform::kAccessDenied;
     const Fall faelle[] = {
         {"\\ZARUZORI\\x.txt", true},
+        {"\\ZARUZORI\\BUCHHALTUNG.PDF", true},
+        {"\\ZARUZORI\\BUCH.TXT", true},
+        {"\\ZARUZORI\\SEPA\\BUCH", true},
+        {"\\ZARUZORI\\ss.dat.txt", true},
+        {"\\ZARUZORI\\bbb", true},
+        {"\\ZARUZORI\\bbbx", true},
+        {"\\ZARUZORI\\dddd", true},
+        {"\\ZARUZORI\\TDB\\ss.dat", true},
+        {"\\WSICH-FELMORD2.TXT", true},
+        {"\\ZARUZORI\\Hilfe~Texte.pdf", true},
+        {"\\ZARUZORI\\BUCH\\STAMM.DAT", false, kGeschuetzt},
+        {"ZARUZORI\\BUCH\\STAMM.DAT", false, kGeschuetzt},
+        {"\\zaruzori\\buch\\planein.dat", false, kGeschuetzt},
+        {"\\ZaRuZoRi\\BuCh\\NEU.DAT", false, kGeschuetzt},
+        {"\\ZARUZORI\\BUCH", false, kGeschuetzt},
+        {"\\ZARUZORI\\BUCH\\", false, kGeschuetzt},
+        {"\\ZARUZORI\\.\\BUCH\\STAMM.DAT", false, kGeschuetzt},
+        {"\\ZARUZORI\\TDB\\..\\BUCH\\STAMM.DAT", false, kGeschuetzt},
+        {"\\ZARUZORI\\BUCH.\\STAMM.DAT", false, kGeschuetzt},
+        {"\\ZARUZORI\\BUCH \\STAMM.DAT", false, kGeschuetzt},
+        {"\\..\\ZARUZORI\\BUCH\\STAMM.DAT", false, kGeschuetzt},
+        {"\\WSICH-FELMORD\\MOR00001.001", false, kGeschuetzt},
+        {"\\wsich-felmord\\mor00001.w01", false, kGeschuetzt},
+        {"\\WSICH-FELMORD", false, kGeschuetzt},
+        {"\\WSICH-FELMORD\\NEU\\X.TXT", false, kGeschuetzt},
+        {"\\ZARUZORI\\ss.dat", false, kGeschuetzt},
+        {"\\ZARUZORI\\SS.DAT.", false, kGeschuetzt},
+        {"\\ZARUZORI\\bbb1", false, kGeschuetzt},
+        {"\\ZARUZORI\\BBB100", false, kGeschuetzt},
+        {"\\ZARUZORI\\ddd", false, kGeschuetzt},
+        {"\\ZARUZORI/BUCH\\STAMM.DAT", false, kGeschuetzt},
+        // Short names: Windows may give them to a longer name (WSICH-FELMORD is WSICH-~1).
+        {"\\WSICH-~1\\MOR00001.001", false},
+        {"\\WSIC~K2A\\MOR00001.001", false},
+        {"\\ZARUZORI\\~STAMM.DAT", false},
+        {"\\ZARUZORI\\FELMOR~1.EXE", false},
         {"ZARUZORI\\ohne_wurzel.txt", true},
         {"\\ZARUZORI\\.versteckt", true},
         {"\\ZARUZORI\\CONFIG.SYS", true},
@@ -370,8 +409,89 @@ TEST_F(Entpacken, CheckPackAndTheExtractionAgreeOnEntryNames) {
             EXPECT_EQ(datei.size(), 6);
         } else {
             ASSERT_EQ(a.gezeigt.size(), 1u);
-            EXPECT_EQ(a.gezeigt[0].text, fehlertext("3/123", platform::cp1252_to_utf8(f.name)));
+            EXPECT_EQ(a.gezeigt[0].text,
+                      fehlertext("3/" + std::to_string(f.code), platform::cp1252_to_utf8(f.name)));
             EXPECT_FALSE(exists(ziel("ZARUZORI/TDB/text.txt")));
         }
+    }
+}
+
+// Entries that name the same file, in any spelling: the extraction writes them in turn, so the
+// later content stays (the text database too, which the start-up check holds open), and no
+// entry waits for an earlier one; felmor-pack check warns and calls the package sound, and
+// felmor-pack pack refuses to list a file twice.
+TEST_F(Entpacken, TheSameTargetTwiceEndsWithTheLaterContent) {
+    std::string andere_texte = demo_texte();
+    andere_texte.back() = static_cast<char>(andere_texte.back() ^ 1);
+    struct Fall {
+        std::vector<PaketDatei> dateien;
+        std::string ziel;  // the Windows path of the file written twice
+        std::string inhalt;
+        std::string warnung;
+    };
+    const Fall faelle[] = {
+        {{textdatenbank(), {"\\ZARUZORI\\A.EXE", "erst"}, {"\\ZARUZORI\\A.EXE", "dann"}},
+         "C:\\ZARUZORI\\A.EXE",
+         "dann",
+         "Eintrag 3 (\\ZARUZORI\\A.EXE) nennt dieselbe Datei wie Eintrag 2"},
+        {{textdatenbank(),
+          {"\\ZARUZORI\\A.EXE", "erst"},
+          {"zaruzori\\a.exe", "dann"},
+          {"\\ZARUZORI\\B.EXE", "b"},
+          {"\\Zaruzori\\A.exe", "zuletzt"}},
+         "C:\\ZARUZORI\\A.EXE",
+         "zuletzt",
+         "Eintrag 5 (\\Zaruzori\\A.exe) nennt dieselbe Datei wie Eintrag 3"},
+        {{textdatenbank(), {"\\ZARUZORI\\A.EXE", "a"}, {"\\zaruzori\\tdb\\TEXT.TXT", andere_texte}},
+         "C:\\ZARUZORI\\TDB\\text.txt",
+         andere_texte,
+         "Eintrag 3 (\\zaruzori\\tdb\\TEXT.TXT) nennt dieselbe Datei wie Eintrag 1"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.warnung);
+        for (const char* ordner : {"ZARUZORI/TDB", "ZARUZORI"})
+            for (const auto& e : std::filesystem::directory_iterator(ziel(ordner)))
+                if (!e.is_directory()) std::filesystem::remove(e.path());
+        schreib_medium(medium, packe(f.dateien));
+
+        std::ostringstream aus, fehler;
+        EXPECT_EQ(felmor::felmor_pack({"check", medium}, aus, fehler), felmor::kExitOk);
+        EXPECT_NE(fehler.str().find("Warnung: " + f.warnung), std::string::npos) << fehler.str();
+        std::string manifest;
+        for (std::size_t i = 0; i < f.dateien.size(); ++i) {
+            const std::string quelle = t.base() + "/quelle" + std::to_string(i);
+            write_file(quelle, f.dateien[i].inhalt);
+            manifest += platform::cp1252_to_utf8(f.dateien[i].name) + "\t" + quelle + "\n";
+        }
+        write_file(t.base() + "/m.manifest", manifest);
+        EXPECT_EQ(felmor::felmor_pack({"pack", t.base() + "/m.manifest", t.base() + "/gepackt"},
+                                      aus, fehler),
+                  felmor::kExitAbgelehnt);
+        EXPECT_NE(fehler.str().find("nennt dieselbe Datei wie Zeile"), std::string::npos);
+
+        Antworten a;
+        entpacke_paket();
+        EXPECT_TRUE(lauf_ok);
+        EXPECT_TRUE(a.gezeigt.empty());
+        platform::File datei;
+        datei.assign(f.ziel);
+        datei.reset(1, 0);
+        ASSERT_EQ(platform::io_result(), 0);
+        std::string inhalt(static_cast<std::size_t>(datei.size()), '\0');
+        datei.block_read(inhalt.data(), inhalt.size(), nullptr);
+        datei.close();
+        EXPECT_EQ(platform::io_result(), 0);
+        EXPECT_EQ(inhalt, f.inhalt);
+        // One file of that name, nothing left under a temporary name.
+        const std::string blatt = f.ziel.substr(f.ziel.rfind('\\') + 1);
+        int gleichnamige = 0;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(ziel("ZARUZORI"))) {
+            const std::string n = e.path().filename().string();
+            EXPECT_NE(n[0], '~') << n;
+            gleichnamige += platform::cp1252_upper(n) == platform::cp1252_upper(blatt);
+        }
+        EXPECT_EQ(gleichnamige, 1);
+        // The texts are those of the later database.
+        EXPECT_FALSE(hol_text('U', 2301, "").empty());
     }
 }

@@ -238,10 +238,8 @@ TEST_F(Lauf, ExistingFolderTreeIsNoError) {
 }
 
 TEST_F(Lauf, SuccessfulRunFromTheRootOfAMedium) {
-    ASSERT_NO_FATAL_FAILURE(medium(t, "",
-                                   {textdatenbank(),
-                                    {"\\ZARUZORI\\BUCH\\stamm.dat", stamm_bytes("3.7")},
-                                    {"\\ZARUZORI\\FELMOR.EXE", "MZ"}}));
+    schreib_stamm(t, 'C', "3.7", 0, 0);
+    ASSERT_NO_FATAL_FAILURE(medium(t, "", {textdatenbank(), {"\\ZARUZORI\\FELMOR.EXE", "MZ"}}));
     Antworten a;
     Tsetupfrm w;
     zeige(w, a);
@@ -267,17 +265,24 @@ TEST_F(Lauf, OlderDataGoThroughTheConversion) {
         const char* version;
         bool ok;
     };
+    const Proc wiederherstellung = starte_wiederherstellung;
     for (const Fall& f : {Fall{"3.6", true}, Fall{"3.5", false}}) {
         SCOPED_TRACE(f.version);
         TempDrives eigene;
-        ASSERT_NO_FATAL_FAILURE(medium(
-            eigene, "MEDIUM",
-            {textdatenbank(), {"\\ZARUZORI\\BUCH\\stamm.dat", stamm_bytes(f.version, 4, 0)}}));
+        ASSERT_NO_FATAL_FAILURE(medium(eigene, "MEDIUM", {textdatenbank()}));
+        static TempDrives* laufwerke = nullptr;
+        static const char* version = nullptr;
+        laufwerke = &eigene;
+        version = f.version;
+        starte_wiederherstellung = [] {
+            schreib_stamm(*laufwerke, 'C', version, 4, 0);
+            lauf_ok = true;
+        };
         Antworten a;
         Tsetupfrm w;
         zeige(w, a);
         tippe(w, "C");
-        // The package brought the data: no backup of them before they are converted.
+        // The run restored the data: no backup of them before they are converted.
         a.dann([](QDialog*) {});  // the conversion window closes itself
         if (f.ok)
             a.klick("button_ok");
@@ -293,6 +298,7 @@ TEST_F(Lauf, OlderDataGoThroughTheConversion) {
             EXPECT_EQ(texte(a)[2], kAbgebrochen);
         }
     }
+    starte_wiederherstellung = wiederherstellung;
 }
 
 TEST_F(Lauf, NoMasterDataAndNoRestoreAttached) {
@@ -463,7 +469,7 @@ struct Oberflaeche : SetupOberflaeche {
     void verberge_eingabe() override {}
     void zeige_ausgabe_hinweis() override {}
     void modalergebnis_zuruecksetzen() override {}
-    void zeige_laufwerkswahl() override {}
+    int zeige_laufwerkswahl(const felmor::Auswahl&) override { return -1; }
     void zeige_umsetzung() override {
         ++umsetzungen;
         setze_daten_um();
@@ -693,6 +699,9 @@ TEST_F(Lauf, AnUpdateSavesTheDataBeforeAnythingChanges) {
         "Ihre Daten konnten vor der Umsetzung nicht gesichert werden. Programme und Daten sind "
         "unverändert.");
     const QString frage = QStringLiteral("Frage  (9419)");
+    const QString ohne_texte = QString::fromUtf8(
+        "Die Textdatenbank \\ZARUZORI\\TDB\\text.txt fehlt oder ist beschädigt, und das "
+        "Installationspaket bringt keine lesbare mit. Programme und Daten sind unverändert.");
     const QString h9406 = QStringLiteral("Hinweis  (9406)"), h9410 = QStringLiteral("Hinweis  (9410)"),
                   h9417 = QStringLiteral("Hinweis  (9417)"), h32 = QStringLiteral("Hinweis  (32)");
     struct Fall {
@@ -730,6 +739,17 @@ TEST_F(Lauf, AnUpdateSavesTheDataBeforeAnythingChanges) {
              ASSERT_EQ(platform::change_directory("E:\\MEDIUM"), 0);
          },
          {"button_ok", "button_ok"}, {h9417, h32}, 'C'},
+        // The windows of the backup have their words from the package when the installation
+        // has none; without any, nothing is saved or installed.
+        {"no text database installed", 'C',
+         [](TempDrives& t) { fs::remove(t.host('C', "ZARUZORI/TDB/text.txt")); },
+         {"", "button_ok", "button_ok", "button_ok"}, {sicherung, h9410, h9417, h32}, 'C'},
+        {"no text database installed nor in the package", 'C',
+         [](TempDrives& t) {
+             fs::remove(t.host('C', "ZARUZORI/TDB/text.txt"));
+             schreib_medium(t.host('E', "MEDIUM"), packe({{"\\ZARUZORI\\FELMOR.EXE", "neu"}}));
+         },
+         {"OK", "OK"}, {ohne_texte, kAbgebrochen}},
         {"the backup fails", 'C',
          [](TempDrives& t) { write_file(t.host('C', "WSICH-FELMORD"), "kein Ordner"); },
          {"", "button_ok", "OK", "OK"}, {sicherung, h9406, abgelehnt, kAbgebrochen}},

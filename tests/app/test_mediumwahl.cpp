@@ -18,6 +18,8 @@
 #include "platform/medium.h"
 #include "runtime/meldung.h"
 #include "runtime/zustand.h"
+#include "table/liste.h"
+#include "table/tabelle.h"
 #include "support/antworten.h"
 #include "support/prozess.h"
 #include "support/tasten.h"
@@ -184,6 +186,16 @@ FELMOR_ROLLE(dreimal) {
     else
         richte_kopflos_ein();
     const std::string& art = argumente.at(1);
+    if (art == "tabelle_abbrechen") {
+        // A list of one backup; the table closes by its close box.
+        platform::make_directory("C:\\ZARUZORI");
+        platform::io_result();
+        fenster_titel = "Datensicherung einlesen";
+        oeffne_liste(50, Stopps{}, "Sicherungen");
+        neue_zeile();
+        setze_text(1, "Sicherung 1");
+        schreibe_zeile(1);
+    }
     for (int i = 0; i < 3; ++i) {
         taste = 0;
         antwort = true;
@@ -192,6 +204,7 @@ FELMOR_ROLLE(dreimal) {
         if (art == "info_abbrechen") zeig_info(9601, 0, true);
         if (art == "frage") zeig_frage(9602, 0, true, false);
         if (art == "frage_abbrechen") zeig_frage(9602, 0, true, true);
+        if (art == "tabelle_abbrechen") zeig_tabelle(0, true, false, false, false);
         std::printf("taste %d antwort %d\n", taste, antwort ? 1 : 0);
         std::fflush(stdout);
     }
@@ -202,7 +215,8 @@ FELMOR_ROLLE(dreimal) {
 // exit code are the same.
 TEST(Unbeaufsichtigt, AWindowComingBackIsAnsweredAlikeWithAndWithoutWindows) {
     TempDrives t;
-    for (const char* art : {"meldung", "info", "info_abbrechen", "frage", "frage_abbrechen"}) {
+    for (const char* art :
+         {"meldung", "info", "info_abbrechen", "frage", "frage_abbrechen", "tabelle_abbrechen"}) {
         SCOPED_TRACE(art);
         const Ergebnis fenster = lauf_rolle("dreimal", {"fenster", art});
         const Ergebnis kopflos = lauf_rolle("dreimal", {"kopflos", art});

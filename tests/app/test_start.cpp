@@ -53,14 +53,22 @@ bool gehalten(const char* name) {
 }
 
 FELMOR_ROLLE(setup) {
-    sichere_alleinlauf();
+    sichere_alleinlauf(false);
+}
+
+// The guard showed one message box, with the application's title and this text.
+void pruef_meldung(const Antworten& a, const QString& text) {
+    ASSERT_EQ(a.gezeigt.size(), 1u);
+    EXPECT_EQ(a.gezeigt[0].klasse, "QMessageBox");
+    EXPECT_EQ(a.gezeigt[0].titel, "FELMOR-Setup");
+    EXPECT_EQ(a.gezeigt[0].text, text);
 }
 
 }  // namespace
 
 TEST_F(Waechter, NothingRunningTakesAllThree) {
     Antworten a;
-    EXPECT_TRUE(sichere_alleinlauf());
+    EXPECT_TRUE(sichere_alleinlauf(false));
     EXPECT_TRUE(a.gezeigt.empty());
     for (const char* m : {"FELMOR.EXE", "ZARIZUR.EXE", "ZERUR.EXE"}) EXPECT_TRUE(gehalten(m)) << m;
 }
@@ -70,11 +78,8 @@ TEST_F(Waechter, SecondSetupFindsFelmorHeld) {
     ASSERT_TRUE(erstes.bereit());
     Antworten a;
     a.klick("OK");
-    EXPECT_FALSE(sichere_alleinlauf());
-    ASSERT_EQ(a.gezeigt.size(), 1u);
-    EXPECT_EQ(a.gezeigt[0].klasse, "QMessageBox");
-    EXPECT_EQ(a.gezeigt[0].titel, "FELMOR-Setup");
-    EXPECT_EQ(a.gezeigt[0].text, QString::fromUtf8("FELMOR läuft bereits!"));
+    EXPECT_FALSE(sichere_alleinlauf(false));
+    pruef_meldung(a, QString::fromUtf8("FELMOR läuft bereits!"));
 }
 
 TEST_F(Waechter, OnlyTheThirdToolRunning) {
@@ -82,11 +87,34 @@ TEST_F(Waechter, OnlyTheThirdToolRunning) {
     ASSERT_TRUE(werkzeug.bereit());
     Antworten a;
     a.klick("OK");
-    EXPECT_FALSE(sichere_alleinlauf());
+    EXPECT_FALSE(sichere_alleinlauf(false));
     ASSERT_EQ(a.gezeigt.size(), 1u);
     EXPECT_EQ(a.gezeigt[0].text, QString::fromUtf8("ZERUR läuft bereits!"));
     EXPECT_TRUE(gehalten("FELMOR.EXE"));
     EXPECT_TRUE(gehalten("ZARIZUR.EXE"));
+}
+
+// When the names cannot be created, nobody can tell whether FELMOR runs: the setup stops,
+// and says why, in its window or, unattended, on standard error.
+TEST_F(Waechter, ANameThatCannotBeCreatedStopsTheSetup) {
+    const std::string fehlt = ordner + "/fehlt";
+    ::setenv("XDG_RUNTIME_DIR", fehlt.c_str(), 1);
+    const QString text =
+        QString::fromUtf8(("Ob FELMOR läuft, lässt sich nicht prüfen: Der Ordner " + fehlt +
+                           " (XDG_RUNTIME_DIR) fehlt. Darum wird nichts installiert.")
+                              .c_str());
+    {
+        Antworten a;
+        a.klick("OK");
+        EXPECT_FALSE(sichere_alleinlauf(false));
+        pruef_meldung(a, text);
+    }
+    Antworten a;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(sichere_alleinlauf(true));
+    EXPECT_EQ(QString::fromStdString(testing::internal::GetCapturedStderr()),
+              "felmor-setup: " + text + "\n");
+    EXPECT_TRUE(a.gezeigt.empty());
 }
 
 TEST(Start, CancelEndsTheMessageLoop) {

@@ -173,6 +173,14 @@ TEST_F(Einlesen, TheScanKeepsTheThousandNewest) {
     ASSERT_EQ(liste.size(), 1000u);
     EXPECT_EQ(liste.front().nummer, 1000);
     EXPECT_EQ(liste.back().nummer, 1);
+    // Those left out (found damaged) make room for older ones.
+    const auto ohne_neueste =
+        f::suche_sicherungen('C', true, {{1, liste.back().zeit}, {2, liste[998].zeit}});
+    ASSERT_EQ(ohne_neueste.size(), 999u);
+    EXPECT_EQ(ohne_neueste.front().nummer, 1001);
+    EXPECT_EQ(ohne_neueste.back().nummer, 3);
+    // Of the same number only the volume of that time: another time is another volume.
+    EXPECT_EQ(f::suche_sicherungen('C', true, {{1, liste.front().zeit}}).back().nummer, 1);
 }
 
 TEST_F(Einlesen, AVolumeWithoutItsHeaderIsNamedAndTouchesNothing) {

@@ -223,6 +223,22 @@ TEST_F(LaufwerkDialog, AtMostTenDrivesAreCollected) {
     EXPECT_EQ(f::sicher_lw, 'D');
 }
 
+// Abbrechen after a refused letter (whose error window was answered with OK) cancels.
+TEST_F(LaufwerkDialog, CancelledAfterARefusedLetterIsCancelled) {
+    antworten
+        .dann([](QDialog* d) {
+            QTest::keyClicks(d->findChild<QLineEdit*>("Edit1"), "5");
+            Antworten::klicke(d, "ok");
+            Antworten::klicke(d, "abbrechen");
+        })
+        .klick("button_ok");
+    f::sicher_lw = 'Q';
+    f::zeig_sicherungslaufwerk();
+    ASSERT_EQ(antworten.gezeigt.size(), 2u);
+    EXPECT_EQ(f::taste, 27);
+    EXPECT_EQ(f::sicher_lw, 'C');
+}
+
 TEST_F(LaufwerkDialog, ADigitIsRefusedAndTheDialogStaysOpen) {
     bool offen = false;
     antworten

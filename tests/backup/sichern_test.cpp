@@ -1,15 +1,20 @@
 // The backup run: numbering, the files it writes, the ways it fails, and the way back
 // through the restore run.
+#include "backup/sichern.h"
+
 #include <QLabel>
 #include <filesystem>
 #include <functional>
 #include <optional>
 
+#include "backup/abgleich.h"
 #include "backup/datensicher.h"
 #include "backup/datensicherfrm.h"
 #include "backup/format.h"
+#include "backup/katalog.h"
 #include "backup/sichern.h"
 #include "backup/sicherzustand.h"
+#include "backup/zaehler.h"
 #include "platform/codes.h"
 #include "platform/seams.h"
 #include "runtime/zustand.h"
@@ -397,7 +402,11 @@ TEST_F(Sichern, TheNewestBackupIsFoundWhenItHoldsTheDataByteForByte) {
         {"a record less", [&] { fs::resize_file(buch() + "/KASSE.DAT", 4 * 56); }, std::nullopt},
         {"a file that must be there is missing", [&] { fs::remove(buch() + "/RECH.IX4"); },
          std::nullopt},
-        {"the backup's volume longer", [&] { write_file(ziel("MOR00001.001"), read_file(ziel("MOR00001.001")) + "x"); },
+        // The backup run would write it empty and save it so.
+        {"the file that may be missing, empty in the backup, missing",
+         [&] { fs::remove(buch() + "/ERRTEXT.DAT"); }, 1},
+        {"the backup's volume longer",
+         [&] { write_file(ziel("MOR00001.001"), read_file(ziel("MOR00001.001")) + "x"); },
          std::nullopt},
         {"a byte of the backup's volume", [&] { aendere(ziel("MOR00001.001"), 1, 'x'); }, std::nullopt},
         {"a reserved byte of its header", [&] { aendere(ziel("MOR00001.W01"), 1, 'x'); }, std::nullopt},

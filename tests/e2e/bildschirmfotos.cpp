@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
             speichere(d, klassenname(d));
         weiter(d);
     });
-    if (felmor::sichere_alleinlauf() && felmor::waehle_medium(optionen.medium, true))
+    if (felmor::sichere_alleinlauf(true) && felmor::waehle_medium(optionen.medium, true))
         felmor::starte_setup();
     felmor::schliesse_mutex();
     return 0;

@@ -140,7 +140,7 @@ int installation(const std::vector<std::string>& argumente) {
     const felmor::Optionen optionen = felmor::lies_optionen(argumente);
     felmor::starte_unbeaufsichtigt(optionen.laufwerk);
     felmor::setze_antworter(erst_maximieren(felmor::hol_antworter()));
-    if (felmor::sichere_alleinlauf() && felmor::waehle_medium(optionen.medium, true))
+    if (felmor::sichere_alleinlauf(true) && felmor::waehle_medium(optionen.medium, true))
         felmor::starte_setup();  // ends the process with the closing screen
     felmor::schliesse_mutex();
     return 1;

@@ -3,6 +3,8 @@
 # functions named PREFIX_...:
 #   PREFIX_laufwerke MEDIUM    drive C: empty (of what the setup writes), drive D: the medium
 #   PREFIX_c                   prints the host folder of drive C:
+#   PREFIX_ordner              prints C:\ZARUZORI as the program names it in the last line of
+#                              an installation (its host folder, or itself on Windows)
 #   PREFIX_baum DEST           copies what the setup wrote on C: to the new folder DEST
 #   PREFIX_lauf ARGS...        one run of felmor-setup --unattended ARGS, started in the
 #                              medium's folder: its standard output to $aus, its error output
@@ -23,6 +25,7 @@ linux_laufwerke() {
   linux_medium=$1
 }
 linux_c() { echo "$sz_arbeit/drives/drive_c"; }
+linux_ordner() { echo "$sz_arbeit/drives/drive_c/ZARUZORI"; }
 linux_baum() { cp -r "$sz_arbeit/drives/drive_c" "$1"; }
 linux_lauf() {
   # No Wine prefix: the guard looks for FELMOR in the lock files alone.
@@ -56,6 +59,11 @@ sz_lauf() {
   shift 3
   aus=$out/$name.out fehler=$out/$name.err code=$out/$name.rc
   "${p}_lauf" "$@"
+  # The last line of an installation names its folder as its system does; where it names
+  # the right one, the line reads the same for the comparison.
+  if [ "$(tail -n 1 "$aus")" = "Installationsordner: $("${p}_ordner")" ]; then
+    sed -i '$s/.*/Installationsordner: (der Ordner von C:\\ZARUZORI)/' "$aus"
+  fi
   rm -rf "$out/$name.baum"
   "${p}_baum" "$out/$name.baum"
 }

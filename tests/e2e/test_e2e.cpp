@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -18,6 +21,7 @@
 #include <vector>
 
 #include "app/setup_hilfen.h"
+#include "backup/format.h"
 #include "platform/system.h"
 #include "support/prozess.h"
 #include "support/temp_drives.h"
@@ -219,6 +223,52 @@ TEST_F(Ende2Ende, SecondInstanceStopsWhileFelmorRuns) {
     EXPECT_TRUE(baum(c("")).empty());
 }
 
+// Whether FELMOR runs cannot be told when the folder of the lock files cannot be used: a
+// runtime folder that is not there (as after su), a lock folder open to others, or one that
+// another user made first. The setup then installs nothing, says why on standard error and
+// ends with exit code 2, as when FELMOR runs.
+TEST_F(Ende2Ende, NoInstallationWhenTheGuardCannotTell) {
+    const std::string ordner = laufzeit + "/felmor-mutex-" + std::to_string(::getuid());
+    struct Fall {
+        const char* wo;
+        std::string laufzeit;
+        std::function<void()> vorher;
+        std::string grund;
+    };
+    std::vector<Fall> faelle = {
+        {"no runtime folder", laufzeit + "/fehlt", [] {},
+         "Der Ordner " + laufzeit + "/fehlt (XDG_RUNTIME_DIR) fehlt"},
+        {"open to others", laufzeit,
+         [&] {
+             fs::create_directory(ordner);
+             fs::permissions(
+                 ordner, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+         },
+         ordner + " ist kein privater Ordner dieses Benutzers"},
+    };
+    if (::getuid() == 0)  // only root can make a folder that is another user's
+        faelle.push_back({"another user's", laufzeit,
+                          [&] {
+                              fs::create_directory(ordner);
+                              fs::permissions(ordner, fs::perms::owner_all,
+                                              fs::perm_options::replace);
+                              ASSERT_EQ(::chown(ordner.c_str(), 4242, 4242), 0);
+                          },
+                          ordner + " ist kein privater Ordner dieses Benutzers"});
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.wo);
+        fs::remove_all(ordner);
+        f.vorher();
+        Lauf l = starte({"--unattended"}, {"", {{"XDG_RUNTIME_DIR", f.laufzeit}}});
+        EXPECT_EQ(l.code, 2);
+        EXPECT_EQ(l.ausgabe, "");
+        EXPECT_EQ(l.fehler, "felmor-setup: Ob FELMOR läuft, lässt sich nicht prüfen: " + f.grund +
+                                ". Darum wird nichts installiert.\n");
+        EXPECT_TRUE(baum(c("")).empty());
+    }
+    fs::remove_all(ordner);
+}
+
 // Start-time measurements: the program ends at its main window, with or without
 // --unattended, and nothing is installed.
 TEST_F(Ende2Ende, EndsAtTheMainWindowForStartMeasurement) {
@@ -314,6 +364,8 @@ TEST_F(Ende2Ende, AnUpdateSavesTheOldDataBeforeConvertingThem) {
     int fenster = 0;
     for (std::string zeile; std::getline(zeilen, zeile); ++fenster) {
         SCOPED_TRACE(zeile);
+        // The last line is no window: where the installation lies on the host.
+        if (zeile == "Installationsordner: " + fs::canonical(c("ZARUZORI")).string()) break;
         const auto ende = zeile.find(']');
         ASSERT_NE(ende, std::string::npos);
         const std::string titel = zeile.substr(1, ende - 1);
@@ -360,6 +412,10 @@ TEST_F(Ende2Ende, WithoutDriveCTheBackupGoesToTheDriveOfTheData) {
     Lauf l = starte({"--unattended", "--drive", "E"});
     EXPECT_EQ(l.code, 0) << l.ausgabe;
     EXPECT_TRUE(l.enthaelt(gesichert_als(1, 'E'))) << l.ausgabe;
+    // The protocol ends with where the installation lies on the host: E:'s folder.
+    const std::string ende =
+        "\nInstallationsordner: " + fs::canonical(t.host('E', "ZARUZORI")).string() + "\n";
+    EXPECT_TRUE(l.ausgabe.ends_with(ende)) << l.ausgabe;
     EXPECT_TRUE(fs::exists(t.host('E', "WSICH-FELMORD/MOR00001.001")));
     EXPECT_NE(testing_felmor::read_file(t.host('E', "ZARUZORI/FELMOR.EXE")), "die alte Version");
 }
@@ -407,6 +463,99 @@ TEST_F(Ende2Ende, ADamagedNewestBackupIsPassedOverUnattended) {
         << l.ausgabe;
     EXPECT_EQ(fs::file_size(band) + 1,
               fs::file_size(std::string(FELMOR_DEMO_MEDIUM) + "/MOR00000.001"));
+}
+
+// More damaged backups than the choice lists at once, all newer than the intact sample: each
+// is named once and passed over, and the sample is restored.
+TEST_F(Ende2Ende, MoreThanAThousandDamagedBackupsDoNotHideTheIntactOne) {
+    constexpr int kBeschaedigte = 1100;
+    fs::create_directories(c("WSICH-FELMORD"));
+    const auto jetzt = fs::file_time_type::clock::now();
+    for (int i = 1; i <= kBeschaedigte; ++i) {
+        const std::string basis = c("WSICH-FELMORD/") + felmor::sicherungsname(i);
+        testing_felmor::write_file(basis + ".W01", "kein Kopf " + std::to_string(i));
+        testing_felmor::write_file(basis + ".001", "kein Band");
+        fs::last_write_time(basis + ".001", jetzt + std::chrono::hours(1) + std::chrono::seconds(i));
+    }
+
+    Lauf l = starte({"--unattended", "--drive", "C"});
+    EXPECT_EQ(l.code, 0) << l.ausgabe.substr(0, 2000);
+    // Each named once, the newest first.
+    std::vector<int> genannt;
+    const std::string schaden = "(9418)] Die Datensicherung Nr. ";
+    for (std::size_t p = 0; (p = l.ausgabe.find(schaden, p)) != std::string::npos; ++p)
+        genannt.push_back(std::stoi(l.ausgabe.substr(p + schaden.size(), 5)));
+    ASSERT_EQ(genannt.size(), std::size_t{kBeschaedigte});
+    for (int i = 0; i < kBeschaedigte; ++i) EXPECT_EQ(genannt[i], kBeschaedigte - i);
+    EXPECT_TRUE(l.enthaelt("Die Datensicherung Nr. 0 von Laufwerk C wurde erfolgreich eingelesen."))
+        << l.ausgabe.substr(l.ausgabe.size() - std::min<std::size_t>(l.ausgabe.size(), 2000));
+    EXPECT_TRUE(fs::exists(c("ZARUZORI/BUCH/STAMM.DAT")));
+}
+
+// No home and no other absolute place for the drive folder: the run says so in German and
+// makes none, neither in the working folder nor in the host's root.
+TEST_F(Ende2Ende, WithoutAHomeTheRunMakesNoDriveFolderAndSaysSo) {
+    const bool in_der_wurzel = fs::exists("/.local/share/felmor");
+    const auto medium_vorher = baum(medium);
+    for (const char* home : {"", "home/anna"}) {
+        SCOPED_TRACE(home);
+        Lauf l = starte({"--unattended", "--drive", "C"},
+                        {medium,
+                         {{"FELMOR_DRIVES", ""}, {"XDG_DATA_HOME", ""}, {"HOME", home},
+                          {"WINEPREFIX", ""}}});
+        EXPECT_EQ(l.code, 1) << l.ausgabe << l.fehler;
+        EXPECT_EQ(l.fehler,
+                  "felmor-setup: Kein Laufwerksordner: HOME ist nicht gesetzt, leer oder kein "
+                  "absoluter Pfad, und weder FELMOR_DRIVES noch XDG_DATA_HOME noch WINEPREFIX "
+                  "nennt einen absoluten; es wird keiner angelegt. Nennen Sie ihn mit "
+                  "FELMOR_DRIVES=ORDNER\n");
+        EXPECT_EQ(baum(medium), medium_vorher);
+        EXPECT_EQ(baum(c("")), (std::vector<std::pair<std::string, std::string>>{}));
+        EXPECT_EQ(fs::exists("/.local/share/felmor"), in_der_wurzel);
+    }
+}
+
+// A file system of its own of the given size, mounted on a folder while the object lives
+// (root only); the mount goes with the object, whatever the test came to.
+class KleinesDateisystem {
+public:
+    KleinesDateisystem(const std::string& ordner, const std::string& groesse) : ordner_(ordner) {
+        if (::geteuid() != 0) {
+            grund_ = "needs root to mount a tmpfs";
+            return;
+        }
+        const std::string optionen = "size=" + groesse + ",mode=0755";
+        if (::mount("tmpfs", ordner.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, optionen.c_str()) != 0)
+            grund_ = std::string("cannot mount a tmpfs: ") + std::strerror(errno);
+    }
+    ~KleinesDateisystem() {
+        if (grund_.empty()) ::umount2(ordner_.c_str(), MNT_DETACH);
+    }
+    KleinesDateisystem(const KleinesDateisystem&) = delete;
+    KleinesDateisystem& operator=(const KleinesDateisystem&) = delete;
+    // Why there is none; empty when it is mounted.
+    const std::string& grund() const { return grund_; }
+
+private:
+    std::string ordner_, grund_;
+};
+
+// Drive C: too small for the sample backup, the target another drive: the staging fails and
+// the user is told, with the drive and the cause, before the restore looks for a backup; C:
+// is left as it was.
+TEST_F(Ende2Ende, AFailedStagingOfTheSampleIsTold) {
+    KleinesDateisystem klein(c(""), "1m");
+    if (!klein.grund().empty()) GTEST_SKIP() << klein.grund();
+    t.add_drive('E');
+    Lauf l = starte({"--unattended", "--drive", "E"});
+    const std::string meldung =
+        "] Die Beispieldatensicherung konnte nicht auf Laufwerk C: im Ordner \\WSICH-FELMORD "
+        "abgelegt werden: Auf dem Laufwerk ist nicht genügend Speicherplatz frei.\n";
+    const std::size_t gemeldet = l.ausgabe.find(meldung);
+    EXPECT_NE(gemeldet, std::string::npos) << l.ausgabe;
+    EXPECT_LT(gemeldet, l.ausgabe.find("(9910)]")) << l.ausgabe;
+    EXPECT_EQ(baum(c("")), (std::vector<std::pair<std::string, std::string>>{}));
+    EXPECT_TRUE(fs::exists(t.host('E', "ZARUZORI/FELMOR.EXE")));
 }
 
 // Started from the desktop: the working folder is the home folder, the medium a mounted

@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "app/paket.h"
+#include "paket/format.h"
 #include "support/prozess.h"
 #include "support/temp_drives.h"
 
@@ -501,4 +501,30 @@ TEST_F(HostileSurroundings, TheToolsTakeOnlyPlainFiles) {
     EXPECT_EQ(l.code, 0) << l.fehler;
     EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(aus + "/text.txt")));
     EXPECT_EQ(read_file(fremd), "fremd");
+}
+
+// A document and the sample backup reach C: no more open to others than they are on the
+// medium; a document that is a link to a file outside the medium is copied with the rights of
+// that file (here: a file only its owner may read).
+TEST_F(HostileSurroundings, ACopyFromTheMediumIsNeverMoreOpenThanItsSource) {
+    using P = fs::perms;
+    const mode_t vorher = ::umask(022);
+    neues_medium();
+    link_nach_draussen(medium + "/FELMOR-Handbuch.pdf");
+    const std::string geheim = fs::read_symlink(medium + "/FELMOR-Handbuch.pdf").string();
+    fs::permissions(geheim, P::owner_read | P::owner_write);
+    fs::permissions(medium + "/MOR00000.001", P::owner_read | P::owner_write);
+    fs::permissions(medium + "/MOR00000.W01", P::owner_read | P::group_read);
+    const auto l = setup();
+    EXPECT_EQ(l.code, 0) << l.ausgabe << l.fehler;
+    const auto rechte = [this](const std::string& pfad) {
+        return fs::status(c(pfad)).permissions() & P::mask;
+    };
+    EXPECT_EQ(read_file(c("ZARUZORI/FELMOR-Handbuch.pdf")), read_file(geheim));
+    EXPECT_EQ(rechte("ZARUZORI/FELMOR-Handbuch.pdf"), P::owner_read | P::owner_write);
+    EXPECT_EQ(rechte("WSICH-FELMORD/MOR00000.001"), P::owner_read | P::owner_write);
+    EXPECT_EQ(rechte("WSICH-FELMORD/MOR00000.W01"), P::owner_read | P::owner_write | P::group_read);
+    EXPECT_EQ(rechte("ZARUZORI/Struktur des Kontenrahmens.pdf"),
+              P::owner_read | P::owner_write | P::group_read | P::others_read);
+    ::umask(vorher);
 }

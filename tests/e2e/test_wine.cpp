@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-
 #include <filesystem>
 #include <map>
 #include <set>
@@ -17,13 +16,15 @@
 #include <vector>
 
 #include "backup/format.h"
+#include "e2e/attrappe.h"
 #include "support/prozess.h"
 #include "support/temp_drives.h"
 
 namespace fs = std::filesystem;
+using testing_felmor::Attrappe;
+using testing_felmor::bestand;
 using testing_felmor::Ergebnis;
 using testing_felmor::lauf;
-using testing_felmor::Prozess;
 
 namespace {
 
@@ -85,42 +86,9 @@ Ergebnis setup() {
     return lauf(FELMOR_SETUP, {"--unattended", "--medium", FELMOR_DEMO_MEDIUM});
 }
 
-// The stand-in under Wine: it has read the data and, given a name, holds it.
-class Attrappe {
-public:
-    explicit Attrappe(const std::string& mutex = "") : p_("wine", argumente(mutex)) {
-        if (!mutex.empty()) haelt_ = p_.warte_auf_fehler("bereit\n");
-    }
-    bool haelt() const { return haelt_; }
-    // What it wrote; once it has ended (or holds), all it read.
-    std::vector<std::string> zeilen() const {
-        std::vector<std::string> z;
-        std::istringstream in(p_.fehler());
-        for (std::string zeile; std::getline(in, zeile);) z.push_back(zeile);
-        return z;
-    }
-    int ende() { return p_.warte(); }
-
-private:
-    static std::vector<std::string> argumente(const std::string& mutex) {
-        std::vector<std::string> a{FELMOR_ATTRAPPE};
-        if (!mutex.empty()) a.push_back(mutex);
-        return a;
-    }
-    Prozess p_;
-    bool haelt_ = false;
-};
-
-// Every file below a host folder with its bytes.
-std::map<std::string, std::string> bestand(const std::string& ordner) {
-    std::map<std::string, std::string> b;
-    for (const auto& e : fs::recursive_directory_iterator(ordner))
-        if (e.is_regular_file()) b[e.path().string()] = testing_felmor::read_file(e.path().string());
-    return b;
-}
-
-// Whether a wineserver runs for the prefix: its socket is there (Debian's Wine names the
-// server's folder in the prefix, Wine as its makers build it keeps it in /tmp/.wine-UID).
+// Whether a wineserver runs for the prefix: its socket is there (Debian's Wine keeps the
+// server's folder below /run/user/UID/wine when there is /run/user/UID, else it names it in
+// the prefix; Wine as its makers build it keeps it in /tmp/.wine-UID).
 bool wineserver_laeuft() {
     struct stat sb;
     if (::stat(prefix().c_str(), &sb) != 0) return false;
@@ -128,7 +96,10 @@ bool wineserver_laeuft() {
     std::snprintf(server, sizeof server, "server-%llx-%llx", static_cast<unsigned long long>(sb.st_dev),
                   static_cast<unsigned long long>(sb.st_ino));
     std::string ordner = "/tmp/.wine-" + std::to_string(::getuid());
-    if (fs::exists(prefix() + "/wineserver")) {
+    const std::string run = "/run/user/" + std::to_string(::getuid());
+    if (fs::is_directory(run)) {
+        ordner = run + "/wine";
+    } else if (fs::exists(prefix() + "/wineserver")) {
         ordner = testing_felmor::read_file(prefix() + "/wineserver");
         while (!ordner.empty() && (ordner.back() == '\n' || ordner.back() == '\0')) ordner.pop_back();
         ordner = "/tmp/" + ordner;
@@ -159,11 +130,24 @@ TEST_F(Wine, TheGuardSeesTheNamesThatWindowsProgramsHold) {
     for (const Fall& fall : {Fall{"FELMOR.EXE", "FELMOR"}, Fall{"ZARIZUR.EXE", "ZARIZUR"},
                              Fall{"ZERUR.EXE", "ZERUR"}}) {
         SCOPED_TRACE(fall.name);
-        Attrappe halter(fall.name);
+        Attrappe halter(FELMOR_ATTRAPPE, fall.name);
         ASSERT_TRUE(halter.haelt());
         const Ergebnis e = setup();
         EXPECT_EQ(e.code, 2) << e.ausgabe << e.fehler;
         EXPECT_EQ(e.ausgabe, std::string("[FELMOR-Setup] ") + fall.meldung + " l\u00e4uft bereits!\n");
+        EXPECT_TRUE(fs::is_empty(c));
+        EXPECT_EQ(halter.ende(), 0);
+    }
+    // The Windows programs with Wine's temporary folder /tmp, the setup with a $TMPDIR of its
+    // own: the server is found below /tmp all the same and asked there.
+    if (std::getenv("TMPDIR") == nullptr) {
+        Attrappe halter(FELMOR_ATTRAPPE, "FELMOR.EXE");
+        ASSERT_TRUE(halter.haelt());
+        fs::create_directories(basis() + "/tmp");
+        ::setenv("TMPDIR", (basis() + "/tmp").c_str(), 1);
+        const Ergebnis e = setup();
+        ::unsetenv("TMPDIR");
+        EXPECT_EQ(e.code, 2) << e.ausgabe << e.fehler;
         EXPECT_TRUE(fs::is_empty(c));
         EXPECT_EQ(halter.ende(), 0);
     }
@@ -199,7 +183,7 @@ TEST_F(Wine, InstallsIntoTheWinePrefixWhereFelmorReadsTheData) {
     EXPECT_FALSE(fs::exists(xdg + "/felmor"));  // no drive folder of its own
 
     starte_sitzung();
-    Attrappe felmor("FELMOR.EXE");
+    Attrappe felmor(FELMOR_ATTRAPPE, "FELMOR.EXE");
     ASSERT_TRUE(felmor.haelt()) << testing::PrintToString(felmor.zeilen());
     std::set<std::string> namen;
     for (const auto& d : fs::directory_iterator(buch)) namen.insert(d.path().filename().string());

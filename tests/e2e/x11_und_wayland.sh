@@ -80,6 +80,12 @@ lauf() {
         FELMOR_MEDIA_ROOTS="$work/keine-medien" "${befehl[@]}") \
         > "$work/$name.out" 2> "$work/$name.err" || code=$?
     echo "$code" > "$work/$name.code"
+    # An installation's last line is no window: where it lies on the host, drive C:'s folder.
+    local ordner="Installationsordner: $work/$name/c/ZARUZORI"
+    if [ "$(tail -n 1 "$work/$name.out")" = "$ordner" ]; then
+        sed -i '$d' "$work/$name.out"
+        echo "$ordner" > "$work/$name.ordner"
+    fi
 }
 
 lauf x11 DISPLAY="$x11"
@@ -107,6 +113,7 @@ zeige() {
 [ "$(cat "$work/x11.code")" = 0 ] || { falsch "the X11 run did not install"; zeige x11; }
 grep -q 'FELMOR wurde erfolgreich installiert' "$work/x11.out" ||
     falsch "the X11 run shows no success"
+[ -s "$work/x11.ordner" ] || falsch "the X11 run does not end with the folder it installed in"
 for name in wayland wayland-allein wayland-klein; do
     [ "$(cat "$work/$name.code")" = 0 ] || { falsch "$name: exit code $(cat "$work/$name.code")"; zeige "$name"; }
     # The run went over Wayland: its requests are in the debug protocol.

@@ -6,10 +6,7 @@
 
 #include "backup/einlesen.h"
 #include "backup/sichern.h"
-#include "runtime/helfer.h"
-#include "runtime/listensatz.h"
 #include "runtime/oberflaeche.h"
-#include "runtime/textdb.h"
 #include "runtime/zustand.h"
 
 namespace testing_felmor {
@@ -31,7 +28,9 @@ std::optional<Antwort> naechste() {
 int g_schritte = 0;
 int g_fertig = 0;
 
-void notiere(const std::string& zeile) { gezeigt().push_back(zeile); }
+void notiere(const std::string& zeile) {
+    gezeigt().push_back(zeile);
+}
 
 }  // namespace
 
@@ -40,7 +39,9 @@ std::vector<std::string>& gezeigt() {
     return g;
 }
 
-void antworte(const Antwort& a) { offen().push_back(a); }
+void antworte(const Antwort& a) {
+    offen().push_back(a);
+}
 
 void fenster_vergessen() {
     gezeigt().clear();
@@ -49,54 +50,51 @@ void fenster_vergessen() {
     g_fertig = 0;
 }
 
-int fortschritt_schritte() { return g_schritte; }
-int fortschritt_fertig() { return g_fertig; }
+int fortschritt_schritte() {
+    return g_schritte;
+}
+int fortschritt_fertig() {
+    return g_fertig;
+}
 
 namespace {
 
 using namespace felmor;
 
+// The line noted for a message window.
+std::string zeile(const Meldung& m) {
+    switch (m.art) {
+        case Meldungsart::fehler:
+            return "E" + std::to_string(m.nummer) + " " + m.text;
+        case Meldungsart::info:
+            return "I" + std::to_string(m.nummer) + " " + m.text;
+        case Meldungsart::frage:
+            return "F" + std::to_string(m.nummer) + " " + m.text;
+        default:
+            return "Meldung " + m.text;
+    }
+}
+
 class OhneFenster final : public Oberflaeche {
-  public:
-    void show_message(const std::string& text) override { notiere("Meldung " + text); }
-
-    void zeig_meldung(const std::string&, const std::string& text, std::uint16_t hilfe) override {
-        hilfe_nr = hilfe;
-        notiere("Meldung " + kurz(text, 80));
-        taste = 13;
-    }
-
-    void zeig_fehler(std::uint16_t nummer, std::uint16_t hilfe) override {
-        hilfe_nr = hilfe;
-        notiere("E" + std::to_string(nummer) + " " + etext(nummer));
-        taste = 13;
-    }
-
-    void zeig_info(std::uint16_t nummer, std::uint16_t hilfe, bool mit_abbrechen) override {
-        hilfe_nr = hilfe;
-        notiere("I" + std::to_string(nummer) + " " + itext(nummer));
+public:
+    Knopf zeige(const Meldung& m) override {
+        notiere(zeile(m));
+        if (m.art != Meldungsart::info && m.art != Meldungsart::frage) return m.vorgabe;
         const auto a = naechste();
-        taste = a && mit_abbrechen ? a->taste : 13;
+        if (!a) return m.vorgabe;
+        if (a->taste == 27 && m.mit_abbrechen) return Knopf::abbrechen;
+        if (m.art == Meldungsart::info) return Knopf::ok;
+        return a->antwort ? Knopf::ja : Knopf::nein;
     }
 
-    void zeig_frage(std::uint16_t nummer, std::uint16_t hilfe, bool vorgabe,
-                    bool mit_abbrechen) override {
-        hilfe_nr = hilfe;
-        antwort = vorgabe;
-        taste = 0;
-        notiere("F" + std::to_string(nummer) + " " + ftext(nummer) + "?");
-        if (const auto a = naechste()) {
-            if (a->taste == 27 && mit_abbrechen)
-                taste = 27;
-            else
-                antwort = a->antwort;
-        }
-    }
+    int waehle(const Auswahl& a) override { return a.eintraege.empty() ? -1 : kVorgabeEintrag; }
 
-    void zeig_endebild(const std::string& titel) override { notiere("Endebild " + titel); }
+    void zeig_endebild(const std::string& titel, const std::string&) override {
+        notiere("Endebild " + titel);
+    }
 
     // The run itself, without its window.
-    void zeig_datensicher() override {
+    void zeig_datensicher(const std::string&) override {
         if (sicher_modus == 1)
             sichern();
         else
@@ -110,32 +108,21 @@ class OhneFenster final : public Oberflaeche {
 
     void zeige_sicherwarnung(bool) override {}
 
-    void zeig_sicherungslaufwerk() override {
+    Laufwerksantwort zeig_sicherungslaufwerk(const Sicherungsdialog&) override {
         notiere("Laufwerk");
         const auto a = naechste();
-        if (!a || a->laufwerk == 0) {
-            taste = 27;
-            return;
-        }
-        sicher_lw = a->laufwerk;
-        taste = 0;
+        Laufwerksantwort l;
+        if (a) l.laufwerk = a->laufwerk;
+        return l;
     }
 
-    // Picks the preselected line as Enter does in the table window: its record goes to
-    // listen_satz.
-    void zeig_tabelle() override {
-        ListenKopf& kopf = listen_koepfe[listen_ebene];
-        notiere("Tabelle " + std::to_string(kopf.zeilen) + " Zeilen");
+    // The preselected line, as Enter picks it in the table window.
+    Tabellenantwort zeig_tabelle(const Tabellenbild& t) override {
+        notiere("Tabelle " + std::to_string(t.zeilen) + " Zeilen");
         const auto a = naechste();
-        taste = a ? a->taste : 13;
-        if (!tab_waehlen || taste != 13) return;
-        const std::uint16_t zeile = kopf.auswahl_zeile > 0 ? kopf.auswahl_zeile : 1;
-        listen_datei.seek(zeile - 1);
-        listen_datei.read(listen_satz.bytes.data());
-        tab_gewaehlt = platform::io_result() == 0;
+        return {a ? a->taste : std::uint8_t{13}, t.vorwahl};
     }
 
-    std::string waehle_medium_aus(const std::vector<std::string>&) override { return {}; }
     std::string frage_medium_ordner() override { return {}; }
 };
 

@@ -10,6 +10,7 @@
 #include "platform/codes.h"
 #include "platform/drives.h"
 #include "platform/file.h"
+#include "platform/system.h"
 #include "support/temp_drives.h"
 
 using namespace platform;
@@ -55,58 +56,179 @@ TEST(Drives, EntriesMissingTargetsAndNoHostRoot) {
 }
 
 #ifndef _WIN32  // the drive folder of the Linux layer
-TEST(Drives, DefaultFolderIsCreatedWithDriveC) {
+namespace {
+
+// The surroundings of the default drive folder: no $FELMOR_DRIVES, a home and a data home of
+// the test's own, and Wine installed or not (a program "wine" on the path, or none).
+struct OhneLaufwerksordner {
     TempDrives t;
-    std::string xdg = t.base() + "/xdg";
-    ::unsetenv("FELMOR_DRIVES");
-    ::setenv("XDG_DATA_HOME", xdg.c_str(), 1);
-    reset_drives();
-    EXPECT_EQ(drives_folder(), xdg + "/felmor/drives");
-    EXPECT_TRUE(fs::is_symlink(xdg + "/felmor/drives/c:"));
-    EXPECT_TRUE(fs::is_directory(xdg + "/felmor/drive_c"));
+    const std::string heim = t.base() + "/heim", xdg = t.base() + "/xdg";
+    const std::string pfad = std::getenv("PATH");
+    const char* const alter_heim = std::getenv("HOME");
+    const std::string heim_vorher = alter_heim != nullptr ? alter_heim : "";
+    explicit OhneLaufwerksordner(bool wine) {
+        fs::create_directories(heim);
+        fs::create_directories(t.base() + "/bin");
+        if (wine) {
+            testing_felmor::write_file(t.base() + "/bin/wine", "#!/bin/sh\n");
+            fs::permissions(t.base() + "/bin/wine", fs::perms::owner_all);
+        }
+        ::setenv("PATH", (t.base() + "/bin").c_str(), 1);
+        ::setenv("HOME", heim.c_str(), 1);
+        ::setenv("XDG_DATA_HOME", xdg.c_str(), 1);
+        ::unsetenv("WINEPREFIX");
+        ::unsetenv("FELMOR_DRIVES");
+        reset_drives();
+    }
+    ~OhneLaufwerksordner() {
+        ::setenv("PATH", pfad.c_str(), 1);
+        ::unsetenv("XDG_DATA_HOME");
+        ::unsetenv("WINEPREFIX");
+        if (alter_heim != nullptr)
+            ::setenv("HOME", heim_vorher.c_str(), 1);
+        else
+            ::unsetenv("HOME");
+        ::setenv("FELMOR_DRIVES", t.folder().c_str(), 1);
+        reset_drives();
+    }
+};
+
+}  // namespace
+
+// Without Wine, the default folder is made with C: in drive_c beside it.
+TEST(Drives, DefaultFolderIsCreatedWithDriveC) {
+    OhneLaufwerksordner u(false);
+    EXPECT_EQ(drives_folder(), u.xdg + "/felmor/drives");
+    EXPECT_TRUE(fs::is_symlink(u.xdg + "/felmor/drives/c:"));
+    EXPECT_TRUE(fs::is_directory(u.xdg + "/felmor/drive_c"));
+    EXPECT_FALSE(fs::exists(u.heim + "/.wine"));
     std::string root;
     EXPECT_EQ(drive_root('C', root), kOk);
-    ::unsetenv("XDG_DATA_HOME");
-    ::setenv("FELMOR_DRIVES", t.folder().c_str(), 1);
-    reset_drives();
 }
-#endif
 
-#ifndef _WIN32  // the drive folder of the Linux layer
-// With Wine there and no drive folder made yet, the drives are Wine's: the programs installed
-// run under it. A drive folder made before stays the drive folder.
-TEST(Drives, DefaultFolderIsWinesWhenThereIsAPrefix) {
-    TempDrives t;
-    const std::string xdg = t.base() + "/xdg", prefix = t.base() + "/wine";
-    fs::create_directories(prefix + "/drive_c");
-    fs::create_directories(prefix + "/dosdevices");
-    fs::create_directory_symlink("../drive_c", prefix + "/dosdevices/c:");
-    ::unsetenv("FELMOR_DRIVES");
-    ::setenv("XDG_DATA_HOME", xdg.c_str(), 1);
-    ::setenv("WINEPREFIX", prefix.c_str(), 1);
-    reset_drives();
+// With Wine installed the drives are those of the user's prefix, where the programs installed
+// run: one not made yet is laid out as Wine lays out a new one, whatever comes first; one
+// that is there is taken as it is; a drive folder made before stays unused and untouched.
+TEST(Drives, WithWineTheDrivesAreThoseOfThePrefix) {
+    OhneLaufwerksordner u(true);
+    const std::string prefix = u.heim + "/.wine";
+    // The guard asks for the prefix before the drives are used; that makes nothing.
+    fs::create_directories(u.t.base() + "/run");
+    ::setenv("XDG_RUNTIME_DIR", (u.t.base() + "/run").c_str(), 1);
+    close_handle(create_mutex("FELMOR-TEST.EXE"));
+    ::unsetenv("XDG_RUNTIME_DIR");
+    EXPECT_FALSE(fs::exists(prefix));
     EXPECT_EQ(drives_folder(), prefix + "/dosdevices");
-    EXPECT_FALSE(fs::exists(xdg + "/felmor"));
+    EXPECT_EQ(fs::read_symlink(prefix + "/dosdevices/c:"), "../drive_c");
+    EXPECT_EQ(fs::read_symlink(prefix + "/dosdevices/z:"), "/");
+    EXPECT_TRUE(fs::is_directory(prefix + "/drive_c"));
+    EXPECT_FALSE(fs::exists(u.xdg + "/felmor"));
     testing_felmor::write_file(prefix + "/drive_c/ZARUZORI/x", "x");
     EXPECT_TRUE(file_exists("C:\\zaruzori\\X"));
 
-    // Made before: the folder stays; without a prefix that maps C:, it is made.
-    fs::create_directories(xdg + "/felmor/drives");
+    // $WINEPREFIX names the prefix; one that is there (its drive D: Wine's) stays as it is.
+    const std::string andere = u.t.base() + "/andere";
+    fs::create_directories(andere + "/dosdevices/d:");
+    fs::create_directory_symlink("../drive_c", andere + "/dosdevices/c:");
+    ::setenv("WINEPREFIX", andere.c_str(), 1);
     reset_drives();
-    EXPECT_EQ(drives_folder(), xdg + "/felmor/drives");
-    fs::remove_all(xdg);
-    fs::remove(prefix + "/dosdevices/c:");
-    reset_drives();
-    EXPECT_EQ(drives_folder(), xdg + "/felmor/drives");
-    EXPECT_TRUE(fs::is_symlink(xdg + "/felmor/drives/c:"));
+    EXPECT_EQ(drives_folder(), andere + "/dosdevices");
+    EXPECT_FALSE(fs::exists(andere + "/dosdevices/z:"));
 
-    ::unsetenv("XDG_DATA_HOME");
-    ::setenv("FELMOR_DRIVES", t.folder().c_str(), 1);
+    // The drive folder of an installation before Wine: not kept silently, and not touched.
+    fs::create_directories(u.xdg + "/felmor/drives");
+    testing_felmor::write_file(u.xdg + "/felmor/drive_c/ZARUZORI/BUCH/STAMM.DAT", "alt");
     reset_drives();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(drives_folder(), andere + "/dosdevices");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "felmor: Hinweis: Der frühere Laufwerksordner " + u.xdg +
+                  "/felmor/drives bleibt unbenutzt und unverändert; die Laufwerke sind die des "
+                  "Wine-Präfixes " +
+                  andere + ", unter dem FELMOR läuft\n");
+    EXPECT_EQ(testing_felmor::read_file(u.xdg + "/felmor/drive_c/ZARUZORI/BUCH/STAMM.DAT"), "alt");
+}
+
+// Without Wine on the path, a prefix that maps C: is still the one the programs run in.
+TEST(Drives, APrefixIsTakenAlsoWhereWineIsNotOnThePath) {
+    OhneLaufwerksordner u(false);
+    const std::string prefix = u.heim + "/.wine";
+    fs::create_directories(prefix + "/drive_c");
+    fs::create_directories(prefix + "/dosdevices");
+    fs::create_directory_symlink("../drive_c", prefix + "/dosdevices/c:");
+    EXPECT_EQ(drives_folder(), prefix + "/dosdevices");
+    EXPECT_FALSE(fs::exists(u.xdg + "/felmor"));
 }
 #endif
 
 #ifndef _WIN32  // the drive folder of the Linux layer
+// No home, no default: every place of the drive folder stands on an absolute path. Without
+// one (a relative $FELMOR_DRIVES, or no absolute home, data home or Wine prefix) there is no
+// drive folder, Wine installed or not: nothing is made (neither in the working folder nor in
+// the host's root), no letter is a drive, and the reason is there to tell.
+TEST(Drives, WithoutAnAbsoluteHomeThereIsNoDefaultFolder) {
+    OhneLaufwerksordner u(false);
+    const std::string arbeit = u.t.base() + "/arbeit", prefix = u.t.base() + "/wine";
+    fs::create_directories(arbeit);
+    fs::create_directories(prefix + "/drive_c");
+    fs::create_directories(prefix + "/dosdevices");
+    fs::create_directory_symlink("../drive_c", prefix + "/dosdevices/c:");
+    const fs::path vorher = fs::current_path();
+    const bool in_der_wurzel = fs::exists("/.local/share/felmor");
+    fs::current_path(arbeit);
+    struct Fall {
+        const char* was;
+        bool wine;           // Wine on the path
+        const char* drives;  // nullptr: unset
+        const char* xdg;
+        const char* home;
+        const char* prefix;
+        std::string ordner;  // the drive folder, "" for none
+    };
+    const Fall faelle[] = {
+        {"HOME unset", false, nullptr, nullptr, nullptr, nullptr, ""},
+        {"HOME unset, Wine installed", true, nullptr, nullptr, nullptr, nullptr, ""},
+        {"HOME empty", true, nullptr, nullptr, "", nullptr, ""},
+        {"HOME relative", true, nullptr, "", "heim", "", ""},
+        {"XDG_DATA_HOME and WINEPREFIX relative as well", true, nullptr, "daten", "heim", "wine",
+         ""},
+        {"FELMOR_DRIVES relative", true, "laufwerke", nullptr, u.heim.c_str(), nullptr, ""},
+        {"XDG_DATA_HOME relative, HOME absolute", false, nullptr, "daten", u.heim.c_str(), nullptr,
+         u.heim + "/.local/share/felmor/drives"},
+        {"a Wine prefix without a home", false, nullptr, nullptr, nullptr, prefix.c_str(),
+         prefix + "/dosdevices"},
+    };
+    const auto setze = [](const char* name, const char* wert) {
+        if (wert == nullptr)
+            ::unsetenv(name);
+        else
+            ::setenv(name, wert, 1);
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        fs::remove(u.t.base() + "/bin/wine");
+        if (f.wine) {
+            testing_felmor::write_file(u.t.base() + "/bin/wine", "#!/bin/sh\n");
+            fs::permissions(u.t.base() + "/bin/wine", fs::perms::owner_all);
+        }
+        setze("FELMOR_DRIVES", f.drives);
+        setze("XDG_DATA_HOME", f.xdg);
+        setze("HOME", f.home);
+        setze("WINEPREFIX", f.prefix);
+        reset_drives();
+        EXPECT_EQ(drives_folder(), f.ordner);
+        EXPECT_EQ(drives_folder_problem().empty(), !f.ordner.empty()) << drives_folder_problem();
+        if (f.ordner.empty()) {
+            std::string root;
+            EXPECT_EQ(drive_root('C', root), kPathNotFound);
+            EXPECT_EQ(drives_folder_problem().rfind("Kein Laufwerksordner: ", 0), 0u);
+        }
+        EXPECT_TRUE(fs::is_empty(arbeit));
+    }
+    EXPECT_EQ(fs::exists("/.local/share/felmor"), in_der_wurzel);
+    fs::current_path(vorher);
+}
+
 TEST(Drives, StartDirectoryComesFromTheHostWorkingDirectory) {
     TempDrives t;
     std::string d = t.add_drive('D');

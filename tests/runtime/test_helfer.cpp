@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 #include <chrono>
 #include <filesystem>
@@ -180,3 +183,44 @@ TEST_F(KopiereDatei, ACopyWrittenThroughIsFlushedOrGone) {
     EXPECT_EQ(io_fehler, 21);
     EXPECT_FALSE(fs::exists(t.host('C', "ziel.dat")));
 }
+
+#ifndef _WIN32  // Windows gives a new file the rights of its folder
+// The copy is never more open to the group and to others than what it copies, the target of
+// a link included (the file read is the one that counts); its owner may still write it, as a
+// medium that is read-only gives read-only sources.
+TEST_F(KopiereDatei, TheCopyIsNeverMoreOpenThanItsSource) {
+    using P = fs::perms;
+    const mode_t vorher = ::umask(022);
+    struct Fall {
+        P quelle;
+        P kopie;
+        bool als_link;
+    };
+    const Fall faelle[] = {
+        {P::owner_read | P::owner_write, P::owner_read | P::owner_write, false},
+        {P::owner_read | P::owner_write | P::group_read,
+         P::owner_read | P::owner_write | P::group_read, false},
+        {P::owner_read | P::group_read | P::others_read,
+         P::owner_read | P::owner_write | P::group_read | P::others_read, false},
+        {P::owner_all | P::group_all | P::others_all,
+         P::owner_read | P::owner_write | P::group_read | P::others_read, false},
+        {P::owner_read, P::owner_read | P::owner_write, true},
+    };
+    const std::string quelle = t.host('C', "quelle.dat"), link = t.host('C', "link.dat");
+    fs::create_symlink(quelle, link);
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(static_cast<int>(f.quelle));
+        fs::permissions(quelle, f.quelle);
+        fs::remove(t.host('C', "ziel.dat"));
+        EXPECT_TRUE(kopiere_datei(f.als_link ? "\\link.dat" : "\\quelle.dat", "\\ziel.dat"));
+        EXPECT_EQ(fs::status(t.host('C', "ziel.dat")).permissions() & P::mask, f.kopie);
+        EXPECT_EQ(testing_felmor::read_file(t.host('C', "ziel.dat")), inhalt);
+    }
+    // An older file of that name keeps no right the source lacks either.
+    fs::permissions(quelle, P::owner_read | P::owner_write);
+    fs::permissions(t.host('C', "ziel.dat"), P::all);
+    EXPECT_TRUE(kopiere_datei("\\quelle.dat", "\\ziel.dat"));
+    EXPECT_EQ(fs::status(t.host('C', "ziel.dat")).permissions() & P::mask, P::owner_all);
+    ::umask(vorher);
+}
+#endif

@@ -117,7 +117,23 @@ TEST_F(TextDb, WhichDatabasesBuild) {
         EXPECT_EQ(felmor::lade_textindex("\\ZARUZORI\\TDB"), f.ok) << f.was;
         EXPECT_EQ(felmor::io_fehler, 0) << f.was;
         EXPECT_EQ(platform::io_result(), 0) << f.was;
+        // The same bytes held in memory (the database of a package) build alike; one that does
+        // not pass leaves no text.
+        EXPECT_EQ(felmor::lade_textindex_aus(f.inhalt), f.ok) << f.was;
+        EXPECT_EQ(felmor::hol_text('E', 1, ""), f.ok ? "xE" : "") << f.was;
     }
+}
+
+// A database in memory is looked up as the file is, until a file is loaded again.
+TEST_F(TextDb, ADatabaseInMemoryIsLookedUpAsTheFile) {
+    ASSERT_TRUE(felmor::lade_textindex_aus(bytes(mit_sieben({satz('I', 7, "Noch $$$ Tage")}))));
+    EXPECT_EQ(felmor::hol_text('I', 7, "3"), "Noch 3 Tage");
+    for (char art : felmor::kTextArten)
+        EXPECT_EQ(felmor::hol_text(art, 1, ""), std::string("x") + art) << art;
+    EXPECT_EQ(felmor::hol_text('I', 8, ""), "");
+    ASSERT_TRUE(lade(mit_sieben({satz('I', 8, "aus der Datei")})));
+    EXPECT_EQ(felmor::hol_text('I', 8, ""), "aus der Datei");
+    EXPECT_EQ(felmor::hol_text('I', 7, ""), "");
 }
 
 TEST_F(TextDb, AMissingFileOrFolderGivesTheCodeOfTheOpen) {

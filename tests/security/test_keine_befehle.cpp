@@ -35,8 +35,8 @@ TEST(KeineBefehle, TheScanFindsACallButNotACommentOrText) {
 
 TEST(KeineBefehle, TheProgramStartsNoShellAndNoOtherProgram) {
     int dateien = 0, wine = 0;
-    for (const std::string& fund :
-         testing_felmor::funde_im_code({"platform", "runtime", "app", "backup", "table"}, verboten(), dateien)) {
+    for (const std::string& fund : testing_felmor::funde_im_code(
+             {"platform", "runtime", "paket", "app", "backup", "table"}, verboten(), dateien)) {
         std::string ort = fund;
         std::replace(ort.begin(), ort.end(), '\\', '/');
         if (ort.find("platform/posix/wine.cpp:") != std::string::npos &&

@@ -33,7 +33,8 @@ TEST(Portabel, TheScanFindsSystemInterfacesButNotCommentsOrOwnNames) {
 TEST(Portabel, OnlyThePlatformLayerUsesTheSystem) {
     int dateien = 0;
     for (const std::string& fund : testing_felmor::funde_im_code(
-             {"app", "runtime", "backup", "table", "forms", "tools"}, systemnah(), dateien))
+             {"app", "runtime", "paket", "backup", "table", "forms", "tools"}, systemnah(),
+             dateien))
         ADD_FAILURE() << fund;
     EXPECT_GT(dateien, 50);
 }

@@ -1,7 +1,8 @@
 // The runs know no window system: no unit of the core or of the runs, nor any header of the
 // source tree that one of them includes, directly or through another, includes a header of
 // Qt or a generated window layout. So the whole run builds for Windows without Qt, and the
-// windows are one implementation of its interface among others.
+// windows are one implementation of its interface among others. And the folders depend one
+// way: app on backup, backup on table, table on runtime, runtime on platform, never back.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -74,12 +75,42 @@ std::vector<std::string> lauf_quellen() {
     return q;
 }
 
+// The folders in the direction of their dependencies, lowest first: a file includes from
+// its own folder and those below it only.
+constexpr const char* kSchichten[] = {"platform", "runtime", "paket", "table", "backup", "app"};
+
+int schicht(const std::string& ordner) {
+    for (int i = 0; i < static_cast<int>(std::size(kSchichten)); ++i)
+        if (ordner == kSchichten[i]) return i;
+    return -1;
+}
+
+// The includes of the text of the file at pfad (below the source tree) that reach a folder
+// above its own, as "file: include".
+std::vector<std::string> gegen_die_richtung(const std::string& pfad, const std::string& text) {
+    std::vector<std::string> funde;
+    const int eigene = schicht(pfad.substr(0, pfad.find('/')));
+    if (eigene < 0) return funde;
+    for (const std::string& inc : includes(text)) {
+        if (inc.front() != '"' || inc.find('/') == std::string::npos) continue;
+        if (schicht(inc.substr(1, inc.find('/') - 1)) > eigene)
+            funde.push_back(pfad + ": " + inc.substr(1));
+    }
+    return funde;
+}
+
+// A Qt class or a class of the windows, in code or in a text.
+const std::regex& fensterklasse() {
+    static const std::regex r(R"(\b(Q[A-Z][A-Za-z]+|Qt::\w+|T[a-z]+frm)\b)");
+    return r;
+}
+
 }  // namespace
 
 TEST(Schichten, TheScanFindsQtThroughTheHeadersButNotInComments) {
     for (const char* qt : {"QString", "QtCore/QString", "\"ui_setup.h", "\"endebild.moc"})
         EXPECT_TRUE(ist_qt(qt)) << qt;
-    for (const char* kein : {"string", "\"runtime/zustand.h", "\"app/paket.h", "queue"})
+    for (const char* kein : {"string", "\"runtime/zustand.h", "\"paket/format.h", "queue"})
         EXPECT_FALSE(ist_qt(kein)) << kein;
     const std::vector<std::string> gefunden = includes(
         "// #include <QDialog>\n#include <vector>\n  # include \"runtime/fenster.h\"\n"
@@ -110,5 +141,51 @@ TEST(Schichten, NoUnitOfTheRunsReachesQt) {
           "runtime/meldetext.cpp"}) {
         const std::string pfad = (fs::path(FELMOR_SOURCE_DIR) / lauf).lexically_normal().string();
         EXPECT_NE(std::find(quellen.begin(), quellen.end(), pfad), quellen.end()) << lauf;
+    }
+}
+
+TEST(Schichten, TheScanFindsAnIncludeAgainstTheDirection) {
+    const std::string text =
+        "#include \"runtime/zustand.h\"\n#include \"table/liste.h\"\n"
+        "// #include \"app/anlauf.h\"\n#include <vector>\n";
+    EXPECT_EQ(gegen_die_richtung("backup/x.cpp", text), std::vector<std::string>{});
+    EXPECT_EQ(gegen_die_richtung("runtime/x.cpp", text),
+              std::vector<std::string>{"runtime/x.cpp: table/liste.h"});
+    EXPECT_EQ(gegen_die_richtung("platform/posix/x.cpp", text).size(), 2u);
+    // Folders outside the layers (tools, tests) are not the layers' business.
+    EXPECT_TRUE(gegen_die_richtung("tools/x.cpp", "#include \"app/anlauf.h\"\n").empty());
+}
+
+TEST(Schichten, TheFoldersIncludeOnlyFromThemselvesAndBelow) {
+    int dateien = 0;
+    for (const char* ordner : kSchichten) {
+        const fs::path wurzel = fs::path(FELMOR_SOURCE_DIR) / ordner;
+        for (const auto& e : fs::recursive_directory_iterator(wurzel)) {
+            const auto endung = e.path().extension();
+            if (!e.is_regular_file() || (endung != ".cpp" && endung != ".h" && endung != ".c"))
+                continue;
+            ++dateien;
+            const std::string pfad = fs::relative(e.path(), FELMOR_SOURCE_DIR).generic_string();
+            for (const std::string& f :
+                 gegen_die_richtung(pfad, testing_felmor::read_file(e.path().string())))
+                ADD_FAILURE() << f;
+        }
+    }
+    EXPECT_GT(dateien, 100);
+}
+
+// What a run shows, and how it ends, is no window's business: no unit of the runs names a
+// class of Qt or of the windows, in its code or in a text (as a kind of window, say).
+TEST(Schichten, NoUnitOfTheRunsNamesAWindowClass) {
+    const std::string probe = testing_felmor::ohne_kommentare(
+        "// a Tinfofrm in a comment\nif (art == \"felmor::Tinfofrm\") f(QMessageBox);\n");
+    EXPECT_EQ(std::distance(std::sregex_iterator(probe.begin(), probe.end(), fensterklasse()),
+                            std::sregex_iterator()),
+              2);
+    for (const std::string& q : lauf_quellen()) {
+        const std::string text = testing_felmor::ohne_kommentare(testing_felmor::read_file(q));
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), fensterklasse());
+             it != std::sregex_iterator(); ++it)
+            ADD_FAILURE() << q << ": " << it->str();
     }
 }

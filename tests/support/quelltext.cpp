@@ -9,7 +9,11 @@ namespace fs = std::filesystem;
 
 namespace testing_felmor {
 
-std::string nur_code(const std::string& s) {
+namespace {
+
+// The text with its comments blanked, and its string and character literals too unless
+// texte_lassen.
+std::string ohne(const std::string& s, bool texte_lassen) {
     std::string out(s.size(), ' ');
     enum { kCode, kZeile, kBlock, kText, kZeichen } z = kCode;
     for (std::size_t i = 0; i < s.size(); ++i) {
@@ -22,9 +26,9 @@ std::string nur_code(const std::string& s) {
                 else if (c == '/' && n == '*')
                     z = kBlock, ++i;
                 else if (c == '"')
-                    z = kText;
+                    z = kText, out[i] = texte_lassen ? c : ' ';
                 else if (c == '\'')
-                    z = kZeichen;
+                    z = kZeichen, out[i] = texte_lassen ? c : ' ';
                 else
                     out[i] = c;
                 break;
@@ -36,14 +40,27 @@ std::string nur_code(const std::string& s) {
                 break;
             case kText:
             case kZeichen:
-                if (c == '\\')
+                if (texte_lassen) out[i] = c;
+                if (c == '\\') {
+                    if (texte_lassen && i + 1 < s.size()) out[i + 1] = s[i + 1];
                     ++i;
-                else if (c == (z == kText ? '"' : '\''))
+                } else if (c == (z == kText ? '"' : '\'')) {
                     z = kCode;
+                }
                 break;
         }
     }
     return out;
+}
+
+}  // namespace
+
+std::string nur_code(const std::string& s) {
+    return ohne(s, false);
+}
+
+std::string ohne_kommentare(const std::string& s) {
+    return ohne(s, true);
 }
 
 std::vector<std::string> funde_im_code(const std::vector<std::string>& ordner,
@@ -59,7 +76,8 @@ std::vector<std::string> funde_im_code(const std::vector<std::string>& ordner,
             const std::string code = nur_code(read_file(e.path().string()));
             for (auto it = std::sregex_iterator(code.begin(), code.end(), muster);
                  it != std::sregex_iterator(); ++it) {
-                const auto zeile = 1 + std::count(code.begin(), code.begin() + it->position(), '\n');
+                const auto zeile =
+                    1 + std::count(code.begin(), code.begin() + it->position(), '\n');
                 funde.push_back(e.path().string() + ":" + std::to_string(zeile) + ": " + it->str());
             }
         }

@@ -49,7 +49,7 @@ struct Oberflaeche : felmor::SetupOberflaeche {
     void verberge_eingabe() override {}
     void zeige_ausgabe_hinweis() override {}
     void modalergebnis_zuruecksetzen() override {}
-    void zeige_laufwerkswahl() override {}
+    int zeige_laufwerkswahl(const felmor::Auswahl&) override { return -1; }
     void zeige_umsetzung() override { felmor::setze_daten_um(); }
 };
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/paket.h"
+#include "paket/format.h"
 #include "runtime/bytes.h"
 #include "support/prozess.h"
 #include "support/temp_drives.h"
@@ -117,7 +117,7 @@ TEST_F(FelmorPack, AblehnungenNennenDieZeileUndLassenDasAltePaketStehen) {
          3, "nicht in Windows-1252"},  // € is fine, ā is not
         {"\\T\ta.txt\n\\x\tfehlt.txt\n", 2, "Quelldatei nicht gefunden: fehlt.txt"},
         {"\\T\ta.txt\n\\T\n", 2, "kein Tabulator"},
-        {"\\T\ta.txt\n\\t\ta.txt\n", 2, "steht schon in Zeile 1"},
+        {"\\T\ta.txt\n\\t\ta.txt\n", 2, "nennt dieselbe Datei wie Zeile 1"},
         {"\\T\ta.txt\nC:\\x\ta.txt\n", 2, "beginnt mit dem Laufwerk C:"},
         {"\\T\ta.txt\n\\a:b\ta.txt\n", 2, "unzulässige Zeichen ':'"},
         {"\\T\ta.txt\n\\gross\tgross.bin\n", 2, "höchstens 65535 Blöcke"},

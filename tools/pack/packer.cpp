@@ -1,3 +1,4 @@
+#include "paket/pruefung.h"
 #include "tools/pack/packer.h"
 
 #include <algorithm>
@@ -10,7 +11,6 @@
 #include <ostream>
 #include <sstream>
 
-#include "app/paket.h"
 #include "platform/codepage.h"
 #include "platform/codes.h"
 #include "tools/hostdatei.h"
@@ -96,6 +96,15 @@ std::string namens_text(const NamensBefund& b) {
         case NamensFehler::zeichen:
             if (static_cast<unsigned char>(b.teil[0]) < 0x20) return "enthält ein Steuerzeichen";
             return "enthält das unzulässige Zeichen '" + teil + "' (Ordner werden mit \\ getrennt)";
+        case NamensFehler::kurzname:
+            return "hat den Teil \"" + teil +
+                   "\" in der Form eines kurzen Namens mit ~, den Windows einer anderen Datei "
+                   "oder einem anderen Ordner geben kann";
+        case NamensFehler::geschuetzt:
+            return "zielt auf die Daten des Anwenders (\\ZARUZORI\\BUCH), seine "
+                   "Datensicherungen (\\WSICH-FELMORD) oder eine Datei, die das Programm selbst "
+                   "führt (\\ZARUZORI\\ss.dat, bbb…, ddd); die ändern nur Einlesen, Sicherung "
+                   "und Umsetzung";
     }
     return "ist unzulässig";
 }
@@ -167,7 +176,8 @@ std::string schadens_text(const PaketBefund& b, const HostQuelle& index, const H
     return "unerwarteter Befund";
 }
 
-// The package in ordner read through: its findings and, when it is damaged, the report.
+// The package in ordner read through: its findings and the report of its warnings and its
+// damage.
 struct Durchsicht {
     PaketBefund befund;
     std::string schaden;
@@ -188,8 +198,15 @@ std::optional<Durchsicht> sieh_durch(const std::string& ordner, std::ostream& fe
     if (!offen) return std::nullopt;
     Puffer puffer;
     Durchsicht d{pruefe_paket(index, daten, puffer), {}};
+    for (const PaketBefund::Wiederholung& w : d.befund.wiederholungen) {
+        const auto name = [&d](int nr) { return utf8(d.befund.eintraege[nr - 1].name); };
+        d.schaden += "felmor-pack: " + ordner + ": Warnung: Eintrag " + std::to_string(w.eintrag) +
+                     " (" + name(w.eintrag) + ") nennt dieselbe Datei wie Eintrag " +
+                     std::to_string(w.frueher) + " (" + name(w.frueher) +
+                     "); das Setup schreibt beide nacheinander, der spätere bleibt\n";
+    }
     if (!d.befund.ok())
-        d.schaden = "felmor-pack: " + ordner + ": " + schadens_text(d.befund, index, daten) + "\n";
+        d.schaden += "felmor-pack: " + ordner + ": " + schadens_text(d.befund, index, daten) + "\n";
     return d;
 }
 
@@ -209,7 +226,7 @@ bool lies_manifest(const std::string& manifest, const std::vector<std::string>& 
     int nr = 0;
     int anzahl = 0;
     int erste_zu_viel = 0;
-    std::map<std::string, int> gesehen;  // target in upper case -> line
+    std::map<std::string, int> gesehen;  // target key -> line
     std::string zeile;
     while (std::getline(f, zeile)) {
         ++nr;
@@ -239,9 +256,11 @@ bool lies_manifest(const std::string& manifest, const std::vector<std::string>& 
         if (std::string grund = pruef_ziel(ziel, e.ziel); !grund.empty()) {
             melde(grund);
         } else {
-            auto [it, neu] = gesehen.emplace(platform::cp1252_upper(e.ziel), nr);
+            // Any spelling of the same file: the setup would write it twice.
+            auto [it, neu] = gesehen.emplace(zielschluessel(e.ziel), nr);
             if (!neu)
-                melde("Zielname " + ziel + " steht schon in Zeile " + std::to_string(it->second));
+                melde("Zielname " + ziel + " nennt dieselbe Datei wie Zeile " +
+                      std::to_string(it->second) + "; ein Paket nennt jede Datei einmal");
         }
 
         if (quelle.empty()) {
@@ -397,10 +416,8 @@ int liste(const std::string& ordner, std::ostream& aus, std::ostream& fehler) {
 int pruefe(const std::string& ordner, std::ostream& aus, std::ostream& fehler) {
     std::optional<Durchsicht> d = sieh_durch(ordner, fehler);
     if (!d) return kExitAbgelehnt;
-    if (!d->befund.ok()) {
-        fehler << d->schaden;
-        return kExitAbgelehnt;
-    }
+    fehler << d->schaden;
+    if (!d->befund.ok()) return kExitAbgelehnt;
     std::uint64_t bytes = 0;
     for (const EintragsBefund& e : d->befund.eintraege) bytes += e.bytes;
     aus << ordner << ": Paket in Ordnung, " << int{d->befund.anzahl} << " Einträge, " << bytes

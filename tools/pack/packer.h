@@ -23,9 +23,6 @@ inline constexpr int kExitOk = 0;
 inline constexpr int kExitAbgelehnt = 1;  // refused input, damaged package, failed I/O
 inline constexpr int kExitAufruf = 64;    // usage error
 
-// The target name of the text database, which the setup needs as entry 1.
-inline constexpr const char* kTextdbZiel = "\\ZARUZORI\\TDB\\text.txt";
-
 // One file of a manifest.
 struct ManifestEintrag {
     int zeile = 0;

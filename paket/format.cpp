@@ -1,12 +1,15 @@
-#include "app/paket.h"
+#include "paket/format.h"
 
 #include <algorithm>
 #include <limits>
+#include <vector>
 
 #include "platform/codepage.h"
 #include "platform/codes.h"
 #include "platform/drives.h"
 #include "runtime/bytes.h"
+#include "runtime/namen.h"
+#include "runtime/zustand.h"
 
 namespace felmor {
 
@@ -75,13 +78,56 @@ BlockErgebnis fehler(PaketFehler f, int code = 0) {
     return e;
 }
 
+// A part Windows may take for a short name it made for a longer one (WSICH-~1 on NTFS, WSIC~K2A
+// under Wine): a "~" in at most eight characters, then at most a dot and three more.
+bool wie_kurzname(const std::string& teil) {
+    const std::size_t punkt = teil.find('.');
+    if (teil.substr(0, punkt).size() > 8 || teil.substr(0, punkt).find('~') == std::string::npos)
+        return false;
+    return punkt == std::string::npos ||
+           (teil.size() - punkt - 1 <= 3 && teil.find('.', punkt + 1) == std::string::npos);
+}
+
+// Whether the file of a target key lies in the data folder or the backup folder (or is one of
+// them), or is a state file of the program: the counter file, a list file, ddd.
+bool geschuetzt(const std::string& schluessel) {
+    for (const std::string& ordner : {zielschluessel(daten_ordner), zielschluessel(sicher_ordner)})
+        if (schluessel == ordner || schluessel.starts_with(ordner + "\\")) return true;
+    if (schluessel == zielschluessel(stand_datei) || schluessel == "ZARUZORI\\DDD") return true;
+    const std::string liste = "ZARUZORI\\BBB";
+    return schluessel.size() > liste.size() && schluessel.starts_with(liste) &&
+           schluessel.find_first_not_of("0123456789", liste.size()) == std::string::npos;
+}
+
 }  // namespace
+
+std::string zielschluessel(const std::string& name) {
+    std::vector<std::string> teile;
+    for (std::size_t anfang = 0; anfang <= name.size();) {
+        std::size_t ende = name.find_first_of("\\/", anfang);
+        if (ende == std::string::npos) ende = name.size();
+        std::string teil = name.substr(anfang, ende - anfang);
+        anfang = ende + 1;
+        if (teil == "..") {
+            if (!teile.empty()) teile.pop_back();
+            continue;
+        }
+        while (!teil.empty() && (teil.back() == '.' || teil.back() == ' ')) teil.pop_back();
+        if (!teil.empty()) teile.push_back(platform::cp1252_upper(teil));
+    }
+    std::string schluessel;
+    for (const std::string& teil : teile) schluessel += (schluessel.empty() ? "" : "\\") + teil;
+    return schluessel;
+}
 
 NamensBefund pruef_eintragsname(const std::string& name) {
     auto fehler = [](NamensFehler f, std::string teil) { return NamensBefund{f, std::move(teil)}; };
     const char erstes = static_cast<char>(name.empty() ? 0 : name[0] | 0x20);
     if (name.size() >= 2 && name[1] == ':' && erstes >= 'a' && erstes <= 'z')
         return fehler(NamensFehler::laufwerk, name.substr(0, 2));
+    // The books, the backups and the state of the program, however the name reaches them.
+    if (!name.empty() && geschuetzt(zielschluessel(name)))
+        return fehler(NamensFehler::geschuetzt, "");
     // The parts between the backslashes; one backslash at the start stands for the root.
     std::size_t anfang = !name.empty() && name[0] == '\\' ? 1 : 0;
     while (anfang < name.size() || (anfang == name.size() && anfang > 0)) {
@@ -89,13 +135,15 @@ NamensBefund pruef_eintragsname(const std::string& name) {
         if (ende == std::string::npos) ende = name.size();
         const std::string teil = name.substr(anfang, ende - anfang);
         if (teil.empty())
-            return fehler(ende == name.size() ? NamensFehler::ordner : NamensFehler::leerer_teil, "");
+            return fehler(ende == name.size() ? NamensFehler::ordner : NamensFehler::leerer_teil,
+                          "");
         for (unsigned char z : teil)
             if (z == '/' || platform::invalid_component(std::string(1, static_cast<char>(z))))
                 return fehler(NamensFehler::zeichen, std::string(1, static_cast<char>(z)));
         if (teil == "..") return fehler(NamensFehler::aufstieg, teil);
         if (teil.back() == '.' || teil.back() == ' ') return fehler(NamensFehler::punkt_leer, teil);
         if (platform::device_name(teil)) return fehler(NamensFehler::geraet, teil);
+        if (wie_kurzname(teil)) return fehler(NamensFehler::kurzname, teil);
         if (ende == name.size()) break;
         anfang = ende + 1;
     }
@@ -235,173 +283,6 @@ int PaketSchreiber::schreib_index(Senke& index) const {
     return index.schreib(index_.bytes.data(), index_.bytes.size());
 }
 
-PaketBefund pruefe_paket(Quelle& index, Quelle& daten, Puffer& puffer) {
-    PaketBefund b;
-    PaketIndex idx;
-    BlockErgebnis e = lies_index(index, idx);
-    if (!e.ok()) {
-        b.fehler = e.fehler;
-        b.io_code = e.io_code;
-        return b;
-    }
-    b.anzahl = idx.anzahl();
-    PaketIndex::Schaden s = idx.pruefe();
-    if (s.fehler != PaketFehler::keiner) {
-        b.fehler = s.fehler;
-        b.eintrag = s.eintrag;
-        if (s.fehler == PaketFehler::name_ungueltig) {
-            b.name = idx.name(s.eintrag);
-            b.namensfehler = pruef_eintragsname(b.name);
-        }
-        return b;
-    }
-    std::uint64_t stelle = 0;
-    for (int k = 1; k <= idx.anzahl(); ++k) {
-        e = {};
-        EintragsBefund eb;
-        eb.nr = k;
-        eb.name = idx.name(k);
-        eb.bloecke = idx.bloecke(k);
-        if (!eb.name.empty()) {
-            e = lies_bloecke(daten, eb.bloecke, nullptr, puffer);
-            eb.bytes = e.bytes;
-            stelle += 2 * std::uint64_t{e.bloecke} + e.bytes;
-        }
-        b.eintraege.push_back(eb);
-        if (!e.ok()) {
-            b.fehler = e.fehler;
-            b.eintrag = k;
-            b.name = eb.name;
-            b.io_code = e.io_code;
-            b.block = e.bloecke + 1;
-            b.laenge = e.laenge;
-            b.stelle = stelle;
-            return b;
-        }
-    }
-    if (daten.rest() > 0) {
-        b.fehler = PaketFehler::daten_uebrig;
-        for (const EintragsBefund& eb : b.eintraege)
-            if (!eb.name.empty()) {
-                b.eintrag = eb.nr;
-                b.name = eb.name;
-            }
-        b.uebrig = daten.rest();
-        b.stelle = stelle;
-    }
-    return b;
-}
-
-DateiLage datei_lage(platform::File& datei) {
-    const std::int64_t g = datei.size();
-    const std::int64_t p = datei.position();
-    if (platform::io_result() != 0) return {std::numeric_limits<std::uint64_t>::max(), 0};
-    return {static_cast<std::uint64_t>(g) * datei.record_size(),
-            static_cast<std::uint64_t>(p) * datei.record_size()};
-}
-
-DateiQuelle::DateiQuelle(platform::File& datei) : datei_(datei) {
-    const DateiLage lage = datei_lage(datei);
-    groesse_ = lage.groesse;
-    pos_ = lage.pos;
-}
-
-std::size_t DateiQuelle::lies(std::uint8_t* buf, std::size_t n, int& code) {
-    code = 0;
-    const std::size_t vorrat = std::min(n, ende_ - anfang_);
-    std::copy_n(vorrat_.data() + anfang_, vorrat, buf);
-    nimm(vorrat);
-    if (vorrat == n) return n;
-    std::size_t gelesen = 0;
-    datei_.block_read(buf + vorrat, n - vorrat, &gelesen);
-    code = platform::io_result();
-    pos_ += gelesen;
-    return vorrat + gelesen;
-}
-
-std::span<const std::uint8_t> DateiQuelle::vorschau(std::size_t n, std::size_t mindestens,
-                                                    int& code) {
-    code = 0;
-    if (ende_ - anfang_ < std::min(n, mindestens) && rest() > ende_ - anfang_) {
-        // The part not taken to the front, then the file into the room behind it.
-        // Room for n bytes, or for what is left of a smaller file.
-        const auto platz = static_cast<std::size_t>(std::min<std::uint64_t>(n, rest()));
-        if (vorrat_.size() < platz) vorrat_.resize(platz);
-        std::copy(vorrat_.begin() + static_cast<std::ptrdiff_t>(anfang_),
-                  vorrat_.begin() + static_cast<std::ptrdiff_t>(ende_), vorrat_.begin());
-        ende_ -= anfang_;
-        anfang_ = 0;
-        std::size_t gelesen = 0;
-        datei_.block_read(vorrat_.data() + ende_, vorrat_.size() - ende_, &gelesen);
-        code = platform::io_result();
-        ende_ += gelesen;
-    }
-    return {vorrat_.data() + anfang_, std::min(n, ende_ - anfang_)};
-}
-
-void DateiQuelle::nimm(std::size_t n) {
-    anfang_ += n;
-    pos_ += n;
-}
-
-VorausQuelle::VorausQuelle(platform::File& datei, std::size_t stueck)
-    : VorausQuelle(datei, stueck, datei_lage(datei)) {}
-
-// The thread starts reading at once: size and position are taken before.
-VorausQuelle::VorausQuelle(platform::File& datei, std::size_t stueck, DateiLage lage)
-    : groesse_(lage.groesse),
-      pos_(lage.pos),
-      voraus_(datei, stueck, kVorausVorne),
-      vorne_(kVorausVorne) {
-    basis_ = vorne_.data();
-}
-
-void VorausQuelle::nachladen(int& code) {
-    // What is left goes to the front, kept in vorne_ until the next part is there (and stays
-    // there when none comes), then right before the next part.
-    const std::size_t uebrig = ende_ - anfang_;
-    std::copy(basis_ + anfang_, basis_ + ende_, vorne_.begin());
-    basis_ = vorne_.data();
-    anfang_ = 0;
-    ende_ = uebrig;
-    const std::span<std::uint8_t> teil = voraus_.take();
-    code = platform::io_result();
-    if (code != 0 || teil.empty()) return;
-    basis_ = teil.data() - uebrig;
-    std::copy(vorne_.begin(), vorne_.begin() + static_cast<std::ptrdiff_t>(uebrig), basis_);
-    ende_ = uebrig + teil.size();
-}
-
-std::size_t VorausQuelle::lies(std::uint8_t* buf, std::size_t n, int& code) {
-    code = 0;
-    std::size_t gelesen = 0;
-    while (gelesen < n) {
-        if (anfang_ == ende_) {
-            nachladen(code);
-            if (code != 0 || anfang_ == ende_) break;
-        }
-        const std::size_t k = std::min(n - gelesen, ende_ - anfang_);
-        std::copy_n(basis_ + anfang_, k, buf + gelesen);
-        nimm(k);
-        gelesen += k;
-    }
-    return gelesen;
-}
-
-std::span<const std::uint8_t> VorausQuelle::vorschau(std::size_t n, std::size_t mindestens,
-                                                     int& code) {
-    code = 0;
-    const std::size_t uebrig = ende_ - anfang_;
-    if (uebrig < std::min(n, mindestens) && uebrig <= kVorausVorne && rest() > uebrig)
-        nachladen(code);
-    return {basis_ + anfang_, std::min(n, ende_ - anfang_)};
-}
-
-void VorausQuelle::nimm(std::size_t n) {
-    anfang_ += n;
-    pos_ += n;
-}
-
 int Senke::schreib_stuecke(std::span<const Stueck> stuecke, std::size_t& fertig) {
     fertig = 0;
     for (const Stueck& s : stuecke) {
@@ -409,16 +290,6 @@ int Senke::schreib_stuecke(std::span<const Stueck> stuecke, std::size_t& fertig)
         ++fertig;
     }
     return 0;
-}
-
-int DateiSenke::schreib(const std::uint8_t* buf, std::size_t n) {
-    datei_.block_write(buf, n);
-    return platform::io_result();
-}
-
-int DateiSenke::schreib_stuecke(std::span<const Stueck> stuecke, std::size_t& fertig) {
-    datei_.write_pieces(stuecke.data(), stuecke.size(), &fertig);
-    return platform::io_result();
 }
 
 }  // namespace felmor

@@ -11,14 +11,13 @@
 #include <cstdint>
 #include <span>
 #include <string>
-#include <vector>
-
-#include "platform/file.h"
 
 namespace felmor {
 
 inline constexpr const char* kPaketIndex = "f_elmoD.000";
 inline constexpr const char* kPaketDaten = "f_elmoD.dat";
+// The target name of the text database, which the setup needs as entry 1.
+inline constexpr const char* kTextdbZiel = "\\ZARUZORI\\TDB\\text.txt";
 
 inline constexpr std::uint32_t kIndexGroesse = 1891;
 inline constexpr int kMaxEintraege = 30;
@@ -49,17 +48,24 @@ enum class PaketFehler {
 
 // The rule for the name of an entry, the target path of its file: a path on the target drive,
 // relative to its root (with or without a leading backslash), down to a file, in names that
-// Windows takes as they stand. The extraction, the check and the packer all go by it.
+// Windows takes as they stand, outside the user's books, backups and the program's own state.
+// The extraction, the check and the packer all go by it.
 enum class NamensFehler {
     keiner,
-    laufwerk,      // begins with a drive letter and a colon
-    leerer_teil,   // two backslashes in a row (at the start: a network path)
-    ordner,        // ends with a backslash: names a folder
-    aufstieg,      // a ".." part climbs out of its folder
-    punkt_leer,    // a part that ends in a dot or a blank (Windows drops them), "." included
-    geraet,        // a device name as a part (CON, PRN, AUX, NUL, COM1, LPT1, ...), with or
-                   // without extension
-    zeichen,       // a character Windows refuses in names: < > : " / | ? * or a control character
+    laufwerk,     // begins with a drive letter and a colon
+    leerer_teil,  // two backslashes in a row (at the start: a network path)
+    ordner,       // ends with a backslash: names a folder
+    aufstieg,     // a ".." part climbs out of its folder
+    punkt_leer,   // a part that ends in a dot or a blank (Windows drops them), "." included
+    geraet,       // a device name as a part (CON, PRN, AUX, NUL, COM1, LPT1, ...), with or
+                  // without extension
+    zeichen,      // a character Windows refuses in names: < > : " / | ? * or a control character
+    kurzname,     // a part in the form of a short name with "~" (WSICH-~1, WSIC~K2A.TXT):
+                  // Windows may take it for the short name of another file or folder
+    geschuetzt,   // the target lies in the data folder \ZARUZORI\BUCH or the backup folder
+                  // \WSICH-FELMORD, or is the program's own state (\ZARUZORI\ss.dat, a list
+                  // file \ZARUZORI\bbb1 ..., \ZARUZORI\ddd), in whatever spelling; only the
+                  // restore, the backup run and the conversion change those
 };
 struct NamensBefund {
     NamensFehler fehler = NamensFehler::keiner;
@@ -68,6 +74,12 @@ struct NamensBefund {
 };
 // The first fault of a name (Windows-1252). An empty name is sound: its entry owns no file.
 NamensBefund pruef_eintragsname(const std::string& name);
+
+// The file a name (Windows-1252) means on the target drive, the same for every spelling of
+// it: its parts from the root as Windows takes them ("." dropped, ".." one folder up but never
+// above the root, trailing dots and blanks dropped), in upper case, joined by backslashes.
+// Two entries with the same key write the same file.
+std::string zielschluessel(const std::string& name);
 
 // The index record. Entries are numbered 1 to 30.
 class PaketIndex {
@@ -183,99 +195,6 @@ private:
     Senke& daten_;
     PaketIndex index_;
     Puffer puffer_{};
-};
-
-// One entry as the check found it.
-struct EintragsBefund {
-    int nr = 0;
-    std::string name;
-    std::uint16_t bloecke = 0;  // from the index
-    std::uint64_t bytes = 0;    // payload bytes read
-};
-
-// The whole package read through: the entries read (up to and including a damaged one)
-// and the first damage.
-struct PaketBefund {
-    PaketFehler fehler = PaketFehler::keiner;
-    int eintrag = 0;   // entry of the damage; 0 for the index as a whole
-    std::string name;  // its name (daten_uebrig: of the last entry read; name_zu_lang: none)
-    NamensBefund namensfehler;  // name_ungueltig: what is wrong with the name
-    int io_code = 0;
-    std::uint32_t block = 0;   // number (from 1) of the block at fault
-    std::uint32_t laenge = 0;  // its length, where it did not fit
-    std::uint64_t stelle = 0;  // offset in the data file where the damage was found
-    std::uint64_t uebrig = 0;  // daten_uebrig: bytes after the last block
-    std::uint8_t anzahl = 0;   // the count byte
-    std::vector<EintragsBefund> eintraege;
-    bool ok() const { return fehler == PaketFehler::keiner; }
-};
-
-// Reads index and data file through and reports the first damage.
-PaketBefund pruefe_paket(Quelle& index, Quelle& daten, Puffer& puffer);
-
-// Size and position in bytes of a file open with record size 1; the size is the largest value
-// (unknown: the reads tell where the data ends) when the file cannot say. No result pending.
-struct DateiLage {
-    std::uint64_t groesse = 0;
-    std::uint64_t pos = 0;
-};
-DateiLage datei_lage(platform::File& datei);
-
-// The files of the run time as source and sink. The file must be open with record size 1;
-// each operation takes the pending result into its own result, so none is left pending.
-// The source reads ahead only once a view is asked for; what it holds is taken first.
-class DateiQuelle : public Quelle {
-public:
-    explicit DateiQuelle(platform::File& datei);
-    std::size_t lies(std::uint8_t* buf, std::size_t n, int& code) override;
-    std::uint64_t rest() const override { return groesse_ > pos_ ? groesse_ - pos_ : 0; }
-    std::span<const std::uint8_t> vorschau(std::size_t n, std::size_t mindestens,
-                                           int& code) override;
-    void nimm(std::size_t n) override;
-
-private:
-    platform::File& datei_;
-    std::uint64_t groesse_ = 0;
-    std::uint64_t pos_ = 0;  // taken so far; the file itself is ahead by what vorrat_ holds
-    std::vector<std::uint8_t> vorrat_;
-    std::size_t anfang_ = 0, ende_ = 0;  // the part of vorrat_ not yet taken
-};
-
-// The data file read ahead on a thread of its own (platform::ReadAhead): the same bytes and
-// failures as DateiQuelle, while the next part is read during the writing of the last. Every
-// part taken counts as one read of the file. The file must be open with record size 1 and is
-// not used otherwise while the source lives. A view is sure to reach mindestens bytes (end of
-// data and failures aside) up to kVorausVorne bytes.
-class VorausQuelle : public Quelle {
-public:
-    static constexpr std::size_t kVorausVorne = std::size_t{64} << 10;
-    explicit VorausQuelle(platform::File& datei, std::size_t stueck = std::size_t{1} << 20);
-    std::size_t lies(std::uint8_t* buf, std::size_t n, int& code) override;
-    std::uint64_t rest() const override { return groesse_ > pos_ ? groesse_ - pos_ : 0; }
-    std::span<const std::uint8_t> vorschau(std::size_t n, std::size_t mindestens,
-                                           int& code) override;
-    void nimm(std::size_t n) override;
-
-private:
-    VorausQuelle(platform::File& datei, std::size_t stueck, DateiLage lage);
-    // The next part behind what is not taken yet.
-    void nachladen(int& code);
-    std::uint64_t groesse_ = 0;
-    std::uint64_t pos_ = 0;
-    platform::ReadAhead voraus_;
-    std::vector<std::uint8_t> vorne_;  // what is not taken yet while the next part comes
-    std::uint8_t* basis_ = nullptr;
-    std::size_t anfang_ = 0, ende_ = 0;  // the part of basis_ not yet taken
-};
-
-class DateiSenke : public Senke {
-public:
-    explicit DateiSenke(platform::File& datei) : datei_(datei) {}
-    int schreib(const std::uint8_t* buf, std::size_t n) override;
-    int schreib_stuecke(std::span<const Stueck> stuecke, std::size_t& fertig) override;
-
-private:
-    platform::File& datei_;
 };
 
 }  // namespace felmor
