@@ -75,6 +75,11 @@ wine_lass_felmor() {
 szenarien linux "$medium" "$sz_arbeit/kaputt" "$sz_arbeit/linux"
 szenarien wine "$medium" "$sz_arbeit/kaputt" "$sz_arbeit/windows"
 if [ -n "$anzeige" ]; then
+  # A session of their own, on the display.
+  wineserver -k
+  wineserver -w
+  DISPLAY=$anzeige wineserver -p60 </dev/null >/dev/null 2>&1
+  DISPLAY=$anzeige wineboot </dev/null >/dev/null 2>&1
   wine_fenster=1
   szenarien wine "$medium" "$sz_arbeit/kaputt" "$sz_arbeit/fenster"
   wine_fenster=

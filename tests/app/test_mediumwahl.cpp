@@ -105,7 +105,9 @@ TEST(Mediumwahl, AFolderWithoutThePackageLeadsToTheFolderDialog) {
     // On Linux the folder becomes a drive of its own; on Windows it is on one.
     EXPECT_EQ(platform::current_directory(), platform::media_are_drives() ? stick : "D:\\");
 
-    // Cancelled: no medium, the program ends.
+    // Cancelled: no medium, the program ends. (On Windows the working folder is the medium's
+    // now.)
+    if (platform::media_are_drives()) platform::change_directory("C:\\");
     Antworten b;
     b.dann([](QDialog* d) { d->reject(); });
     EXPECT_FALSE(waehle_medium("", false));
@@ -151,10 +153,12 @@ TEST(Unbeaufsichtigt, AWindowWithoutAWayToCancelGetsItsDefaultAnswerAgain) {
     TempDrives t;
     const Ergebnis e = lauf_rolle("dreimal_info_ohne_abbrechen");
     EXPECT_EQ(e.code, kEndeAbgebrochen) << e.ausgabe << e.fehler;
-    const auto erstes = e.ausgabe.find("taste 13\n");
-    ASSERT_NE(erstes, std::string::npos) << e.ausgabe;
-    EXPECT_NE(e.ausgabe.find("taste 13\n", erstes + 1), std::string::npos) << e.ausgabe;
-    EXPECT_EQ(e.ausgabe.find("nicht beendet"), std::string::npos) << e.ausgabe;
+    std::string ausgabe = e.ausgabe;
+    std::erase(ausgabe, '\r');  // Windows writes its lines with CR LF
+    const auto erstes = ausgabe.find("taste 13\n");
+    ASSERT_NE(erstes, std::string::npos) << ausgabe;
+    EXPECT_NE(ausgabe.find("taste 13\n", erstes + 1), std::string::npos) << ausgabe;
+    EXPECT_EQ(ausgabe.find("nicht beendet"), std::string::npos) << ausgabe;
 }
 
 // The third showing of the same window ends the program with exit code 1 through its

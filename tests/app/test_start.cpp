@@ -98,7 +98,7 @@ TEST_F(Waechter, OnlyTheThirdToolRunning) {
 // and says why, in its window or, unattended, on standard error.
 TEST_F(Waechter, ANameThatCannotBeCreatedStopsTheSetup) {
     const std::string fehlt = ordner + "/fehlt";
-    ::setenv("XDG_RUNTIME_DIR", fehlt.c_str(), 1);
+    qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(fehlt));
     const QString text =
         QString::fromUtf8(("Ob FELMOR läuft, lässt sich nicht prüfen: Der Ordner " + fehlt +
                            " (XDG_RUNTIME_DIR) fehlt. Darum wird nichts installiert.")
