@@ -42,14 +42,16 @@ winpfad() { echo "Z:${1//\//\\}"; }
 # A whole installation on an empty drive C:, the medium on D:.
 rm -rf "$pool/d"
 ln -sfn "$linux/demo-medium" "$WINEPREFIX/dosdevices/d:"
-(cd "$linux/demo-medium" && wine "$build/tests/e2e/bildschirmfotos.exe" "$(winpfad "$out")") || true
+(cd "$linux/demo-medium" && timeout 120 wine "$build/tests/e2e/bildschirmfotos.exe" "$(winpfad "$out")") ||
+  echo "bildschirmfotos.exe: ended with $?" >&2
 eigene | xargs -0 -r rm -rf
 ln -sfn "$pool/d" "$WINEPREFIX/dosdevices/d:"
 
 # The single windows, from the picture programs of the build.
 for program in "$build"/tests/*/*bild*.exe; do
   case "$program" in */bildschirmfotos.exe) continue ;; esac
-  (cd "$(dirname "$program")" && wine "$program" "$(winpfad "$out")") || true
+  (cd "$(dirname "$program")" && timeout 60 wine "$program" "$(winpfad "$out")") ||
+    echo "$(basename "$program"): ended with $?" >&2
 done
 
 # The setup window in its frame, as Wine's desktop draws it.
