@@ -11,11 +11,14 @@ DEMO_PKGS := cmake ninja-build g++ pkg-config qt6-base-dev qt6-translations-l10n
         gcc-mingw-w64-x86-64-posix gcc-mingw-w64-i686-posix
 # And what the tests, the benchmarks and the checks of `make test` need besides: display
 # servers for the X11 and the Wayland run (xvfb, weston), the desktop session of the tests
-# that run as an ordinary user (openbox, the session bus, xprop), the Windows build under
+# that run as an ordinary user (openbox, the session bus, xprop) and what a person uses there
+# (a desktop's launcher and the check of its entries), the accessibility bus with the screen
+# reader's library and keys typed through the X server (xdotool), the Windows build under
 # Wine with the Qt kit built from Debian's sources (dpkg-dev for apt-get source, Debian's
 # host Qt tools), the fuzzers, the package checks, the pristine Debian of `make test-frisch`.
 PKGS := $(DEMO_PKGS) mmdebstrap \
         libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth weston openbox dbus x11-utils acl \
+        at-spi2-core python3-pyatspi xdotool libglib2.0-bin desktop-file-utils \
         clang libclang-rt-14-dev clang-tidy dpkg-dev lintian devscripts poppler-utils \
         g++-mingw-w64-x86-64-posix googletest wine wine64 qt6-base-dev-tools
 

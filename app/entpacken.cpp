@@ -1,5 +1,4 @@
 #include "app/entpacken.h"
-#include "paket/dateien.h"
 
 #include <array>
 #include <cstdint>
@@ -9,17 +8,27 @@
 #include <utility>
 #include <vector>
 
+#include "app/inventar.h"
+#include "paket/dateien.h"
 #include "platform/codepage.h"
 #include "platform/codes.h"
 #include "platform/file.h"
 #include "runtime/helfer.h"
 #include "runtime/meldung.h"
+#include "runtime/oberflaeche.h"
 #include "runtime/textdb.h"
 #include "runtime/ton.h"
 #include "runtime/umgebung.h"
 #include "runtime/zustand.h"
 
 namespace felmor {
+
+const std::array<std::string, 4> kBegleitdokumente = {
+    produktname + "-Handbuch.pdf",
+    "Informationen zu " + produktname + "-Demo.pdf",
+    "Ratgeber f\xFCr Vereinsbuchf\xFChrung.pdf",
+    "Struktur des Kontenrahmens.pdf",
+};
 
 namespace {
 
@@ -34,13 +43,7 @@ enum Schritt : int {
     kBlockLesen = 4,
     kZielSchreiben = 5,
     kZielAnlegen = 6,
-};
-
-const std::array<std::string, 4> kDokumente = {
-    produktname + "-Handbuch.pdf",
-    "Informationen zu " + produktname + "-Demo.pdf",
-    "Ratgeber f\xFCr Vereinsbuchf\xFChrung.pdf",
-    "Struktur des Kontenrahmens.pdf",
+    inventar_dateiSchreiben = 7,
 };
 
 void melde_fehler(int schritt, const std::string& name) {
@@ -77,7 +80,7 @@ void bewerte(const BlockErgebnis& e, int& schritt) {
 // is left as it is.
 void kopiere_dokumente() {
     bool neu = false;
-    for (const std::string& dokument : kDokumente) {
+    for (const std::string& dokument : kBegleitdokumente) {
         const std::string ziel = "\\ZARUZORI\\" + dokument;
         if (kopiere_datei(quellpfad + dokument, vorlaeufiger_name(ziel), true))
             neu |= veroeffentliche(ziel, false) == 0;
@@ -91,7 +94,7 @@ void kopiere_dokumente() {
 void raeume_reste_weg(const PaketIndex& index) {
     for (int k = 1; k <= index.anzahl(); ++k)
         if (!index.name(k).empty()) raeume_vorlaeufig_weg(index.name(k));
-    for (const std::string& dokument : kDokumente)
+    for (const std::string& dokument : kBegleitdokumente)
         raeume_vorlaeufig_weg("\\ZARUZORI\\" + dokument);
     for (const char* endung : {"00000.W01", "00000.001"})
         raeume_vorlaeufig_weg("C:" + sicher_ordner + "\\" + kurzname + endung);
@@ -353,6 +356,10 @@ void entpacke(const StatusZeile& status) {
     }
 
     raeume_reste_weg(index);
+    // The list of the installation's files holds this package's before the first is written,
+    // so that a removal finds every file a run may have left.
+    if ((io_fehler = ergaenze_inventar(dateien_des_pakets(index))) != 0)
+        return melde_fehler(inventar_dateiSchreiben, inventar_datei);
     NeueDateien neue;
     // A later entry for the text database, open since the start-up check, replaces it.
     bool textdb_neu = false;
@@ -364,7 +371,7 @@ void entpacke(const StatusZeile& status) {
             const std::string name = index.name(k);
             if (name.empty()) continue;
             status(kurz(name + " wird kopiert", 73));
-            warte(10);
+            pause_zum_malen(10);
 
             // Each file is written whole under its temporary name; it takes the place of the
             // old one when it is on the disk, so that the old file stays whole until then.

@@ -2,10 +2,14 @@
 // drive, with the companion documents and the sample backup.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <string>
 
 namespace felmor {
+
+// The companion documents of the medium, copied into \ZARUZORI under their names.
+extern const std::array<std::string, 4> kBegleitdokumente;
 
 // Receives each line for the status line of the setup window.
 using StatusZeile = std::function<void(const std::string&)>;

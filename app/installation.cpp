@@ -2,10 +2,12 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "app/entpacken.h"
+#include "app/inventar.h"
 #include "app/lwsuche.h"
 #include "app/optionen.h"
 #include "app/umsetzung.h"
@@ -19,6 +21,7 @@
 #include "platform/codes.h"
 #include "platform/drives.h"
 #include "platform/file.h"
+#include "platform/menu.h"
 #include "platform/system.h"
 #include "runtime/endebild.h"
 #include "runtime/helfer.h"
@@ -302,11 +305,24 @@ bool sichere_daten(char ziel) {
 
 void beende_installation(const std::string& titel) {
     melde_ausgang(lauf_ok);
-    if (lauf_ok)
+    if (lauf_ok) {
+        // Only an installation that succeeded is in the menu, before the user is told so.
+        lege_menueintrag_an();
         zeig_info(32, 0, false);
-    else
+    } else {
         show_message("Installation abgebrochen");
+    }
     lauf_ende(titel);
+}
+
+void lege_menueintrag_an() {
+    const std::string lw = platform::current_directory().substr(0, 1);
+    if (const int code = platform::create_menu_entry(felmor_menueintrag(lw[0])); code != 0)
+        std::fprintf(stderr,
+                     "felmor-setup: Der Men\xC3\xBC"
+                     "eintrag %s konnte nicht angelegt werden (%s); "
+                     "%s ist installiert\n",
+                     produktname.c_str(), platform::code_text(code).c_str(), produktname.c_str());
 }
 
 }  // namespace felmor

@@ -74,7 +74,12 @@ void bringe_auf_stand(SetupOberflaeche& fenster, bool gesichert);
 // backup. Info text 9417 names the backup and its drive. False when no backup was made.
 bool sichere_daten(char ziel);
 
-// The end of every run: the result message, then lauf_ende with the window's caption.
+// The end of every run: the result message, then lauf_ende with the window's caption. A run
+// that succeeded makes FELMOR's menu entry first (lege_menueintrag_an).
 void beende_installation(const std::string& titel);
+
+// FELMOR's menu entry for the installation on the current drive; a failure is said on
+// standard error and leaves the installation as it is.
+void lege_menueintrag_an();
 
 }  // namespace felmor

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/anlauf.h"
+#include "app/deinstallation.h"
 #include "app/installation.h"
 #include "app/optionen.h"
 #include "app/umsetzung.h"
@@ -113,6 +114,9 @@ public:
     }
 
     std::string frage_medium_ordner() override { return {}; }
+
+    // A line of the protocol needs no time to be painted.
+    bool malt() const override { return false; }
 };
 
 // The setup window: its drive field; the drive chooser and the conversion window over it.
@@ -175,6 +179,15 @@ int installiere_ohne_fenster(const Optionen& optionen) {
         code = kEndeLaeuftBereits;
     else if (waehle_medium(optionen.medium, true))
         starte_kopflos(optionen.laufwerk);
+    schliesse_mutex();
+    return code;
+}
+
+int entferne_ohne_fenster(const Optionen& optionen) {
+    richte_kopflos_ein();
+    const int code = sichere_alleinlauf(true)
+                         ? deinstalliere(optionen.laufwerk, optionen.medium, Rueckfragen{})
+                         : kEndeLaeuftBereits;
     schliesse_mutex();
     return code;
 }

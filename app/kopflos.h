@@ -26,4 +26,8 @@ void richte_kopflos_ein();
 // read, --unattended given): its exit code.
 int installiere_ohne_fenster(const Optionen& optionen);
 
+// The same for the removal (--uninstall with --unattended): no question, each message a
+// protocol line; its exit code.
+int entferne_ohne_fenster(const Optionen& optionen);
+
 }  // namespace felmor

@@ -38,7 +38,8 @@ int main(int argc, char** argv) {
     };
     if (optionen.unbeaufsichtigt && !gesetzt("FELMOR_MIT_FENSTERN") &&
         !gesetzt("FELMOR_ENDE_NACH_START"))
-        return felmor::installiere_ohne_fenster(optionen);
+        return optionen.deinstallieren ? felmor::entferne_ohne_fenster(optionen)
+                                       : felmor::installiere_ohne_fenster(optionen);
 
     // Without a window system the windows' driver runs on Qt's offscreen platform; the
     // windows need one. A compositor named but gone (its session ended) is no window system:
@@ -72,6 +73,9 @@ int main(int argc, char** argv) {
     int code = 0;
     if (!felmor::sichere_alleinlauf(optionen.unbeaufsichtigt)) {
         if (optionen.unbeaufsichtigt) code = felmor::kEndeLaeuftBereits;
+    } else if (optionen.deinstallieren) {
+        const int ende = felmor::starte_deinstallation(optionen);
+        if (optionen.unbeaufsichtigt) code = ende;
     } else if (!felmor::waehle_medium(optionen.medium, optionen.unbeaufsichtigt)) {
         if (optionen.unbeaufsichtigt) code = felmor::kEndeAbgebrochen;
     } else {

@@ -25,10 +25,11 @@ int main(int argc, char** argv) {
     }
     if (!optionen.unbeaufsichtigt) {
         std::fputs(
-            "felmor-setup: Dieses Setup hat keine Fenster; es installiert mit --unattended "
-            "(siehe --help)\n",
+            "felmor-setup: Dieses Setup hat keine Fenster; es installiert und entfernt mit "
+            "--unattended (siehe --help)\n",
             stderr);
         return felmor::kEndeOptionen;
     }
-    return felmor::installiere_ohne_fenster(optionen);
+    return optionen.deinstallieren ? felmor::entferne_ohne_fenster(optionen)
+                                   : felmor::installiere_ohne_fenster(optionen);
 }

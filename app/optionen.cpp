@@ -17,6 +17,8 @@ Optionen lies_optionen(const std::vector<std::string>& argumente) {
         const std::string& a = argumente[i];
         if (a == "--unattended") {
             o.unbeaufsichtigt = true;
+        } else if (a == "--uninstall") {
+            o.deinstallieren = true;
         } else if (a == "--help" || a == "-h") {
             o.hilfe = true;
         } else if (a == "--version") {
@@ -54,8 +56,8 @@ Optionen lies_optionen(const std::vector<std::string>& argumente) {
             return o;
         }
     }
-    if (o.laufwerk != 0 && !o.unbeaufsichtigt)
-        o.fehler = "--drive gilt nur zusammen mit --unattended";
+    if (o.laufwerk != 0 && !o.unbeaufsichtigt && !o.deinstallieren)
+        o.fehler = "--drive gilt nur zusammen mit --unattended oder --uninstall";
     return o;
 }
 
@@ -64,6 +66,7 @@ std::string optionen_text(bool mit_fenstern) {
     const bool laufwerke = platform::media_are_drives();
     std::string t =
         "Aufruf: felmor-setup [--medium ORDNER] [--unattended [--drive X]]\n"
+        "       felmor-setup --uninstall [--unattended] [--drive X] [--medium ORDNER]\n"
         "       felmor-setup --help | --version\n"
         "\n";
     t += mit_fenstern
@@ -86,15 +89,30 @@ std::string optionen_text(bool mit_fenstern) {
          "                   mit seiner Vorgabe beantwortet und als eine Zeile\n"
          "                   ausgegeben, zuletzt der Ordner, in dem \\ZARUZORI nun\n"
          "                   liegt; es braucht keine Anzeige\n"
-         "  --drive X        installiert auf Laufwerk X statt auf dem vorgeschlagenen\n"
-         "  --help           zeigt diesen Text\n"
+         "  --drive X        installiert auf Laufwerk X statt auf dem vorgeschlagenen;\n"
+         "                   mit --uninstall: entfernt FELMOR von Laufwerk X\n"
+         "  --uninstall      entfernt FELMOR vom Laufwerk seiner Installation: die\n"
+         "                   Programmdateien, die Dokumente, die Textdatenbank, den\n"
+         "                   Menüeintrag und die Ordner, die leer bleiben. Die Daten in\n"
+         "                   \\ZARUZORI\\BUCH, die Datensicherungen in \\WSICH-FELMORD\n"
+         "                   und \\ZARUZORI\\ss.dat bleiben. Welche Dateien die\n"
+         "                   Installationen schrieben, steht in \\ZARUZORI\\INSTALL.LOG;\n"
+         "                   fehlt die Liste (eine Installation eines älteren Setups),\n"
+         "                   nennt sie das Paket des Installationsmediums.";
+    t += mit_fenstern ? " Das Setup\n"
+                        "                   fragt vorher, mit --unattended nicht\n"
+                      : " Nur mit\n"
+                        "                   --unattended, ohne Frage\n";
+    t += "  --help           zeigt diesen Text\n"
          "  --version        zeigt die Version\n"
          "\n"
          "Exit-Codes mit --unattended: 0 installiert, 1 nicht installiert (abgebrochen,\n"
          "ein schwerer Dateifehler, ein Fenster zum dritten Mal, kein\n"
          "Installationsmedium oder mehrere), 2 FELMOR oder eines seiner Werkzeuge läuft\n"
          "(oder ob eines läuft, lässt sich nicht prüfen: der Grund steht auf der\n"
-         "Fehlerausgabe), 64 falsche Optionen.";
+         "Fehlerausgabe), 64 falsche Optionen. Mit --uninstall --unattended: 0 entfernt,\n"
+         "1 nicht oder nicht ganz entfernt (keine Installation, mehrere ohne --drive,\n"
+         "keine Liste der Dateien, Dateien blieben), 2 wie oben.";
     t += mit_fenstern
              ? "\nOhne --unattended endet jeder Lauf mit Exit-Code 0; ohne Anzeige startet\n"
                "das Setup nicht (Exit-Code 1)."

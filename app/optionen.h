@@ -10,7 +10,8 @@ namespace felmor {
 
 struct Optionen {
     bool unbeaufsichtigt = false;
-    char laufwerk = 0;   // --drive, upper case; 0 = the proposed one
+    bool deinstallieren = false;  // --uninstall: FELMOR is removed (see deinstallation.h)
+    char laufwerk = 0;            // --drive, upper case; 0 = the proposed one (the installation's)
     std::string medium;  // --medium, the folder of the installation medium; "" = look for it
     bool hilfe = false;
     bool version = false;

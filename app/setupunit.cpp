@@ -96,6 +96,12 @@ void Tsetupfrm::verberge_eingabe() {
 void Tsetupfrm::zeige_ausgabe_hinweis() {
     Label3->show();
     Label3a->show();
+    // A screen reader speaks the notice with the window: a text of one word is no text it
+    // reads out of a window by itself.
+    QStringList hinweis;
+    for (const QLabel* l : {Label3, Label3a})
+        if (!l->text().isEmpty()) hinweis.append(l->text());
+    setAccessibleDescription(hinweis.join(QLatin1Char(' ')));
 }
 
 void Tsetupfrm::modalergebnis_zuruecksetzen() {

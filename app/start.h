@@ -3,11 +3,16 @@
 #pragma once
 
 #include "app/anlauf.h"
+#include "app/optionen.h"
 
 namespace felmor {
 
 // Shows the setup window and runs the message loop until the window is closed.
 void starte_setup();
+
+// The removal of FELMOR with its windows: the drive chooser over several installations, the
+// question before anything is removed (not when unattended), the messages. Its exit code.
+int starte_deinstallation(const Optionen& optionen);
 
 // For measuring how long the program takes to start: once the setup window is shown and
 // ready for input, its title line ("[title]") goes to standard output and the message loop

@@ -1,8 +1,10 @@
 #include "backup/datenordner.h"
 
+#include <vector>
+
 #include "backup/format.h"
 #include "platform/codepage.h"
-#include "platform/find.h"
+#include "platform/drives.h"
 #include "runtime/meldung.h"
 
 namespace felmor {
@@ -18,21 +20,14 @@ bool ist_datendatei(const std::string& gross) {
 }  // namespace
 
 std::optional<std::pair<std::string, std::string>> finde_zwillinge() {
-    platform::Search such;
-    platform::SearchRec rec;
-    std::optional<std::pair<std::string, std::string>> paar;
-    // The search gives the names in the folder order of Windows, where names that differ
-    // only in case follow each other.
-    std::string vorher, vorher_gross;
-    for (int code = such.first(daten_ordner + "*.*", platform::kAttrAnyFile, rec);
-         code == 0 && !paar; code = such.next(rec)) {
-        const std::string gross = platform::cp1252_upper(rec.name);
-        if (gross == vorher_gross && ist_datendatei(gross)) paar = std::pair{vorher, rec.name};
-        vorher = rec.name;
-        vorher_gross = gross;
+    // In the folder order of Windows, names that differ only in case follow each other.
+    const std::vector<std::string> namen = platform::case_twins(daten_ordner);
+    for (std::size_t i = 0; i + 1 < namen.size(); ++i) {
+        const std::string gross = platform::cp1252_upper(namen[i]);
+        if (gross == platform::cp1252_upper(namen[i + 1]) && ist_datendatei(gross))
+            return std::pair{namen[i], namen[i + 1]};
     }
-    such.close();
-    return paar;
+    return std::nullopt;
 }
 
 bool datenordner_eindeutig() {

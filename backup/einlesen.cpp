@@ -2,7 +2,9 @@
 #include "backup/zaehler.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "backup/datenordner.h"
@@ -34,14 +36,15 @@ constexpr std::uint16_t kHilfeEinlesen = 942;
 constexpr std::size_t kSchreibpuffer = 1 << 20;
 
 // The master data file appears last: until every other file of the backup is complete and
-// on the disk it is written under a name the application never reads.
+// on the disk it waits under its temporary name, which the application never reads.
 const std::string kStammName = "STAMM.DAT";
-const std::string kStammNeuName = "STAMM.TMP";
+// The temporary name of the master data of an earlier restore, cleared as its leftover.
+const std::string kStammAltName = "STAMM.TMP";
 
-// What a header entry's file name is: the master data file, its temporary name, or another.
-bool ist_name(const std::string& pfad, const std::string& name) {
+// The file name of a header entry, in capitals: the same for every spelling of one file.
+std::string gross_name(const std::string& pfad) {
     const auto datei = datei_in_datenordner(pfad);
-    return datei && platform::cp1252_upper(*datei) == name;
+    return datei ? platform::cp1252_upper(*datei) : std::string();
 }
 
 std::string sicher_pfad(char lw) {
@@ -64,37 +67,17 @@ bool stand_lesbar() {
 // Reads the header of the chosen backup and checks it; false when it cannot be used.
 bool lies_kopf(const std::string& pfad) {
     if (!lies_kopfdatei(pfad, sicher_kopf) || !pruefe_kopf(sicher_kopf).ok()) return false;
-    // No file of the backup takes the temporary name of the master data.
-    for (int i = 1; i <= sicher_kopf.datei_anzahl(); ++i)
-        if (ist_name(sicher_kopf.name(i), kStammNeuName)) return false;
+    // No file of the backup takes a temporary name: the one of a file being restored, or the
+    // one an earlier restore gave the master data.
+    for (int i = 1; i <= sicher_kopf.datei_anzahl(); ++i) {
+        const std::string name = gross_name(sicher_kopf.name(i));
+        if (name == kStammAltName || vorlaeufiger_name(name.substr(1)) == name) return false;
+    }
     return true;
 }
 
-// Reads the data volume of the chosen backup whole before anything is restored from it: every
-// block the header counts is there, whole and as a backup run writes it, and nothing follows
-// the last one. The volume is then read again from its start.
-bool band_intakt() {
-    std::vector<std::uint8_t> block(blockgroesse);
-    std::uint32_t gelesen = 0;
-    for (int i = 1; i <= sicher_kopf.datei_anzahl(); ++i) {
-        for (int b = 0; b < sicher_kopf.bloecke(i); ++b) {
-            const std::size_t n = sicher_band.read(block.data());
-            if (platform::io_result() != 0 || n != blockgroesse ||
-                !block_wie_geschrieben(block.data(), n, sicher_kopf.satzlaenge(i)))
-                return false;
-            // The window stays answerable while a large backup is read.
-            if (++gelesen % 32 == 0) warte(0);
-        }
-    }
-    const bool am_ende = sicher_band.read(block.data()) == 0;
-    platform::io_result();
-    sicher_band.seek(0);
-    return am_ende && platform::io_result() == 0;
-}
-
-// Opens the chosen backup sicher_nummer on sicher_lw and reads it whole: true when it can be
-// restored, with sicher_name, sicher_kopf and the open data volume set; otherwise nothing of
-// it is left open.
+// Opens the chosen backup sicher_nummer on sicher_lw: true when its header can be used, with
+// sicher_name, sicher_kopf and the open data volume set; otherwise nothing of it is left open.
 bool oeffne_sicherung() {
     sicher_name = sicherungsname(sicher_nummer);
     const std::string basis = sicher_pfad(sicher_lw) + "\\" + sicher_name;
@@ -103,7 +86,7 @@ bool oeffne_sicherung() {
     if (platform::io_result() != 0) return false;
     // A header that cannot be read or that names anything but data files of the
     // installation makes the backup unusable; nothing is written from it.
-    if (lies_kopf(basis + kopf_endung) && band_intakt()) return true;
+    if (lies_kopf(basis + kopf_endung)) return true;
     sicher_band.close();
     platform::io_result();
     return false;
@@ -118,69 +101,137 @@ int loesche_stamm() {
     return code == platform::kFileNotFound ? 0 : code;
 }
 
-// Writes the records of one file from the data volume. False at the first failure, with
-// io_fehler set when a file operation failed.
-bool packe_aus(int i, platform::File& ziel, std::vector<std::uint8_t>& block,
-               std::vector<std::uint8_t>& puffer) {
-    const std::uint16_t satzlaenge = sicher_kopf.satzlaenge(i);
-    const std::size_t fassung = std::max<std::size_t>(1, kSchreibpuffer / satzlaenge);
-    if (puffer.size() < fassung * satzlaenge) puffer.resize(fassung * satzlaenge);
-    std::size_t im_puffer = 0;
-    auto leere_puffer = [&]() {
-        if (im_puffer == 0) return true;
-        ziel.block_write(puffer.data(), im_puffer);
-        im_puffer = 0;
-        io_fehler = platform::io_result();
-        return io_fehler == 0;
-    };
-    for (int b = 0; b < sicher_kopf.bloecke(i); ++b) {
-        const std::size_t gelesen = sicher_band.read(block.data());
-        io_fehler = platform::io_result();
-        // A block that ends early is decoded from what was read; a block the header counts
-        // but the volume no longer holds means records are missing, and a restore without
-        // them must not pass for a complete one.
-        if (io_fehler != 0 && io_fehler != platform::kReadPastEnd) return false;
-        if (gelesen == 0) return false;
-        BlockLeser leser(block.data(), gelesen, satzlaenge);
-        if (leser.beschaedigt()) return false;
-        while (leser.naechster(&puffer[im_puffer * satzlaenge])) {
-            ++im_puffer;
-            fortschritt(false);
-            if (im_puffer == fassung && !leere_puffer()) return false;
-        }
-    }
-    return leere_puffer();
-}
+// How reading a backup into the data folder ended.
+enum class Einlesung {
+    kGelesen,      // read whole and intact, every file under its temporary name
+    kBeschaedigt,  // the data volume is not what the header says or a backup run writes
+    kFehler,       // a file could not be written (io_fehler)
+};
 
-// Unpacks the files of the header into the data folder, the master data file under its
-// temporary name, each written through to the disk; then the master data file takes its
-// name. False at the first failure, with io_fehler set.
-bool packe_alle_aus(platform::File& ziel) {
-    std::vector<std::uint8_t> block(blockgroesse), puffer;
-    std::string stamm_ziel;
-    for (int i = 1; i <= sicher_kopf.datei_anzahl(); ++i) {
-        std::string name = sicher_kopf.name(i);
-        if (ist_name(name, kStammName)) {
-            stamm_ziel = name;
-            name = daten_ordner + kStammNeuName;
+// The files of the chosen backup restored under their temporary names while the data volume
+// is read, block by block, and checked as it goes: every block the header counts is there,
+// whole and as a backup run writes it, and nothing follows the last one. Then the files are
+// written through to the disk together (the disk takes the earlier ones while the later ones
+// are written, as for a copy followed by one sync). Only a backup read whole and intact takes
+// the places of the data files (setze_ein), the master data file last; until then nothing of
+// the data folder has changed but the temporary files, and those that are left when the
+// object goes are removed.
+class Wiederherstellung {
+public:
+    Wiederherstellung() = default;
+    Wiederherstellung(const Wiederherstellung&) = delete;
+    Wiederherstellung& operator=(const Wiederherstellung&) = delete;
+    ~Wiederherstellung() { verwirf(); }
+
+    Einlesung lies_ein() {
+        std::vector<std::uint8_t> block(blockgroesse), puffer;
+        for (int i = 1; i <= sicher_kopf.datei_anzahl(); ++i) {
+            // Entries that name one file in different spellings make one file: the later one.
+            const std::string ziel = sicher_kopf.name(i);
+            auto neu = std::find_if(neu_.begin(), neu_.end(), [&ziel](const Neu& n) {
+                return gross_name(n.ziel) == gross_name(ziel);
+            });
+            if (neu == neu_.end())
+                neu = neu_.insert(neu_.end(), {ziel, std::make_unique<platform::File>()});
+            platform::File& datei = *neu->datei;
+            if (datei.is_open()) datei.close();
+            datei.assign(vorlaeufiger_name(ziel));
+            datei.rewrite(sicher_kopf.satzlaenge(i));
+            io_fehler = platform::io_result();
+            if (io_fehler != 0) return Einlesung::kFehler;
+            const Einlesung e = packe_aus(i, datei, block, puffer);
+            if (e != Einlesung::kGelesen) return e;
         }
-        ziel.assign(name);
-        ziel.rewrite(sicher_kopf.satzlaenge(i));
-        io_fehler = platform::io_result();
-        if (io_fehler != 0 || !packe_aus(i, ziel, block, puffer)) return false;
-        ziel.flush();
-        ziel.close();
-        io_fehler = platform::io_result();
-        if (io_fehler != 0) return false;
+        const bool am_ende = sicher_band.read(block.data()) == 0;
+        platform::io_result();
+        if (!am_ende) return Einlesung::kBeschaedigt;
+        for (const Neu& n : neu_) {
+            n.datei->flush();
+            n.datei->close();
+            io_fehler = platform::io_result();
+            if (io_fehler != 0) return Einlesung::kFehler;
+        }
+        return Einlesung::kGelesen;
     }
-    sicher_band.close();
-    platform::io_result();
-    // The entries of the files written are on the disk before the master data appears.
-    io_fehler = platform::flush_directory(daten_ordner);
-    if (io_fehler == 0 && !stamm_ziel.empty())
-        io_fehler = platform::rename_file(daten_ordner + kStammNeuName, stamm_ziel);
-    return io_fehler == 0;
-}
+
+    // The files read take their places: the old master data file goes first, for good, so
+    // that no master data stand beside a data set half replaced; the other files are renamed
+    // into place and the folder is written through; then the master data file takes its name,
+    // the step that makes the data set whole again. False at the first failure, with io_fehler
+    // set; stamm_bleibt then holds the code with which the old master data file stayed.
+    bool setze_ein(int& stamm_bleibt) {
+        if (neu_.empty()) return true;
+        stamm_bleibt = loesche_stamm();
+        io_fehler = stamm_bleibt != 0 ? stamm_bleibt : platform::flush_directory(daten_ordner);
+        std::string stamm;
+        for (const Neu& n : neu_) {
+            if (io_fehler != 0) return false;
+            if (gross_name(n.ziel) == kStammName)
+                stamm = n.ziel;
+            else
+                io_fehler = platform::rename_file(vorlaeufiger_name(n.ziel), n.ziel, false);
+        }
+        if (io_fehler == 0) io_fehler = platform::flush_directory(daten_ordner);
+        if (io_fehler == 0 && !stamm.empty())
+            io_fehler = platform::rename_file(vorlaeufiger_name(stamm), stamm);
+        if (io_fehler != 0) return false;
+        neu_.clear();
+        return true;
+    }
+
+    // Removes what is left under the temporary names.
+    void verwirf() {
+        for (const Neu& n : neu_) {
+            if (n.datei->is_open()) n.datei->close();
+            platform::io_result();
+            raeume_vorlaeufig_weg(n.ziel);
+        }
+        neu_.clear();
+        platform::io_result();
+    }
+
+private:
+    // The records of entry i from the data volume into the file.
+    Einlesung packe_aus(int i, platform::File& datei, std::vector<std::uint8_t>& block,
+                        std::vector<std::uint8_t>& puffer) {
+        const std::uint16_t satzlaenge = sicher_kopf.satzlaenge(i);
+        const std::size_t fassung = std::max<std::size_t>(1, kSchreibpuffer / satzlaenge);
+        if (puffer.size() < fassung * satzlaenge) puffer.resize(fassung * satzlaenge);
+        std::size_t im_puffer = 0;
+        auto leere_puffer = [&]() {
+            if (im_puffer == 0) return true;
+            datei.block_write(puffer.data(), im_puffer);
+            // The disk takes these records while the next ones are decoded; the flush after
+            // the last file then has little left to wait for.
+            datei.start_flush();
+            im_puffer = 0;
+            io_fehler = platform::io_result();
+            return io_fehler == 0;
+        };
+        for (int b = 0; b < sicher_kopf.bloecke(i); ++b) {
+            // A block that cannot be read whole, that the header counts but the volume no
+            // longer holds, or that no backup run writes: the backup is damaged.
+            const std::size_t gelesen = sicher_band.read(block.data());
+            if (platform::io_result() != 0 || gelesen != blockgroesse ||
+                !block_wie_geschrieben(block.data(), gelesen, satzlaenge))
+                return Einlesung::kBeschaedigt;
+            BlockLeser leser(block.data(), gelesen, satzlaenge);
+            while (leser.naechster(&puffer[im_puffer * satzlaenge])) {
+                ++im_puffer;
+                fortschritt(false);
+                if (im_puffer == fassung && !leere_puffer()) return Einlesung::kFehler;
+            }
+        }
+        return leere_puffer() ? Einlesung::kGelesen : Einlesung::kFehler;
+    }
+
+    // A file of the backup: the path its header gives, and the file under its temporary name.
+    struct Neu {
+        std::string ziel;
+        std::unique_ptr<platform::File> datei;
+    };
+    std::vector<Neu> neu_;  // each file once, in header order
+};
 
 }  // namespace
 
@@ -211,8 +262,9 @@ std::vector<Kandidat> suche_sicherungen(char lw, bool melden, const Ausgelassene
     };
     platform::Search s;
     platform::SearchRec rec;
-    for (int e = s.first(sicher_pfad(lw) + "\\*.*", platform::kAttrAnyFile, rec); e == 0;
-         e = s.next(rec)) {
+    // Only names that begin with kurzname are looked at: others the search leaves out.
+    for (int e = s.first(sicher_pfad(lw) + "\\" + kurzname + "*", platform::kAttrAnyFile, rec);
+         e == 0; e = s.next(rec)) {
         const std::string name = platform::cp1252_upper(rec.name);
         if (name.compare(0, kurzname.size(), kurzname) != 0) continue;
         // Only names of the form MOR, five digits, a dot and three characters.
@@ -231,7 +283,7 @@ std::vector<Kandidat> suche_sicherungen(char lw, bool melden, const Ausgelassene
     return liste;
 }
 
-void waehle_sicherung() {
+void waehle_sicherung(const std::function<bool()>& lies) {
     oeffne_liste(50, Stopps{}, "Vorhandene Sicherungen");
     pruef_laufwerk(true);
     if (taste == 27) return;
@@ -273,8 +325,12 @@ void waehle_sicherung() {
         schliesse_liste();
 
         if (oeffne_sicherung()) {
-            taste = 0;
-            return;
+            if (lies()) {
+                taste = 0;
+                return;
+            }
+            sicher_band.close();
+            platform::io_result();
         }
         // Every data volume of that number leads to the same files.
         std::erase_if(liste, [&beschaedigte](const Kandidat& k) {
@@ -298,10 +354,12 @@ void einlesen() {
     lauf_ok = false;
     platform::io_result();
 
-    // What an earlier restore left when it was interrupted.
-    platform::delete_file(daten_ordner + kStammNeuName);
+    // What a restore of an earlier version left when it was interrupted; what this one leaves
+    // under its temporary names the next restore writes anew.
+    platform::delete_file(daten_ordner + kStammAltName);
 
-    platform::File ziel;
+    Wiederherstellung neu;
+    Einlesung ergebnis = Einlesung::kFehler;
     bool abgebrochen = false;
     int stamm_bleibt = 0;  // the code with which the master data file could not be removed
     do {
@@ -317,26 +375,31 @@ void einlesen() {
             // Written whole, as the backup run writes it.
             schreib_stand(SicherStand{});
         }
-        waehle_sicherung();
+        // The chosen backup is read once, into the temporary files; a damaged one leaves
+        // nothing behind, and another can be chosen.
+        waehle_sicherung([&neu, &ergebnis] {
+            sanduhr_an();
+            fortschritt_teiler = sicher_kopf.teiler();
+            fortschritt_zaehler = 0;
+            ergebnis = neu.lies_ein();
+            if (ergebnis != Einlesung::kBeschaedigt) return true;
+            neu.verwirf();
+            sanduhr_aus();
+            return false;
+        });
         if (taste == 27) {
             abgebrochen = true;
             break;
         }
-        sanduhr_an();
-        fortschritt_teiler = sicher_kopf.teiler();
-        // The master data file goes, for good, before any file of the data folder is
-        // touched: master data beside a partly restored data set would pass for a whole one.
-        if (sicher_kopf.datei_anzahl() > 0) {
-            stamm_bleibt = loesche_stamm();
-            io_fehler = stamm_bleibt != 0 ? stamm_bleibt : platform::flush_directory(daten_ordner);
-            if (io_fehler != 0) break;
-        }
-        if (!packe_alle_aus(ziel)) break;
+        if (ergebnis != Einlesung::kGelesen) break;
+        sicher_band.close();
+        platform::io_result();
+        if (!neu.setze_ein(stamm_bleibt)) break;
         lauf_ok = true;
     } while (false);
 
     // The files are closed before anything is deleted.
-    if (ziel.is_open()) ziel.close();
+    neu.verwirf();
     if (sicher_band.is_open()) sicher_band.close();
     platform::io_result();
     sanduhr_aus();
@@ -350,7 +413,6 @@ void einlesen() {
     } else {
         // The new master data go, also when they had taken their name but that did not
         // reach the disk. The message says what became of the master data file.
-        platform::delete_file(daten_ordner + kStammNeuName);
         if (stamm_bleibt == 0) stamm_bleibt = loesche_stamm();
         if (stamm_bleibt == 0) {
             zeig_info(9409, kHilfeEinlesen, false);

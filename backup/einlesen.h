@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <string>
 #include <utility>
@@ -16,11 +17,13 @@ namespace felmor {
 // a closing message.
 void einlesen();
 
-// Lets the user choose a backup on the drive sicher_lw and reads the chosen one whole. One
-// that is damaged or cannot be read is named (I 9418), and the choice comes back without it.
-// Returns with taste 27 when none was chosen; otherwise sicher_nummer, sicher_name and
-// sicher_kopf are set and the data volume sicher_band is open for reading at its start.
-void waehle_sicherung();
+// Lets the user choose a backup on the drive sicher_lw and hands the chosen one to lies, with
+// sicher_nummer, sicher_name and sicher_kopf set and the data volume sicher_band open for
+// reading at its start. A backup whose header cannot be used, or that lies finds damaged
+// (false; it closes nothing), is named (I 9418), and the choice comes back without it.
+// Returns with taste 27 when none was chosen; otherwise with taste 0 after the backup that
+// lies took (true), its data volume still open.
+void waehle_sicherung(const std::function<bool()>& lies);
 
 // Reads the header file of a backup (opened for reading only): true when it holds the one
 // record and nothing after it.

@@ -91,7 +91,7 @@ std::int64_t hoechstbedarf() {
 bool belegte_nummern(std::set<std::int32_t>& nummern) {
     platform::Search such;
     platform::SearchRec rec;
-    int code = such.first(ordner_pfad() + "\\*.*", platform::kAttrAnyFile, rec);
+    int code = such.first(ordner_pfad() + "\\" + kurzname + "*", platform::kAttrAnyFile, rec);
     for (; code == 0; code = such.next(rec))
         if (const auto n = sicherungsnummer(rec.name)) nummern.insert(*n);
     such.close();

@@ -1,9 +1,9 @@
 // The backup run and the restore run of a data set of about 100 MB (1,000,000 records of
-// BUCHDB.DAT, the other data files small) against cp of the same files, as ratios of wall
-// times in one run, and the peak memory of each run. Both runs flush what they write, so cp
-// is followed by sync of the copies and their folder. Both runs go through their window on
-// the offscreen platform; the one second for which the full bar stays in sight is
-// subtracted.
+// BUCHDB.DAT, the other data files small) against cp of the same files, as the median ratio
+// of rounds that take cp, the backup and the restore in turn, with the spread of the rounds,
+// and the peak memory of each run. Both runs flush what they write, so cp is followed by sync
+// of the copies and their folder. Both runs go through their window on the offscreen
+// platform; the one second for which the full bar stays in sight is subtracted.
 // Usage: bench_datensicher [records of BUCHDB.DAT] [rounds]
 #include "backup/datensicher.h"
 
@@ -95,14 +95,13 @@ int main(int argc, char** argv) {
         if (auto* b = d->findChild<QAbstractButton*>(QStringLiteral("button_ok"))) b->click();
     });
 
-    double best_cp = 1e9, best_sichern = 1e9, best_einlesen = 1e9;
+    bench::Paare sichern, einlesen;
     long spitze_sichern = 0, spitze_einlesen = 0;
     // Each measurement starts with nothing left to write back.
     for (int runde = 0; runde < runden; ++runde) {
         ::sync();
         const double k = bench::cp_ordner(original, base / "a" / "cp", true);
         if (k < 0) return 1;
-        best_cp = std::min(best_cp, k);
         fs::remove_all(base / "a" / "cp");
 
         fs::remove_all(base / "a" / "WSICH-FELMORD");
@@ -114,7 +113,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "the backup run failed\n");
             return 1;
         }
-        best_sichern = std::min(best_sichern, seit(t) - kVolleAnzeige);
+        sichern.dazu(seit(t) - kVolleAnzeige, k);
         spitze_sichern = std::max(spitze_sichern, spitze_kb() - vorher);
 
         fs::remove_all(buch);
@@ -126,27 +125,31 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "the restore run failed\n");
             return 1;
         }
-        best_einlesen = std::min(best_einlesen, seit(t) - kVolleAnzeige);
+        einlesen.dazu(seit(t) - kVolleAnzeige, k);
         spitze_einlesen = std::max(spitze_einlesen, spitze_kb() - vorher);
     }
     const auto band = fs::file_size(base / "a" / "WSICH-FELMORD" / "MOR00001.001");
-    std::printf("data set %.1f MB (%ld records of BUCHDB.DAT), data volume %.1f MB\n",
-                static_cast<double>(bytes) / 1e6, saetze, static_cast<double>(band) / 1e6);
-    std::printf("cp of the data files and sync of the copies: %.3f s\n", best_cp);
-    std::printf("backup run:  %.3f s, ratio to cp %.2f, peak memory growth %ld KB\n", best_sichern,
-                best_sichern / best_cp, spitze_sichern);
-    std::printf("restore run: %.3f s, ratio to cp %.2f, peak memory growth %ld KB\n", best_einlesen,
-                best_einlesen / best_cp, spitze_einlesen);
+    std::printf("data set %.1f MB (%ld records of BUCHDB.DAT), data volume %.1f MB, %d rounds\n",
+                static_cast<double>(bytes) / 1e6, saetze, static_cast<double>(band) / 1e6, runden);
+    std::printf("cp of the data files and sync of the copies: %.3f s (median)\n",
+                sichern.referenz());
+    std::printf("backup run:  %.3f s, ratio to cp %.2f (%.2f to %.2f), peak memory growth %ld KB\n",
+                sichern.unsere(), sichern.verhaeltnis(), sichern.kleinstes(), sichern.groesstes(),
+                spitze_sichern);
+    std::printf("restore run: %.3f s, ratio to cp %.2f (%.2f to %.2f), peak memory growth %ld KB\n",
+                einlesen.unsere(), einlesen.verhaeltnis(), einlesen.kleinstes(),
+                einlesen.groesstes(), spitze_einlesen);
     std::printf("peak resident size of the process: %ld KB\n", spitze_kb());
-    bench::melde("datensicher", {{"records", static_cast<double>(saetze)},
-                                 {"mb", static_cast<double>(bytes) / 1e6},
-                                 {"cp_s", best_cp},
-                                 {"backup_s", best_sichern},
-                                 {"backup_ratio", best_sichern / best_cp},
-                                 {"backup_growth_kb", static_cast<double>(spitze_sichern)},
-                                 {"restore_s", best_einlesen},
-                                 {"restore_ratio", best_einlesen / best_cp},
-                                 {"restore_growth_kb", static_cast<double>(spitze_einlesen)},
-                                 {"peak_kb", static_cast<double>(spitze_kb())}});
+    auto werte = sichern.werte("backup_", "cp_");
+    for (const auto& w : einlesen.werte("restore_", "cp_"))
+        if (w.first != "cp_s") werte.push_back(w);
+    for (const auto& w : std::vector<std::pair<std::string, double>>{
+             {"records", static_cast<double>(saetze)},
+             {"mb", static_cast<double>(bytes) / 1e6},
+             {"backup_growth_kb", static_cast<double>(spitze_sichern)},
+             {"restore_growth_kb", static_cast<double>(spitze_einlesen)},
+             {"peak_kb", static_cast<double>(spitze_kb())}})
+        werte.push_back(w);
+    bench::melde("datensicher", werte);
     return 0;
 }

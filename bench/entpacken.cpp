@@ -1,14 +1,16 @@
 // The package extraction against cp of the same files followed by sync of the copies and
 // their folder (the extraction writes every file through to the disk before it takes its
-// name, so both sides are equally durable), as a ratio of wall times in one run (without the
-// 10 ms pause per file in which the status line is painted: the first pass of each pause lets
-// the tick count run on by 10 ms), and the peak memory while extracting, once for the package
-// of 30 files and once for a package of one large entry.
-// Usage: bench_entpacken [MB in all] [MB of the single large entry, 0 = none]
+// name, so both sides are equally durable), as the median ratio of rounds that take the two
+// in turn, with the spread of the rounds (without the 10 ms pause per file in which the
+// status line is painted: the first pass of each pause lets the tick count run on by 10 ms),
+// and the peak memory while extracting, once for the package of 30 files and once for a
+// package of one large entry.
+// Usage: bench_entpacken [MB in all] [MB of the single large entry, 0 = none] [rounds]
 #include "app/entpacken.h"
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -106,33 +108,33 @@ long zuwachs_seit(long vorher) {
 int main(int argc, char** argv) {
     const std::uint64_t mb = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 512;
     const std::uint64_t gross_mb = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 1024;
+    const int runden = argc > 3 ? std::max(1, std::atoi(argv[3])) : 5;
     {
         Umgebung u("entpacken");
         std::vector<std::uint64_t> groessen(29, mb * 1024 * 1024 / 29);
         u.packe(groessen);
-        double best_cp = 1e9, best_ours = 1e9;
+        bench::Paare paare;
         const long vorher = vorher_kb();
-        for (int runde = 0; runde < 5; ++runde) {
-            u.vorbereiten();
-            const double k = bench::cp_ordner(u.d / "src", u.c / "cp", true);
-            if (k < 0) return 1;
-            best_cp = std::min(best_cp, k);
-
+        for (int runde = 0; runde < runden; ++runde) {
             u.vorbereiten();
             const double s = u.entpacke();
             if (s < 0) return 1;
-            best_ours = std::min(best_ours, s);
+
+            u.vorbereiten();
+            const double k = bench::cp_ordner(u.d / "src", u.c / "cp", true);
+            if (k < 0) return 1;
+            paare.dazu(s, k);
         }
         const long zuwachs = zuwachs_seit(vorher);
         std::printf(
-            "extraction of 30 files, %llu MB: %.3f s (pauses left out), cp+sync %.3f s, "
-            "ratio %.2f, peak memory growth %ld KB\n",
-            static_cast<unsigned long long>(mb), best_ours, best_cp, best_ours / best_cp, zuwachs);
-        bench::melde("entpacken", {{"mb", static_cast<double>(mb)},
-                                   {"ours_s", best_ours},
-                                   {"cp_s", best_cp},
-                                   {"ratio", best_ours / best_cp},
-                                   {"growth_kb", static_cast<double>(zuwachs)}});
+            "extraction of 30 files, %llu MB, median of %d rounds: %.3f s (pauses left out), "
+            "cp+sync %.3f s, ratio %.2f (%.2f to %.2f), peak memory growth %ld KB\n",
+            static_cast<unsigned long long>(mb), runden, paare.unsere(), paare.referenz(),
+            paare.verhaeltnis(), paare.kleinstes(), paare.groesstes(), zuwachs);
+        auto werte = paare.werte("ours_", "cp_");
+        werte.emplace_back("mb", static_cast<double>(mb));
+        werte.emplace_back("growth_kb", static_cast<double>(zuwachs));
+        bench::melde("entpacken", werte);
     }
     if (gross_mb > 0) {
         Umgebung u("entpacken-gross");

@@ -121,14 +121,17 @@ void lies(const std::uint8_t* data, std::size_t size, const ListenKopf& k, int f
 
 void pruefe_masse(const ListenKopf& k) {
     static const int schirme[][2] = {{640, 480}, {800, 600}, {1024, 768}, {1920, 1080}};
+    static const Rahmen rahmen[] = {{0, 0}, {2, 21}, {6, 25}};
     for (const auto& schirm : schirme) {
-        const TabellenMasse m = berechne_masse(schirm[0], schirm[1], k);
-        FUZZ_PRUEFE(m.max_zeilen >= 0 && m.max_zeilen <= k.zeilen + 1);
-        FUZZ_PRUEFE(m.auswahl >= 1 && m.auswahl <= std::max<int>(1, k.zeilen));
-        FUZZ_PRUEFE(m.oberste_zeile >= 1);
-        FUZZ_PRUEFE(m.fenster_hoehe > 0 && m.fenster_breite > 0);
-        FUZZ_PRUEFE(m.fenster_breite <= std::max(schirm[0], kFensterBreite));
-        FUZZ_PRUEFE(m.gitter_breite > 0 && m.gitter_links >= 0);
+        for (const Rahmen r : rahmen) {
+            const TabellenMasse m = berechne_masse(schirm[0], schirm[1], k, r);
+            FUZZ_PRUEFE(m.max_zeilen >= 0 && m.max_zeilen <= k.zeilen + 1);
+            FUZZ_PRUEFE(m.auswahl >= 1 && m.auswahl <= std::max<int>(1, k.zeilen));
+            FUZZ_PRUEFE(m.oberste_zeile >= 1);
+            FUZZ_PRUEFE(m.fenster_hoehe > 0 && m.fenster_breite > 0);
+            FUZZ_PRUEFE(m.fenster_breite <= std::max(schirm[0], kInnenBreite + r.breite));
+            FUZZ_PRUEFE(m.gitter_breite > 0 && m.gitter_links >= 0);
+        }
     }
 }
 

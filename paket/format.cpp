@@ -89,11 +89,14 @@ bool wie_kurzname(const std::string& teil) {
 }
 
 // Whether the file of a target key lies in the data folder or the backup folder (or is one of
-// them), or is a state file of the program: the counter file, a list file, ddd.
+// them), or is a state file of the program: the counter file, a list file, ddd, the list of
+// the installation's files.
 bool geschuetzt(const std::string& schluessel) {
     for (const std::string& ordner : {zielschluessel(daten_ordner), zielschluessel(sicher_ordner)})
         if (schluessel == ordner || schluessel.starts_with(ordner + "\\")) return true;
-    if (schluessel == zielschluessel(stand_datei) || schluessel == "ZARUZORI\\DDD") return true;
+    if (schluessel == zielschluessel(stand_datei) || schluessel == zielschluessel(inventar_datei) ||
+        schluessel == "ZARUZORI\\DDD")
+        return true;
     const std::string liste = "ZARUZORI\\BBB";
     return schluessel.size() > liste.size() && schluessel.starts_with(liste) &&
            schluessel.find_first_not_of("0123456789", liste.size()) == std::string::npos;
@@ -120,14 +123,17 @@ std::string zielschluessel(const std::string& name) {
     return schluessel;
 }
 
+bool geschuetzter_name(const std::string& name) {
+    return !name.empty() && geschuetzt(zielschluessel(name));
+}
+
 NamensBefund pruef_eintragsname(const std::string& name) {
     auto fehler = [](NamensFehler f, std::string teil) { return NamensBefund{f, std::move(teil)}; };
     const char erstes = static_cast<char>(name.empty() ? 0 : name[0] | 0x20);
     if (name.size() >= 2 && name[1] == ':' && erstes >= 'a' && erstes <= 'z')
         return fehler(NamensFehler::laufwerk, name.substr(0, 2));
     // The books, the backups and the state of the program, however the name reaches them.
-    if (!name.empty() && geschuetzt(zielschluessel(name)))
-        return fehler(NamensFehler::geschuetzt, "");
+    if (geschuetzter_name(name)) return fehler(NamensFehler::geschuetzt, "");
     // The parts between the backslashes; one backslash at the start stands for the root.
     std::size_t anfang = !name.empty() && name[0] == '\\' ? 1 : 0;
     while (anfang < name.size() || (anfang == name.size() && anfang > 0)) {

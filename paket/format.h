@@ -64,8 +64,9 @@ enum class NamensFehler {
                   // Windows may take it for the short name of another file or folder
     geschuetzt,   // the target lies in the data folder \ZARUZORI\BUCH or the backup folder
                   // \WSICH-FELMORD, or is the program's own state (\ZARUZORI\ss.dat, a list
-                  // file \ZARUZORI\bbb1 ..., \ZARUZORI\ddd), in whatever spelling; only the
-                  // restore, the backup run and the conversion change those
+                  // file \ZARUZORI\bbb1 ..., \ZARUZORI\ddd, the list of the installation's
+                  // files \ZARUZORI\INSTALL.LOG), in whatever spelling; only the restore, the
+                  // backup run and the conversion change the books, backups and counter
 };
 struct NamensBefund {
     NamensFehler fehler = NamensFehler::keiner;
@@ -74,6 +75,9 @@ struct NamensBefund {
 };
 // The first fault of a name (Windows-1252). An empty name is sound: its entry owns no file.
 NamensBefund pruef_eintragsname(const std::string& name);
+// Whether a name (Windows-1252, from the root of the drive) means the books, the backups or
+// the program's state, or a file in them, in whatever spelling (the fault geschuetzt above).
+bool geschuetzter_name(const std::string& name);
 
 // The file a name (Windows-1252) means on the target drive, the same for every spelling of
 // it: its parts from the root as Windows takes them ("." dropped, ".." one folder up but never

@@ -1,5 +1,6 @@
 #include "platform/codepage.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace platform {
@@ -101,6 +102,8 @@ std::optional<char> cp1252_byte(char32_t c) {
 }  // namespace
 
 std::optional<std::string> utf8_to_cp1252(const std::string& text) {
+    // Text of ASCII characters alone, as most names are, is the same bytes in both.
+    if (std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; })) return text;
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {

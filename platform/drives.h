@@ -12,6 +12,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -63,6 +64,12 @@ struct Resolved {
 // on the way may not be searched, 21 when the drive has no medium, 123 for an invalid name. A missing final component is no error
 // here: exists is false and host ends with the name as given.
 Resolved resolve(const std::string& win_path);
+
+// The names of a folder that differ only in case from another of its names (a host may hold
+// such names; Windows cannot tell them apart), in Windows-1252, in the order a search gives
+// them, so that those of one name follow each other. Empty when there are none, or the folder
+// cannot be read.
+std::vector<std::string> case_twins(const std::string& win_folder);
 
 // A path component that Windows refuses: < > : " | ? * or a control character (code 123).
 bool invalid_component(const std::string& component);

@@ -235,6 +235,10 @@ void File::flush() {
     set_io_result(code);
 }
 
+void File::start_flush() {
+    if (fd_ >= 0 && writable_) sys::start_flush(fd_);
+}
+
 std::int64_t File::last_write_time() {
     if (!check_open()) return 0;
     std::int64_t file_time = 0;

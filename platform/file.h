@@ -71,6 +71,9 @@ public:
     // Write what the system still holds of this file through to the disk. A file open for
     // reading only gives 5.
     void flush();
+    // Starts writing what the system holds of this file to the disk and returns at once: a
+    // later flush then finds less to wait for. Promises nothing (no result is left).
+    void start_flush();
 
     // Last-write time in the system's file time: 100-nanosecond steps since 1 January 1601
     // (UTC). The getter gives 0 and leaves its code on failure; setting needs a file open

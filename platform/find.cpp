@@ -48,6 +48,11 @@ DateTime local_time(std::int64_t file_time) {
     return d;
 }
 
+bool in_folder_order(const std::string& a, const std::string& b) {
+    const std::string ua = cp1252_upper(a), ub = cp1252_upper(b);
+    return ua != ub ? ua < ub : a < b;
+}
+
 int Search::first(const std::string& win_pattern, std::uint8_t mask, SearchRec& rec) {
     found_.clear();
     pos_ = 0;
@@ -77,8 +82,7 @@ int Search::first(const std::string& win_pattern, std::uint8_t mask, SearchRec& 
         if ((e.attr & special & ~mask) == 0) found_.push_back(std::move(e));
     // In the order of an NTFS folder, whatever the file system gives.
     std::sort(found_.begin(), found_.end(), [](const SearchRec& a, const SearchRec& b) {
-        std::string ua = cp1252_upper(a.name), ub = cp1252_upper(b.name);
-        return ua != ub ? ua < ub : a.name < b.name;
+        return in_folder_order(a.name, b.name);
     });
     if (found_.empty()) return kFileNotFound;
     rec = found_[0];

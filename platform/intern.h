@@ -12,6 +12,9 @@ namespace platform {
 std::string host_name(const std::string& cp1252_name);       // a component to UTF-8
 bool win_name(const std::string& utf8_name, std::string& out);  // UTF-8 to Windows-1252
 bool is_dir(const std::string& host_path);      // a folder, or a link to one
+// The order of the names of an NTFS folder, which a search gives whatever the file system:
+// by the Windows-1252 name in capitals, names that differ only in case in byte order.
+bool in_folder_order(const std::string& a, const std::string& b);
 std::string real(const std::string& host_path);  // without links; "" when missing
 
 #ifdef _WIN32
@@ -30,6 +33,9 @@ std::int64_t file_time_of(const struct timespec& ts);
 // the prefix); another code, with why in failure (German, UTF-8), when a wineserver runs but
 // Wine could not be asked or did not answer.
 std::string wine_prefix();
+// The prefix whose dosdevices folder is the drive folder (one Wine made, or the user's own,
+// also as the setup lays it out before Wine first runs there); empty when it is none.
+std::string drives_wine_prefix();
 // $WINEPREFIX, else ~/.wine (whether it is there or not).
 std::string user_wine_prefix();
 // Where the drive folder is (drives_folder()), without making anything.

@@ -52,6 +52,9 @@ int size(int handle, std::int64_t& bytes);
 int set_end(int handle, std::int64_t bytes);
 // Writes what the system holds of the file through to the disk.
 int flush(int handle);
+// Starts the write-back of the file without waiting for it; nothing where the system has no
+// such step.
+void start_flush(int handle);
 // The last-write time as the system's file time (100-nanosecond steps since 1601, UTC).
 int write_time(int handle, std::int64_t& file_time);
 int set_write_time(int handle, std::int64_t file_time);

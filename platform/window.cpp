@@ -37,6 +37,19 @@ std::string latin1(const std::string& utf8) {
 
 }  // namespace
 
+void set_window_without_buttons(void* connection, std::uintptr_t window) {
+    auto* c = static_cast<xcb_connection_t*>(connection);
+    if (c == nullptr || window == 0) return;
+    const xcb_atom_t hints = atom(c, "_MOTIF_WM_HINTS");
+    if (hints == XCB_ATOM_NONE) return;
+    // flags (functions and decorations given), functions (move), decorations (border and
+    // title), input mode, status.
+    const std::uint32_t motif[5] = {1 | 2, 4, 2 | 8, 0, 0};
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window), hints, hints,
+                        32, 5, motif);
+    xcb_flush(c);
+}
+
 void set_window_caption(void* connection, std::uintptr_t window, const std::string& utf8) {
     auto* c = static_cast<xcb_connection_t*>(connection);
     if (c == nullptr || window == 0) return;

@@ -13,4 +13,10 @@ namespace platform {
 // (an xcb connection on X11), else null. On X11 nothing happens without a connection.
 void set_window_caption(void* connection, std::uintptr_t window, const std::string& utf8);
 
+// Asks the window manager for a title bar without buttons and no way to close, minimise,
+// maximise or resize the window: only to move it (Motif hints on X11, which Qt sends for
+// such a window as functions only, so that window managers that draw buttons by the
+// decorations still draw them). Same arguments; call it before the window is mapped.
+void set_window_without_buttons(void* connection, std::uintptr_t window);
+
 }  // namespace platform

@@ -79,6 +79,8 @@ Tendebildfrm::Tendebildfrm() : ui_(std::make_unique<Ui::Tendebildfrm>()) {
     zeige_bild(Image2, lade_jpeg_datei(QStringLiteral(":/bilder/landschaft.jpg")), true, false);
     zeige_bild(Image3, QImage(QStringLiteral(":/bilder/sprechblase.png")), false, true);
     zeige_bild(Image1, QImage(QStringLiteral(":/bilder/trevin.png")), false, false);
+    // What the speech bubble says is no text of the window; a screen reader hears it with it.
+    setAccessibleDescription(Image3->accessibleDescription());
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(kEndebildDauer);
@@ -96,7 +98,8 @@ void Tendebildfrm::FormCreate() {
     static std::optional<bool> als_fenster;
     if (!als_fenster) als_fenster = endebild_als_fenster(arbeitsbreite());
     if (*als_fenster) {
-        setFixedSize(kFensterBreite, kFensterHoehe);
+        setze_aussengroesse(this, {kFensterBreite, kFensterHoehe});
+        zentriere_auf_schirm(this);
     } else {
         // The work area's size before the window manager maximises it, so that the screen
         // fits also where none does.

@@ -22,7 +22,7 @@ void loesche_hilfsdateien();
 void loesche_hilfsdatei();
 
 // Size of the closing screen for a screen work area of that width: true for a centred
-// window of 808 x 580 pixels (wider than 800), false for a maximised one.
+// window of 808 x 580 pixels, frame included (wider than 800), false for a maximised one.
 bool endebild_als_fenster(int arbeitsbreite);
 
 }  // namespace felmor

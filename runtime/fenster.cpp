@@ -1,5 +1,6 @@
 #include "runtime/fenster.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
@@ -8,11 +9,11 @@
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QScreen>
 #include <QShowEvent>
 #include <QTimer>
 #include <QTranslator>
@@ -29,6 +30,7 @@
 #include "runtime/normalzustand.h"
 #include "runtime/textdb.h"
 #include "runtime/ton.h"
+#include "runtime/zugang.h"
 #include "runtime/zustand.h"
 
 // The pictures of the windows (forms/bilder.qrc) sit in the static GUI library; the linker
@@ -98,6 +100,18 @@ void setze_leeren_titel(QWidget* fenster) {
     platform::set_window_caption(verbindung, fenster->winId(), "");
 }
 
+// A window without border icons asks the window manager for none at all.
+void ohne_rahmenknoepfe(QWidget* fenster) {
+    const Qt::WindowFlags f = fenster->windowFlags();
+    if (!(f & Qt::CustomizeWindowHint) ||
+        (f & (Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint)))
+        return;
+#if QT_CONFIG(xcb)
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (x11 != nullptr) platform::set_window_without_buttons(x11->connection(), fenster->winId());
+#endif
+}
+
 // A window opened over another belongs to it, as every window of the program belongs to its
 // main window: the window system keeps it above that window, and where the program cannot
 // place windows itself (Wayland), the compositor may centre it over it.
@@ -116,6 +130,16 @@ QWidget* oberstes_fenster() {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->isVisible() && qobject_cast<Fenster*>(w) != nullptr) return w;
     return nullptr;
+}
+
+// A window manager makes a window active when it is shown, and the window below active again
+// when the one over it closes. An X server without one (a kiosk, Xvfb alone) does neither:
+// keys would reach a window that never had its activation, and its focus, which selects the
+// text of an edit field. There the program asks for it itself. (Wayland compositors activate
+// the windows they show; Qt's offscreen platform activates every window.)
+void aktiviere_im_fenstersystem(QWidget* fenster) {
+    if (fenster != nullptr && QGuiApplication::platformName() == QLatin1String("xcb"))
+        fenster->activateWindow();
 }
 
 }  // namespace
@@ -140,9 +164,12 @@ void Fenster::aktiviere() {
 void Fenster::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     setze_leeren_titel(this);
+    ohne_rahmenknoepfe(this);
     if (gezeigt_) return;
     gezeigt_ = true;
+    aktiviere_im_fenstersystem(this);
     passe_in_arbeitsflaeche(this);
+    platziere(this);
     halte_normalzustand(this);
     QMetaObject::invokeMethod(this, [this] { erste_aktivierung(); }, Qt::QueuedConnection);
 }
@@ -161,6 +188,7 @@ void Fenster::keyPressEvent(QKeyEvent* e) {
         if (knopf != nullptr && knopf->isEnabled()) knopf->click();
         return;
     }
+    if (drueckt_kuerzel(e)) return;
     if (ohne_umschalter && e->key() == Qt::Key_Escape) {
         e->accept();
         for (QPushButton* b : abbrechknoepfe()) {
@@ -171,6 +199,23 @@ void Fenster::keyPressEvent(QKeyEvent* e) {
         return;
     }
     QDialog::keyPressEvent(e);
+}
+
+bool Fenster::drueckt_kuerzel(QKeyEvent* e) {
+    if (qobject_cast<QAbstractButton*>(focusWidget()) == nullptr) return false;
+    if ((e->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) != Qt::NoModifier)
+        return false;
+    if (e->text().isEmpty() || !e->text().at(0).isLetterOrNumber()) return false;
+    // The accelerator as Qt reads it from the caption, Alt with the letter after the "&".
+    const QKeySequence mit_alt(QKeyCombination(Qt::AltModifier, Qt::Key(e->key())));
+    for (QAbstractButton* b : findChildren<QAbstractButton*>()) {
+        if (b->window() != this || !b->isVisible() || !b->isEnabled()) continue;
+        if (QKeySequence::mnemonic(b->text()) != mit_alt) continue;
+        e->accept();
+        b->click();
+        return true;
+    }
+    return false;
 }
 
 void Fenster::closeEvent(QCloseEvent* e) {
@@ -188,8 +233,9 @@ int zeige_modal(QDialog* fenster) {
     if (eigenes == nullptr) {
         QTimer::singleShot(0, fenster, [fenster] {
             // Qt's own windows (message boxes, the folder dialog) take their size as they
-            // are shown.
+            // are shown, and are centred on the screen then.
             passe_in_arbeitsflaeche(fenster);
+            zentriere_auf_schirm(fenster);
             halte_normalzustand(fenster);
             antworte(fenster);
         });
@@ -207,6 +253,7 @@ int zeige_modal(QDialog* fenster) {
     if (!stapel().empty()) {
         if (auto* darunter = qobject_cast<Fenster*>(stapel().back())) darunter->aktiviere();
     }
+    aktiviere_im_fenstersystem(oberstes_fenster());
     return ergebnis;
 }
 
@@ -230,6 +277,7 @@ Antworter hol_antworter() { return antworter(); }
 void gui_einrichten() {
     bilder_einbinden();
     setze_knopfstil();
+    richte_zugang_ein();
     // Qt's own dialogs and context menus speak German too.
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     static QTranslator qt_texte;
@@ -284,11 +332,6 @@ void nimm_vorlagenschrift(QWidget* w) {
         w->setFont(schrift);
         return;
     }
-}
-
-void zentriere_auf_schirm(QWidget* fenster) {
-    if (QScreen* schirm = fenster->screen())
-        fenster->move(schirm->availableGeometry().center() - fenster->rect().center());
 }
 
 }  // namespace felmor

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "runtime/platz.h"
+
 class QPushButton;
 
 namespace felmor {
@@ -22,7 +24,9 @@ std::string cp(const QString& text);
 // closes (zeige_modal calls it).
 //
 // How the windows take their keys: Enter presses the button that has the focus,
-// else the default button; Esc presses the first enabled cancel button, else nothing.
+// else the default button; Esc presses the first enabled cancel button, else nothing; while a
+// button has the focus, the plain letter of a button's accelerator presses that button, as
+// Alt with the letter does anywhere (in an edit field the letter is typed).
 // The windows close themselves through done(); a close event is the title bar's close box
 // or Alt+F4, and does what schliessfeld says. (So neither Esc nor the close box reaches
 // QDialog::reject, which closes any window.)
@@ -45,6 +49,7 @@ protected:
     virtual void schliessfeld() {}
 
 private:
+    bool drueckt_kuerzel(QKeyEvent* e);
     void erste_aktivierung();
     bool nur_erste_;
     bool aktiviert_ = false;
@@ -77,9 +82,5 @@ void setze_pixelschriften(QWidget* fenster);
 // with Liberation Sans and DejaVu Sans Mono on every system, also where the named ones are
 // there: gives a control the font it is drawn with (the style does, for every control).
 void nimm_vorlagenschrift(QWidget* w);
-
-// Centres a window of fixed size on the screen's work area (and keeps it there when it is
-// shown, whatever its owner).
-void zentriere_auf_schirm(QWidget* fenster);
 
 }  // namespace felmor

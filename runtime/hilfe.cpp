@@ -21,6 +21,7 @@ Thilfefrm::Thilfefrm() : ui_(std::make_unique<Ui::Thilfefrm>()) {
     zeige_bild(Image1, QImage(QStringLiteral(":/bilder/hilfe.bmp")), true, true);
     connect(button_ende, &QPushButton::clicked, this, &Thilfefrm::button_endeClick);
     button_ende->setFocus();
+    zentriere_auf_schirm(this);
 }
 
 Thilfefrm::~Thilfefrm() = default;

@@ -1,6 +1,9 @@
 #include "runtime/knopfstil.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QStyleOptionComplex>
+#include <qdrawutil.h>
 #include <QPainter>
 #include <QProxyStyle>
 #include <QStyleFactory>
@@ -12,7 +15,19 @@ namespace felmor {
 
 namespace {
 
-constexpr int kEinzug = 4;  // pixels from a push button's edge to its focus frame
+constexpr int kEinzug = 4;      // pixels from a push button's edge to its focus frame
+constexpr int kTitelEinzug = 8;  // pixels from a group's edge to its caption
+constexpr int kTitelLuecke = 2;  // the gap in the frame's line on each side of the caption
+
+// A group box with a caption and no check box, which the style draws as Windows does.
+const QStyleOptionGroupBox* beschriftete_gruppe(QStyle::ComplexControl element,
+                                                const QStyleOptionComplex* option) {
+    const auto* gruppe = qstyleoption_cast<const QStyleOptionGroupBox*>(option);
+    if (element != QStyle::CC_GroupBox || gruppe == nullptr || gruppe->text.isEmpty() ||
+        (gruppe->subControls & QStyle::SC_GroupBoxCheckBox))
+        return nullptr;
+    return gruppe;
+}
 
 class Knopfstil : public QProxyStyle {
 public:
@@ -48,6 +63,46 @@ public:
         p->setBrush(Qt::NoBrush);
         p->drawRect(rahmen);
         p->restore();
+    }
+
+    // A group box's caption stands in the top line of its frame, as Windows draws it, not
+    // above the frame.
+    QRect subControlRect(ComplexControl element, const QStyleOptionComplex* option,
+                         SubControl teil, const QWidget* widget) const override {
+        const QStyleOptionGroupBox* gruppe = beschriftete_gruppe(element, option);
+        if (gruppe == nullptr) return QProxyStyle::subControlRect(element, option, teil, widget);
+        const QFontMetrics& fm = gruppe->fontMetrics;
+        const QRect& r = gruppe->rect;
+        switch (teil) {
+            case SC_GroupBoxFrame:
+                return r.adjusted(0, fm.height() / 2, 0, 0);
+            case SC_GroupBoxLabel:
+                return QRect(r.left() + kTitelEinzug - kTitelLuecke, r.top(),
+                             fm.size(Qt::TextShowMnemonic, gruppe->text).width() + 2 * kTitelLuecke,
+                             fm.height())
+                    .intersected(r);
+            case SC_GroupBoxContents:
+                return r.adjusted(2, fm.height(), -2, -2);
+            default:
+                return QProxyStyle::subControlRect(element, option, teil, widget);
+        }
+    }
+
+    void drawComplexControl(ComplexControl element, const QStyleOptionComplex* option,
+                            QPainter* p, const QWidget* widget) const override {
+        const QStyleOptionGroupBox* gruppe = beschriftete_gruppe(element, option);
+        if (gruppe == nullptr) {
+            QProxyStyle::drawComplexControl(element, option, p, widget);
+            return;
+        }
+        // The etched frame, the caption on the window's colour over its line.
+        const QRect rahmen = subControlRect(element, option, SC_GroupBoxFrame, widget);
+        const QRect titel = subControlRect(element, option, SC_GroupBoxLabel, widget);
+        qDrawShadeRect(p, rahmen, gruppe->palette, true, 1, 0);
+        p->fillRect(titel, gruppe->palette.window());
+        drawItemText(p, titel, Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextShowMnemonic,
+                     gruppe->palette, gruppe->state & State_Enabled, gruppe->text,
+                     QPalette::WindowText);
     }
 };
 

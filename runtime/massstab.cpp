@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "runtime/platz.h"
+
 namespace felmor {
 
 namespace {
@@ -74,14 +76,6 @@ void skaliere(QWidget* w, double f) {
     }
 }
 
-// Centres the window with its frame in the work area (where a window fits only just, the
-// frame counts).
-void mittig_mit_rahmen(QWidget* fenster, QSize rahmen, const QRect& arbeit) {
-    const QSize aussen = fenster->size() + rahmen;
-    fenster->move(arbeit.x() + std::max(0, (arbeit.width() - aussen.width()) / 2),
-                  arbeit.y() + std::max(0, (arbeit.height() - aussen.height()) / 2));
-}
-
 }  // namespace
 
 double passender_massstab(QSize innen, QSize rahmen, QSize arbeit) {
@@ -112,7 +106,7 @@ void passe_in_arbeitsflaeche(QWidget* fenster) {
         const QSize platz = (schirm->availableGeometry().size() - rahmen).expandedTo(QSize(1, 1));
         if (fenster->width() > platz.width() || fenster->height() > platz.height()) {
             fenster->resize(fenster->size().boundedTo(platz));
-            mittig_mit_rahmen(fenster, rahmen, schirm->availableGeometry());
+            zentriere_auf_schirm(fenster);
         }
         return;
     }
@@ -123,7 +117,7 @@ void passe_in_arbeitsflaeche(QWidget* fenster) {
     if (f >= 1.0 && fenster->size() == entwurf) return;
     skaliere_inhalt(fenster, f);
     fenster->setFixedSize(mal(entwurf.width(), f), mal(entwurf.height(), f));
-    mittig_mit_rahmen(fenster, rahmen, schirm->availableGeometry());
+    zentriere_auf_schirm(fenster);
 }
 
 }  // namespace felmor

@@ -8,6 +8,8 @@ namespace felmor {
 
 Meldefenster::Meldefenster() {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    // Centred on the screen, with the size its layout gives it as it is shown.
+    zentriere_auf_schirm(this);
 }
 
 void Meldefenster::button_HilfeClick() {

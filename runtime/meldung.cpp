@@ -58,6 +58,7 @@ Knopf zeige(const Meldung& m) {
     if (m.art == Meldungsart::fehler) {
         f.button_Hilfe->setText(qs(knopf_beschriftung(9608)));
         setze_schrift(f.Label1, Qt::red, true);
+        f.Image1->setAccessibleName(QStringLiteral("Fehler"));
     } else if (m.art == Meldungsart::info) {
         setze_schrift(f.Label1, Qt::black, false);
     }

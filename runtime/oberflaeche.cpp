@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "runtime/ton.h"
+
 namespace felmor {
 
 namespace {
@@ -24,6 +26,11 @@ Oberflaeche& oberflaeche() {
         std::abort();
     }
     return *g_oberflaeche;
+}
+
+void pause_zum_malen(std::int32_t ms) {
+    // Without an interface (a run's own test) the pause is kept, as for the windows.
+    if (g_oberflaeche == nullptr || g_oberflaeche->malt()) warte(ms);
 }
 
 }  // namespace felmor

@@ -120,12 +120,20 @@ public:
 
     // The folder dialog for the medium: the folder picked (UTF-8), or empty when cancelled.
     virtual std::string frage_medium_ordner() = 0;
+
+    // Whether it paints what it shows: the windows do, and a run pauses for them to paint a
+    // line it has just given them; an interface without a screen does not.
+    virtual bool malt() const { return true; }
 };
 
 // Installs the interface through which the runs show and ask; it must outlive every run.
 void setze_oberflaeche(Oberflaeche* oberflaeche);
 // The interface installed. A run without one is a fault of the program: it stops there.
 Oberflaeche& oberflaeche();
+
+// The pause of ms milliseconds (warte) in which a window paints what the run has just given
+// it; none where the interface installed paints nothing.
+void pause_zum_malen(std::int32_t ms);
 
 // The unattended run answers a window that comes back with the same title and text with
 // Abbrechen the second time, where the window can be cancelled (kann_abbrechen), and with its

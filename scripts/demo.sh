@@ -6,6 +6,11 @@
 # finds the installation and changes nothing of the data. Remove the folder
 # <build>/demo-drives to start afresh. The medium is drive D:.
 #
+# Where Wine is installed, FELMOR (a Windows program) runs under it: the drive folder is then
+# the dosdevices folder of a Wine prefix of the demo's own, <build>/demo-wine (made on first
+# use), and the setup puts FELMOR into the menu of the desktop, started under Wine in that
+# prefix. The user's own Wine prefix is not touched.
+#
 # With a display the windows open for the person at it; without one the setup runs
 # unattended, without windows, and prints each window as one line.
 set -euo pipefail
@@ -19,7 +24,20 @@ setup=$build/app/felmor-setup
 [ -x "$setup" ] || { echo "no $setup: build first (make demo)" >&2; exit 1; }
 [ -f "$medium/f_elmoD.000" ] || { echo "no demo medium in $medium" >&2; exit 1; }
 
-if [ ! -d "$drives" ]; then
+wine_prefix=
+if command -v wine > /dev/null; then
+    wine_prefix=$build/demo-wine
+    drives=$wine_prefix/dosdevices
+    if [ ! -f "$wine_prefix/system.reg" ]; then
+        echo "Wine prefix of the demo: $wine_prefix (made once, this takes a while)"
+        WINEPREFIX=$wine_prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" \
+            wineboot -i > /dev/null 2>&1
+        WINEPREFIX=$wine_prefix wineserver -w
+    else
+        echo "Wine prefix of the demo: $wine_prefix (kept from an earlier run; remove it to start afresh)"
+    fi
+    ln -sfn "$medium" "$drives/d:"
+elif [ ! -d "$drives" ]; then
     mkdir -p "$drives/drive_c"
     ln -s drive_c "$drives/c:"
     ln -s "$medium" "$drives/d:"
@@ -42,7 +60,7 @@ else
     "$setup" --unattended || status=$?
 fi
 
-c=$drives/drive_c
+c=$(realpath -m "$drives/c:")
 echo
 echo "Exit code: $status"
 if [ -d "$c/ZARUZORI" ]; then
@@ -57,5 +75,10 @@ if [ -d "$c/ZARUZORI" ]; then
     [ -d "$c/WSICH-FELMORD" ] && echo "  staged backups: $(ls "$c/WSICH-FELMORD" | tr '\n' ' ')"
 else
     echo "Nothing was installed on C:."
+fi
+if [ -n "$wine_prefix" ] && [ -f "$c/ZARUZORI/FELMOR.EXE" ]; then
+    echo "Start FELMOR from the menu of the desktop (Office: FELMOR), or:"
+    echo "  WINEPREFIX=$wine_prefix wine 'C:\\ZARUZORI\\FELMOR.EXE'"
+    echo "Remove it again (the data stay): FELMOR_DRIVES=$drives $setup --uninstall"
 fi
 exit "$status"

@@ -9,8 +9,11 @@
 # Then the Windows tools against the Linux ones of the dev build (scripts/werkzeuge-gleich.sh),
 # and the whole setup, felmor-setup.exe against the Linux one, on the scenarios of
 # tests/e2e/szenarien.sh, without its windows and with them (scripts/setup-gleich.sh).
+# Last, the Start menu under Wine: the shortcut of an installation, Wine's menu entry of it, and
+# both gone after the removal.
 # Ends with the line "N passed, M failed" (test cases; a program that does not finish counts
-# as one failed; the comparison of the tools counts as one, each scenario of the setup as one).
+# as one failed; the comparison of the tools counts as one, each scenario of the setup as one,
+# the Start menu as one).
 set -uo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/windows}
@@ -18,6 +21,10 @@ build=$(cd "$build" && pwd)
 linux=${2:-build/dev}  # its tools are the reference for the Windows ones
 
 export WINEPREFIX=$build/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LC_ALL=C.UTF-8
+# Wine's menu builder puts the desktop's entries of the shortcuts a program makes here, not in
+# the home of whoever runs the tests.
+export XDG_DATA_HOME=$build/wine-xdg/data XDG_CONFIG_HOME=$build/wine-xdg/config
+mkdir -p "$XDG_DATA_HOME" "$XDG_CONFIG_HOME"
 # A time zone with summer time, the same for every run: the times of a search follow the
 # offset that holds now on both layers (tests/platform/test_differences.cpp).
 export TZ="CET-1CEST,M3.5.0,M10.5.0/3"
@@ -140,6 +147,42 @@ else
   failed=$((failed + 1))
   echo "setup-gleich                 FAILED: no Linux setup in $linux"
 fi
+
+# The Start menu: an installation makes the shortcut FELMOR.lnk in the Programs folder of the
+# user's Start menu, and Wine the desktop's entry of it (with the icon of FELMOR.EXE); the
+# removal takes both away and keeps the data.
+startmenue() {
+  local medium=$linux/demo-medium setup=$build/app/felmor-setup.exe
+  local eintrag=$XDG_DATA_HOME/applications/wine/Programs/FELMOR.desktop lnk stamm icon
+  find "$WINEPREFIX/drive_c/users" -name FELMOR.lnk -delete
+  rm -f "$eintrag"
+  ln -sfn "$medium" "$WINEPREFIX/dosdevices/d:"
+  (cd "$medium" && wine "$setup" --unattended --drive C) > /dev/null || { echo "not installed"; return 1; }
+  lnk=$(find "$WINEPREFIX/drive_c/users" -path '*/Start Menu/Programs/FELMOR.lnk')
+  [ -n "$lnk" ] || { echo "no FELMOR.lnk in the Start menu's Programs folder"; return 1; }
+  # Wine's menu builder runs on its own after the shortcut is saved.
+  for _ in $(seq 300); do [ -s "$eintrag" ] && break; sleep 0.1; done
+  grep -q '^Exec=.*FELMOR\.lnk' "$eintrag" || { echo "no menu entry of Wine's: $eintrag"; return 1; }
+  icon=$(sed -n 's/^Icon=//p' "$eintrag")
+  ls "$XDG_DATA_HOME"/icons/hicolor/*/apps/"$icon".png > /dev/null 2>&1 ||
+    { echo "no icon $icon of FELMOR.EXE"; return 1; }
+  stamm=$(md5sum < "$WINEPREFIX/drive_c/ZARUZORI/BUCH/STAMM.DAT")
+  (cd "$medium" && wine "$setup" --uninstall --unattended) > /dev/null || { echo "not removed"; return 1; }
+  [ ! -e "$lnk" ] || { echo "FELMOR.lnk is left"; return 1; }
+  [ ! -e "$eintrag" ] || { echo "Wine's menu entry is left"; return 1; }
+  [ ! -e "$WINEPREFIX/drive_c/ZARUZORI/FELMOR.EXE" ] || { echo "FELMOR.EXE is left"; return 1; }
+  [ "$(md5sum < "$WINEPREFIX/drive_c/ZARUZORI/BUCH/STAMM.DAT")" = "$stamm" ] ||
+    { echo "the data changed"; return 1; }
+}
+if [ -x "$linux/app/felmor-setup" ] && startmenue > "$build/startmenue.log" 2>&1; then
+  passed=$((passed + 1)) r=passed
+else
+  failed=$((failed + 1)) r=FAILED
+fi
+printf '%-28s %s\n' "startmenue" "$r"
+[ "$r" = passed ] || cat "$build/startmenue.log"
+find "$WINEPREFIX/drive_c" -mindepth 1 -maxdepth 1 \( -name ZARUZORI -o -name WSICH-FELMORD \) \
+  -exec rm -rf {} +
 
 wineserver -k
 wineserver -w

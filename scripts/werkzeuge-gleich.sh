@@ -29,6 +29,8 @@ for sys in linux windows; do
   cp "$src/demo/texte.tsv" "$src/demo/medium.manifest" "$work/$sys/"
   cp -r "$src/demo/programm" "$work/$sys/"
   mkdir -p "$work/$sys/tdb" "$work/$sys/sicherung" "$work/$sys/medium"
+  # The demo's FELMOR.EXE is built by the Linux build; the manifest finds it beside the texts.
+  cp "$linux/demo/FELMOR.EXE" "$work/$sys/tdb/"
   run $sys tools/text/felmor-text compile texte.tsv tdb/text.txt
   run $sys tools/backup/felmor-backup demo-data daten
   run $sys tools/backup/felmor-backup create daten sicherung --number 7

@@ -20,6 +20,7 @@
 #include "runtime/ioerr.h"
 #include "runtime/massstab.h"
 #include "runtime/meldung.h"
+#include "runtime/zugang.h"
 #include "runtime/zustand.h"
 #include "table/gitter.h"
 #include "table/spalten.h"
@@ -114,16 +115,26 @@ public:
         return eltern.isValid() ? 0 : spalten_;
     }
     QVariant data(const QModelIndex& index, int rolle) const override {
-        if (rolle != Qt::DisplayRole || !index.isValid()) return {};
-        return zelle(index.row() + 1, index.column());
+        if (!index.isValid()) return {};
+        return rolle_von(index.row() + 1, index.column(), rolle);
     }
     QVariant headerData(int abschnitt, Qt::Orientation richtung, int rolle) const override {
-        if (rolle != Qt::DisplayRole || richtung != Qt::Horizontal) return {};
-        return zelle(0, abschnitt);
+        if (richtung != Qt::Horizontal) return {};
+        return rolle_von(0, abschnitt, rolle);
     }
 
     const QString& zelle(int zeile, int spalte) const {
         return zellen_[static_cast<std::size_t>(zeile) * spalten_ + spalte];
+    }
+    // What a cell shows: in column 0 the text after the line number, which is never drawn.
+    QString sichtbar(int zeile, int spalte) const {
+        return spalte == 0 ? zelle(zeile, spalte).mid(5) : zelle(zeile, spalte);
+    }
+    // The header row as a screen reader names the grid: its cells as they are shown.
+    QString kopf() const {
+        QStringList teile;
+        for (int j = 0; j < spalten_; ++j) teile.append(sichtbar(0, j));
+        return teile.join(QLatin1Char(' ')).simplified();
     }
     void setze_zeile(int zeile, const std::vector<std::string>& texte) {
         for (int j = 0; j < spalten_ && j < static_cast<int>(texte.size()); ++j)
@@ -131,6 +142,15 @@ public:
     }
 
 private:
+    // A screen reader reads a cell as it is shown, without the blanks that fill it.
+    QVariant rolle_von(int zeile, int spalte, int rolle) const {
+        if (rolle == Qt::DisplayRole) return zelle(zeile, spalte);
+        if (rolle != Qt::AccessibleTextRole) return {};
+        QString text = sichtbar(zeile, spalte);
+        while (!text.isEmpty() && text.back().isSpace()) text.chop(1);
+        return text;
+    }
+
     int zeilen_, spalten_;
     std::vector<QString> zellen_;
 };
@@ -166,7 +186,8 @@ Tbtabfrm::Tbtabfrm(const Tabellenbild& tabelle) : ui_(std::make_unique<Ui::Tbtab
     const int spalten = std::clamp<int>(kopf.spalten, 1, kMaxStopps);
     QScreen* schirm = screen();
     const QRect arbeit = schirm != nullptr ? schirm->availableGeometry() : QRect(0, 0, 800, 600);
-    masse_ = berechne_masse(arbeit.width(), arbeit.height(), kopf);
+    const QSize rahmen = rahmen_von(this);
+    masse_ = berechne_masse(arbeit.width(), arbeit.height(), kopf, {rahmen.width(), rahmen.height()});
     max_zeilen = static_cast<std::uint16_t>(masse_.max_zeilen);
 
     button_ende->setText(qs(knopf_beschriftung(9604)));
@@ -189,15 +210,16 @@ Tbtabfrm::Tbtabfrm(const Tabellenbild& tabelle) : ui_(std::make_unique<Ui::Tbtab
     }
     button_mail->setVisible(hook_gesetzt(tab_mail_proc));
 
-    // The grid: a fixed header row over one row a line. Rows are 21 pixels, as the window's
-    // sizes count them (with grid lines one of them is the line); columns take a pixel more
-    // when grid lines are drawn.
+    // The grid: a fixed header row over one row a line. Rows are 20 pixels and columns their
+    // width; each takes a pixel more for its line when grid lines are drawn. (The window's
+    // sizes count 21 pixels a row either way.)
     const int linie = tab_gitter ? 1 : 0;
+    const int zeilenhoehe = kZeilenHoehe + linie;
     QFont schrift = tab->font();
     schrift.setFixedPitch(true);
     schrift.setStyleHint(QFont::TypeWriter);
     tab->setFont(schrift);
-    auto* kopfzeile = new Kopfzeile(this, kZeilenRaster);
+    auto* kopfzeile = new Kopfzeile(this, zeilenhoehe);
     kopfzeile->setFont(schrift);
     tab->setHorizontalHeader(kopfzeile);
     modell_ = new TabellenModell(zeilen, spalten, this);
@@ -207,9 +229,9 @@ Tbtabfrm::Tbtabfrm(const Tabellenbild& tabelle) : ui_(std::make_unique<Ui::Tbtab
     kopfzeile->setHighlightSections(false);
     kopfzeile->setMinimumSectionSize(1);
     kopfzeile->setSectionResizeMode(QHeaderView::Fixed);
-    kopfzeile->setFixedHeight(kZeilenRaster);
+    kopfzeile->setFixedHeight(zeilenhoehe);
     tab->verticalHeader()->setMinimumSectionSize(1);
-    tab->verticalHeader()->setDefaultSectionSize(kZeilenRaster);
+    tab->verticalHeader()->setDefaultSectionSize(zeilenhoehe);
     tab->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     tab->verticalHeader()->hide();
     tab->setShowGrid(tab_gitter);
@@ -243,6 +265,7 @@ Tbtabfrm::Tbtabfrm(const Tabellenbild& tabelle) : ui_(std::make_unique<Ui::Tbtab
     for (std::size_t i = 0; i < gitter.zeilen.size(); ++i)
         modell_->setze_zeile(static_cast<int>(i), gitter.zeilen[i]);
     if (gitter.ort != 0) ioerr_pruef(gitter.ort);
+    tab->setAccessibleName(modell_->kopf());
 
     if (zeilen > 0) {
         const int z = masse_.auswahl - 1;
@@ -267,7 +290,7 @@ Tbtabfrm::Tbtabfrm(const Tabellenbild& tabelle) : ui_(std::make_unique<Ui::Tbtab
         o->installEventFilter(this);
     setResult(0);
 
-    setFixedSize(masse_.fenster_breite - kRahmenBreite, masse_.fenster_hoehe - kRahmenHoehe);
+    setze_aussengroesse(this, {masse_.fenster_breite, masse_.fenster_hoehe});
     setProperty(kGroesseVonDerArbeitsflaeche, true);
     zentriere_auf_schirm(this);
     tab->setFocus();
@@ -379,8 +402,7 @@ void Tbtabfrm::tabDrawCell(QPainter* p, const QRect& rect, int zeile, int spalte
         }
     }
 
-    QString text = modell_->zelle(zeile, spalte);
-    if (spalte == 0) text = text.mid(5);
+    const QString text = modell_->sichtbar(zeile, spalte);
     p->setClipRect(zelle);
     p->fillRect(zelle, grund);
     p->setFont(schrift);
@@ -438,6 +460,12 @@ void Tbtabfrm::FormKeyDown(QKeyEvent* e) {
 
 bool Tbtabfrm::eventFilter(QObject* objekt, QEvent* e) {
     switch (e->type()) {
+        case QEvent::FocusIn:
+            // After Qt has told the screen reader of the grid, its line.
+            if (objekt == tab)
+                QMetaObject::invokeMethod(
+                    this, [this] { melde_aktuelle_zelle(tab); }, Qt::QueuedConnection);
+            break;
         case QEvent::Wheel:
             // The grid scrolls by its scroll bars and the keyboard only.
             if (objekt != button_ende && objekt != button_druck && objekt != button_hilfe &&

@@ -6,8 +6,10 @@
 
 namespace felmor {
 
-TabellenMasse berechne_masse(int arbeit_breite, int arbeit_hoehe, const ListenKopf& kopf) {
+TabellenMasse berechne_masse(int arbeit_breite, int arbeit_hoehe, const ListenKopf& kopf,
+                             Rahmen rahmen) {
     TabellenMasse m;
+    m.rahmen = rahmen;
     const int zeilen = kopf.zeilen;
     const int zeilen_anzahl = zeilen + 1;  // grid rows with the header
     const int spalten = std::clamp<int>(kopf.spalten, 1, kMaxStopps);
@@ -20,7 +22,7 @@ TabellenMasse berechne_masse(int arbeit_breite, int arbeit_hoehe, const ListenKo
 
     int s = 0;
     for (int j = 0; j < spalten; ++j) s += kopf.breiten[j] * 8 + 4;
-    m.fenster_breite = s > 770 ? arbeit_breite : kFensterBreite;
+    m.fenster_breite = s > 770 ? arbeit_breite : kInnenBreite + rahmen.breite;
     // Never wider than the work area (a small screen, a large scale factor): the grid scrolls.
     if (arbeit_breite > 0) m.fenster_breite = std::min(m.fenster_breite, arbeit_breite);
 
@@ -63,7 +65,7 @@ TabellenMasse berechne_masse(int arbeit_breite, int arbeit_hoehe, const ListenKo
 
     // A window narrower than its row of buttons (Beenden, Drucken, Hilfe) draws them closer
     // together, so that the last of them stays inside.
-    const int innen_breite = m.fenster_breite - kRahmenBreite;
+    const int innen_breite = m.fenster_breite - rahmen.breite;
     if (const int rechts = Knopfplaetze{}.hilfe + kKnopfBreite + 8; innen_breite < rechts) {
         const double f = std::max(0.0, static_cast<double>(innen_breite - kKnopfBreite - 8) /
                                            Knopfplaetze{}.hilfe);
@@ -76,7 +78,7 @@ TabellenMasse berechne_masse(int arbeit_breite, int arbeit_hoehe, const ListenKo
     // left and scrolls.
     if (arbeit_hoehe > 0 && m.fenster_hoehe > arbeit_hoehe) {
         m.fenster_hoehe = arbeit_hoehe;
-        const int platz = std::max(kZeilenRaster, m.fenster_hoehe - kRahmenHoehe - kGitterOben - 4);
+        const int platz = std::max(kZeilenRaster, m.fenster_hoehe - rahmen.hoehe - kGitterOben - 4);
         if (m.gitter_hoehe > platz) {
             m.gitter_hoehe = platz;
             m.rollbalken_senkrecht = true;
@@ -100,7 +102,8 @@ int breite_nach_erstem_zeichnen(const TabellenMasse& m, int gitter_breite, int r
     int b = rechter_rand;
     if (zeilen_anzahl > m.max_zeilen) b += 20;
     // Within the window, whose work area may be narrower than the columns.
-    return std::min(b, std::max(gitter_breite, m.fenster_breite - kRahmenBreite - m.gitter_links - 2));
+    return std::min(b,
+                    std::max(gitter_breite, m.fenster_breite - m.rahmen.breite - m.gitter_links - 2));
 }
 
 }  // namespace felmor

@@ -1,21 +1,20 @@
 #include "platform/drives.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
-#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <vector>
 
 #include "platform/codepage.h"
 #include "platform/codes.h"
 #include "platform/file.h"
 #include "platform/intern.h"
+#include "platform/posix/folders.h"
 
 namespace platform {
 
@@ -64,41 +63,6 @@ std::vector<std::string> split(const std::string& s) {
     }
     if (!cur.empty()) parts.push_back(cur);
     return parts;
-}
-
-// Finds the entry of folder dir that name means. Windows keeps one spelling of a name per
-// folder; where the host holds several that differ only in case, every spelling takes the
-// same one, the first in byte order of the host names. 0 with its host name in found, 2 when
-// the folder holds none, or why the folder cannot be searched (5 without the right).
-int match_entry(const std::string& dir, const std::string& name, std::string& found) {
-    DIR* d = ::opendir(dir.c_str());
-    if (d == nullptr) {
-        // A folder that may be passed but not listed: the name as given, or nothing.
-        const int err = errno;
-        const std::string exact = host_name(name);
-        struct stat sb;
-        if (::lstat((dir + "/" + exact).c_str(), &sb) == 0) {
-            found = exact;
-            return kOk;
-        }
-        if (errno == ENOENT && err == EACCES) return kFileNotFound;
-        return code_from_errno(errno == ENOENT ? err : errno);
-    }
-    const std::string want = cp1252_upper(name);
-    // The case of a Windows-1252 character never changes the length of its UTF-8 form: only
-    // host names of that length can match.
-    const std::size_t laenge = host_name(name).size();
-    found.clear();
-    while (dirent* e = ::readdir(d)) {
-        if (std::strlen(e->d_name) != laenge) continue;
-        std::string hn = e->d_name;
-        std::string wn;
-        if (!win_name(hn, wn)) continue;
-        if (cp1252_upper(wn) != want) continue;
-        if (found.empty() || hn < found) found = std::move(hn);
-    }
-    ::closedir(d);
-    return found.empty() ? kFileNotFound : kOk;
 }
 
 // The programs installed are Windows programs and run under Wine: where the user has a Wine
@@ -220,7 +184,10 @@ std::string drives_folder_problem() {
     return ds().problem;
 }
 
-void reset_drives() { ds() = DriveState{}; }
+void reset_drives() {
+    ds() = DriveState{};
+    folders::forget();
+}
 
 int drive_root(char given, std::string& host_root) {
     const char letter = drive_letter(given);
@@ -354,7 +321,7 @@ Resolved resolve(const std::string& win_path) {
     for (std::size_t i = 0; i < parts.size(); ++i) {
         bool last = i + 1 == parts.size();
         std::string m;
-        if (int code = match_entry(host, parts[i], m); code != kOk) {
+        if (int code = folders::match(host, parts[i], m); code != kOk) {
             // A folder on the way that may not be searched is access denied, as on Windows.
             if (code != kFileNotFound || !last) {
                 r.code = code == kFileNotFound ? kPathNotFound : code;
@@ -374,6 +341,16 @@ Resolved resolve(const std::string& win_path) {
     r.host = host;
     r.exists = true;
     return r;
+}
+
+std::vector<std::string> case_twins(const std::string& win_folder) {
+    const Resolved r = resolve(win_folder);
+    std::vector<std::string> host, win;
+    if (r.code != 0 || !r.exists || !folders::twins(r.host, host)) return {};
+    for (const std::string& h : host)
+        if (std::string w; win_name(h, w)) win.push_back(std::move(w));
+    std::sort(win.begin(), win.end(), in_folder_order);
+    return win;
 }
 
 char mount_medium(const std::string& host_folder) {

@@ -217,6 +217,10 @@ int set_end(int handle, std::int64_t bytes) {
 
 int flush(int handle) { return sync_fd(handle); }
 
+void start_flush(int handle) {
+    ::sync_file_range(handle, 0, 0, SYNC_FILE_RANGE_WRITE);
+}
+
 int write_time(int handle, std::int64_t& file_time) {
     struct stat sb;
     if (::fstat(handle, &sb) != 0) return code_from_errno(errno);

@@ -1,7 +1,6 @@
 // The folder listing of the search on Linux, and the time and DOS attributes of entries.
 #include "platform/find.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -14,6 +13,7 @@
 #include "platform/codes.h"
 #include "platform/drives.h"
 #include "platform/intern.h"
+#include "platform/posix/folders.h"
 #include "platform/sysfile.h"
 
 namespace platform {
@@ -57,16 +57,14 @@ int list_folder(const Resolved& folder, const std::string& pattern,
         std::string wn;
         if (win_name(hn, wn)) names.emplace_back(hn, wn);
     } else {
-        DIR* dp = ::opendir(folder.host.c_str());
-        if (dp == nullptr) return code_from_errno(errno) == kFileNotFound ? kPathNotFound : kAccessDenied;
-        while (dirent* e = ::readdir(dp)) {
-            std::string hn = e->d_name;
-            if (hn == "." || hn == "..") continue;
+        std::vector<std::string> hosts;
+        if (!folders::names(folder.host, hosts))
+            return code_from_errno(errno) == kFileNotFound ? kPathNotFound : kAccessDenied;
+        for (std::string& hn : hosts) {
             std::string wn;
-            if (!win_name(hn, wn)) continue;
-            if (match_pattern(pattern, wn)) names.emplace_back(hn, wn);
+            if (win_name(hn, wn) && match_pattern(pattern, wn))
+                names.emplace_back(std::move(hn), wn);
         }
-        ::closedir(dp);
     }
     const std::string base = folder.host == "/" ? "" : folder.host;
     for (auto& [hn, wn] : names) {

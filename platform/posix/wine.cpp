@@ -328,13 +328,19 @@ std::string user_wine_prefix() {
     return home != nullptr && *home == '/' ? std::string(home) + "/.wine" : std::string();
 }
 
-std::string wine_prefix() {
+std::string drives_wine_prefix() {
     const std::string drives = drives_folder_place();
     const std::size_t cut = drives.find_last_of('/');
-    if (cut != std::string::npos && drives.substr(cut + 1) == "dosdevices" &&
-        regular_file(drives.substr(0, cut) + "/system.reg"))
-        return drives.substr(0, cut);
-    return user_wine_prefix();
+    if (cut == std::string::npos || drives.substr(cut + 1) != "dosdevices") return {};
+    // A prefix Wine made, or the user's own as the setup laid it out for Wine to take over.
+    const std::string prefix = drives.substr(0, cut);
+    return regular_file(prefix + "/system.reg") || prefix == user_wine_prefix() ? prefix
+                                                                                : std::string();
+}
+
+std::string wine_prefix() {
+    const std::string prefix = drives_wine_prefix();
+    return prefix.empty() ? user_wine_prefix() : prefix;
 }
 
 int wine_mutex(const std::string& name, std::string& failure) {

@@ -3,8 +3,10 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 
+#include "platform/codepage.h"
 #include "platform/codes.h"
 #include "platform/file.h"
 #include "platform/intern.h"
@@ -137,6 +139,32 @@ Resolved resolve(const std::string& win_path) {
     int code = code_from_win32(e);
     r.code = code == kFileNotFound ? kPathNotFound : code;
     return r;
+}
+
+// Windows keeps one spelling of a name per folder, but a folder of another system (under
+// Wine, the host's) may hold several: the folder's names as its search gives them.
+std::vector<std::string> case_twins(const std::string& win_folder) {
+    const Resolved r = resolve(win_folder);
+    if (r.code != 0 || !r.exists) return {};
+    QuietErrors quiet;
+    WIN32_FIND_DATAA d;
+    HANDLE h = FindFirstFileA((r.host + (separator(r.host.back()) ? "*" : "\\*")).c_str(), &d);
+    if (h == INVALID_HANDLE_VALUE) return {};
+    std::vector<std::string> all;
+    do {
+        const std::string name = d.cFileName;
+        if (name != "." && name != "..") all.push_back(name);
+    } while (FindNextFileA(h, &d));
+    FindClose(h);
+    std::sort(all.begin(), all.end(), in_folder_order);
+    std::vector<std::string> twins;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const std::string upper = cp1252_upper(all[i]);
+        if ((i > 0 && cp1252_upper(all[i - 1]) == upper) ||
+            (i + 1 < all.size() && cp1252_upper(all[i + 1]) == upper))
+            twins.push_back(all[i]);
+    }
+    return twins;
 }
 
 // The medium is a folder of a drive of its own already: it becomes the current directory.

@@ -119,6 +119,9 @@ int set_end(int handle, std::int64_t bytes) {
 
 int flush(int handle) { return FlushFileBuffers(handle_of(handle)) ? kOk : last_code(); }
 
+// Windows writes back on its own; it has no step that starts it without waiting.
+void start_flush(int) {}
+
 int write_time(int handle, std::int64_t& file_time) {
     FILETIME ft;
     if (!GetFileTime(handle_of(handle), nullptr, nullptr, &ft)) return last_code();

@@ -335,6 +335,8 @@ TEST_F(Entpacken, CheckPackAndTheExtractionAgreeOnEntryNames) {
         {"\\ZARUZORI\\bbb1", false, kGeschuetzt},
         {"\\ZARUZORI\\BBB100", false, kGeschuetzt},
         {"\\ZARUZORI\\ddd", false, kGeschuetzt},
+        {"\\ZARUZORI\\INSTALL.LOG", false, kGeschuetzt},
+        {"\\zaruzori\\install.log", false, kGeschuetzt},
         {"\\ZARUZORI/BUCH\\STAMM.DAT", false, kGeschuetzt},
         // Short names: Windows may give them to a longer name (WSICH-FELMORD is WSICH-~1).
         {"\\WSICH-~1\\MOR00001.001", false},
@@ -347,7 +349,9 @@ TEST_F(Entpacken, CheckPackAndTheExtractionAgreeOnEntryNames) {
         {"\\ZARUZORI\\COM10.TXT", true},
         {"\\ZARUZORI\\NULL.DAT", true},
         {"\\ZARUZORI\\ a b.txt", true},
-        {"\\ZARUZORI\\gr\xF6\xDF" "e.txt", true},
+        {"\\ZARUZORI\\gr\xF6\xDF"
+         "e.txt",
+         true},
         {"Z:\\tmp\\X.TXT", false},
         {"d:\\X.TXT", false},
         {"C:X.TXT", false},
@@ -371,7 +375,9 @@ TEST_F(Entpacken, CheckPackAndTheExtractionAgreeOnEntryNames) {
         {"/ZARUZORI/X.TXT", false},
         {"\\ZARUZORI\\a|b", false},
         {"\\ZARUZORI\\a*", false},
-        {"\\ZARUZORI\\a\x01" "b", false},
+        {"\\ZARUZORI\\a\x01"
+         "b",
+         false},
     };
     const PaketBytes vorlage =
         packe({textdatenbank(), {"\\ZARUZORI\\platzhalter", "Inhalt"}});

@@ -1,6 +1,7 @@
 // The drive chooser.
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -75,6 +76,35 @@ TEST(Laufwerkswahl, KeysByFocusedControl) {
             zeige_modal(&wahl);
         },
         [] { return int{lw_wahl}; });
+}
+
+// The items share the group's height below its caption in equal parts, as a Windows radio
+// group spreads them, for few drives and for many.
+TEST(Laufwerkswahl, TheItemsAreSpreadOverTheGroup) {
+    for (const bool viele : {false, true}) {
+        SCOPED_TRACE(viele ? "ten drives" : "two drives");
+        TempDrives t;
+        if (viele)
+            setze_laufwerke({"C", "D", "E", "F", "G", "H", "I", "J", "K", "L"});
+        else
+            setze_laufwerke({"D", "E"});
+        Antworten a;
+        a.dann([](QDialog* d) {
+            auto* w = static_cast<Tsetupzeiglwsfrm*>(d);
+            const int schrift = QFontMetrics(w->RadioGroup1->font()).height();
+            const auto& punkte = w->eintraege();
+            EXPECT_GT(punkte.front()->y(), schrift);
+            EXPECT_LE(w->RadioGroup1->height() - punkte.back()->geometry().bottom(),
+                      6 + static_cast<int>(punkte.size()) / 2);
+            for (std::size_t i = 1; i < punkte.size(); ++i) {
+                EXPECT_EQ(punkte[i]->height(), punkte[0]->height());
+                EXPECT_EQ(punkte[i]->y(), punkte[i - 1]->geometry().bottom() + 1);
+            }
+            d->done(QDialog::Rejected);
+        });
+        Tsetupzeiglwsfrm wahl(nullptr);
+        zeige_modal(&wahl);
+    }
 }
 
 TEST(Laufwerkswahl, TenDrivesPushTheButtonBelowTheGroup) {

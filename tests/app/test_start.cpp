@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/inventar.h"
 #include "app/start.h"
 #include "platform/codes.h"
 #include "platform/system.h"
@@ -125,4 +126,39 @@ TEST(Start, CancelEndsTheMessageLoop) {
     ASSERT_EQ(a.gezeigt.size(), 1u);
     EXPECT_EQ(a.gezeigt[0].klasse, "felmor::Tsetupfrm");
     EXPECT_EQ(a.gezeigt[0].titel, QString::fromUtf8("Installationsprogramm für FELMOR"));
+}
+
+// The removal with windows asks first, Nein by default: Enter, Esc and Nein leave everything
+// as it is; Ja removes the program and says so.
+TEST(Start, TheRemovalAsksBeforeItRemovesAnything) {
+    TempDrives t;
+    make_dirs(t.host('C', "ZARUZORI/TDB"));
+    make_dirs(t.host('C', "ZARUZORI/BUCH"));
+    write_file(t.host('C', "ZARUZORI/TDB/text.txt"), "Texte");
+    write_file(t.host('C', "ZARUZORI/BUCH/STAMM.DAT"), "Stamm");
+    ASSERT_EQ(ergaenze_inventar({"\\ZARUZORI\\TDB\\text.txt"}), 0);
+    Optionen o;
+    o.deinstallieren = true;
+    for (int antwort : {0, int(Qt::Key_Return), int(Qt::Key_Escape)}) {
+        SCOPED_TRACE(antwort);
+        Antworten a;
+        if (antwort == 0)
+            a.klick("&Nein");
+        else
+            a.taste(antwort);
+        EXPECT_EQ(starte_deinstallation(o), 1);
+        ASSERT_EQ(a.gezeigt.size(), 1u);
+        EXPECT_EQ(a.gezeigt[0].titel, "FELMOR-Setup");
+        EXPECT_TRUE(a.gezeigt[0].text.startsWith(
+            QString::fromUtf8("Soll FELMOR von Laufwerk C: entfernt werden?")));
+        EXPECT_TRUE(exists(t.host('C', "ZARUZORI/TDB/text.txt")));
+    }
+    Antworten a;
+    a.klick("&Ja").klick("OK");
+    EXPECT_EQ(starte_deinstallation(o), 0);
+    ASSERT_EQ(a.gezeigt.size(), 2u);
+    EXPECT_TRUE(
+        a.gezeigt[1].text.startsWith(QString::fromUtf8("FELMOR wurde von Laufwerk C: entfernt.")));
+    EXPECT_FALSE(exists(t.host('C', "ZARUZORI/TDB")));
+    EXPECT_EQ(read_file(t.host('C', "ZARUZORI/BUCH/STAMM.DAT")), "Stamm");
 }

@@ -68,13 +68,13 @@ TEST_F(Fortschritt, WithoutAWindowOnlyTheCountAdvances) {
 // question for the missing counter file.
 TEST_F(Fortschritt, RestoreWindowIsCentredTitledAndRunsOnceThenCloses) {
     f::setup_aufruf = false;
-    QPoint ort;
+    QRect ort;
     QString fenstertitel;
     bool timer_aus = false;
     bool esc_schliesst = true;
     antworten
         .dann([&](QDialog* d) {
-            ort = d->pos();
+            ort = d->frameGeometry();
             fenstertitel = d->windowTitle();
             EXPECT_EQ(d->size(), QSize(549, 231));
             EXPECT_FALSE(d->windowFlags() & Qt::WindowCloseButtonHint);
@@ -96,7 +96,8 @@ TEST_F(Fortschritt, RestoreWindowIsCentredTitledAndRunsOnceThenCloses) {
     EXPECT_TRUE(timer_aus);
     EXPECT_EQ(fenstertitel, "Datensicherung einlesen (Installation)");
     const QRect schirm = QGuiApplication::primaryScreen()->availableGeometry();
-    EXPECT_EQ(ort, schirm.center() - QRect(0, 0, 549, 231).center());
+    // Centred with its frame, to the pixel that halving leaves.
+    EXPECT_LE((ort.center() - schirm.center()).manhattanLength(), 2);
     ASSERT_EQ(antworten.gezeigt.size(), 3u);
     EXPECT_EQ(titel(), (std::vector<std::string>{"Datensicherung einlesen (Installation)",
                                                  "Hinweis  (9407)", "Hinweis  (9408)"}));

@@ -56,7 +56,8 @@ const std::vector<std::string> kBeschaedigtTitel = {"Datensicherung einlesen (In
 // Files by path without the lists of backups (\ZARUZORI\bbb1, ...), which a run that was
 // cancelled in its choice leaves for the end of the program.
 std::map<std::string, std::string> ohne_listen(std::map<std::string, std::string> dateien) {
-    std::erase_if(dateien, [](const auto& d) { return d.first.rfind("disk_c/ZARUZORI/bbb", 0) == 0; });
+    std::erase_if(dateien,
+                  [](const auto& d) { return d.first.rfind("disk_c/ZARUZORI/bbb", 0) == 0; });
     return dateien;
 }
 
@@ -197,11 +198,15 @@ TEST_F(Einlesen, AVolumeWithoutItsHeaderIsNamedAndTouchesNothing) {
     EXPECT_EQ(bestand(SicherTest::buch()), vorher);
 }
 
+// A file that cannot be written stops the run: nothing of the backup takes its place, nothing
+// is left under a temporary name, and the master data are gone.
 TEST_F(Einlesen, AFailedWriteStopsTheRunAndDeletesTheMasterData) {
     auto dateien = drei_dateien();
     dateien.push_back({"EIN.DAT", 56, 0, nummerierte_saetze(56, 2)});
     schreibe_sicherung(sicher(), 1, dateien);
     write_file(laufwerke.host('C', "ZARUZORI\\ss.dat"), std::string(24, '\0'));
+    write_file(buch("STAMM.DAT"), "alt");
+    write_file(buch("PP.DAT"), "alte Plaene");
     write_file(buch("EIN.DAT"), "unberuehrt");
     // Writes: the list line, STAMM.DAT, PP.DAT, then the second batch of KASSE.DAT.
     platform::seams::inject_fault(Op::kWrite, 5, platform::kDiskFull);
@@ -214,14 +219,9 @@ TEST_F(Einlesen, AFailedWriteStopsTheRunAndDeletesTheMasterData) {
     EXPECT_EQ(titel()[1], "Hinweis  (9409)");
     EXPECT_TRUE(hilfe);
     EXPECT_EQ(f::hilfe_nr, 942);
-    EXPECT_FALSE(exists(buch("STAMM.DAT")));
-    EXPECT_FALSE(exists(buch("STAMM.TMP")));
-    EXPECT_EQ(read_file(buch("PP.DAT")), verbunden(dateien[1].saetze));
-    const std::string kasse = read_file(buch("KASSE.DAT"));
-    EXPECT_GT(kasse.size(), 0u);
-    EXPECT_LT(kasse.size(), 20000u * 56);
-    EXPECT_EQ(kasse, verbunden(dateien[2].saetze).substr(0, kasse.size()));
-    EXPECT_EQ(read_file(buch("EIN.DAT")), "unberuehrt");
+    EXPECT_EQ(
+        bestand(SicherTest::buch()),
+        (std::map<std::string, std::string>{{"EIN.DAT", "unberuehrt"}, {"PP.DAT", "alte Plaene"}}));
     EXPECT_EQ(platform::file_mode(), 2);
 }
 
@@ -244,8 +244,10 @@ TEST_F(Einlesen, ADamagedHeaderMakesTheBackupUnreadable) {
         {"drive root", [](f::SicherKopf& k) { k.set_eintrag(1, 1, 1198, 0, "C:\\x"); }},
         {"sub folder",
          [](f::SicherKopf& k) { k.set_eintrag(1, 1, 1198, 0, "\\ZARUZORI\\BUCH\\TDB\\x"); }},
-        {"one block too many", [](f::SicherKopf& k) { k.set_eintrag(1, 2, 1198, 0, "\\ZARUZORI\\BUCH\\PP.DAT"); }},
-        {"one block too few", [](f::SicherKopf& k) { k.set_eintrag(1, 0, 1198, 0, "\\ZARUZORI\\BUCH\\PP.DAT"); }},
+        {"one block too many",
+         [](f::SicherKopf& k) { k.set_eintrag(1, 2, 1198, 0, "\\ZARUZORI\\BUCH\\PP.DAT"); }},
+        {"one block too few",
+         [](f::SicherKopf& k) { k.set_eintrag(1, 0, 1198, 0, "\\ZARUZORI\\BUCH\\PP.DAT"); }},
     };
     write_file(laufwerke.host('C', "ZARUZORI\\ss.dat"), std::string(24, '\0'));
     write_file(buch("STAMM.DAT"), "alt");
@@ -402,8 +404,9 @@ TEST_F(Einlesen, NoBackupOnTheDriveAsksForAnother) {
               "Auf Laufwerk C: wurde im Ordner WSICH-FELMORD keine Datensicherung gefunden.");
 }
 
-// The master data file appears only when everything else of the backup is on the disk: a
-// failure up to the last step leaves none, and no temporary file either.
+// The files of the backup take their places only when all of them are on the disk under their
+// temporary names, the master data file last: a failure up to that step leaves no master data,
+// and no temporary file either.
 TEST_F(Einlesen, TheMasterDataAppearLast) {
     write_file(laufwerke.host('C', "ZARUZORI\\ss.dat"), std::string(24, '\0'));
     const auto dateien = drei_dateien();
@@ -413,12 +416,15 @@ TEST_F(Einlesen, TheMasterDataAppearLast) {
         Op op;
         int nth;
     };
-    // Flushes: the folder of the drive check's test file, the folder after the old master
-    // data went, then STAMM.DAT, PP.DAT and KASSE.DAT, then the folder before the rename.
+    // Flushes: the folder of the drive check's test file, STAMM.DAT, PP.DAT and KASSE.DAT under
+    // their temporary names, the folder after the old master data went, the folder before
+    // the master data take their name. Renames: PP.DAT, KASSE.DAT, STAMM.DAT.
     for (const Fall& fall :
-         {Fall{"flush of the master data", Op::kFlush, 3},
-          Fall{"flush of the last file", Op::kFlush, 5}, Fall{"flush of the folder", Op::kFlush, 6},
-          Fall{"rename", Op::kRename, 1}}) {
+         {Fall{"flush of the master data", Op::kFlush, 2},
+          Fall{"flush of the last file", Op::kFlush, 4},
+          Fall{"flush of the folder without the old master data", Op::kFlush, 5},
+          Fall{"flush of the folder", Op::kFlush, 6}, Fall{"rename of a file", Op::kRename, 2},
+          Fall{"rename of the master data", Op::kRename, 3}}) {
         SCOPED_TRACE(fall.was);
         write_file(buch("STAMM.DAT"), "alt");
         platform::seams::clear_faults();
@@ -431,7 +437,8 @@ TEST_F(Einlesen, TheMasterDataAppearLast) {
                   "Die Datensicherung konnte nicht eingelesen werden. Die Stammdaten wurden "
                   "gelöscht.");
         EXPECT_FALSE(exists(buch("STAMM.DAT")));
-        EXPECT_FALSE(exists(buch("STAMM.TMP")));
+        for (const auto& [name, inhalt] : bestand(SicherTest::buch()))
+            EXPECT_NE(name.front(), '~') << name;
     }
     // Without a fault the counts above hold and the master data is there, under its name.
     platform::seams::clear_faults();
@@ -439,10 +446,10 @@ TEST_F(Einlesen, TheMasterDataAppearLast) {
     antworten.dann(laufen_lassen).klick("button_ok");
     EXPECT_FALSE(einlesen());
     EXPECT_EQ(platform::seams::operation_count(Op::kFlush), 6);
-    EXPECT_EQ(platform::seams::operation_count(Op::kRename), 1);
-    EXPECT_EQ(read_file(buch("STAMM.DAT")), verbunden(dateien[0].saetze));
-    EXPECT_EQ(read_file(buch("KASSE.DAT")), verbunden(dateien[2].saetze));
-    EXPECT_FALSE(exists(buch("STAMM.TMP")));
+    EXPECT_EQ(platform::seams::operation_count(Op::kRename), 3);
+    std::map<std::string, std::string> erwartet;
+    for (const TestDatei& d : dateien) erwartet[d.name] = verbunden(d.saetze);
+    EXPECT_EQ(bestand(SicherTest::buch()), erwartet);
 }
 
 // What an interrupted restore left under the temporary name goes with the next restore,
@@ -483,17 +490,38 @@ TEST_F(Einlesen, MasterDataInUseAreNeitherReplacedNorCalledDeleted) {
     EXPECT_EQ(bestand(SicherTest::buch()), vorher);
 }
 
-// A header that names the temporary name of the master data is no backup's.
+// A header that names a temporary name, that of a file being restored or the one an earlier
+// restore gave the master data, is no backup's.
 TEST_F(Einlesen, AHeaderNamingTheTemporaryFileIsRefused) {
     write_file(laufwerke.host('C', "ZARUZORI\\ss.dat"), std::string(24, '\0'));
-    schreibe_sicherung(sicher(), 1,
-                       {{"STAMM.DAT", 3480, 0, {satz(3480, "Verein")}},
-                        {"stamm.tmp", 3480, 0, {satz(3480, "fremd")}}});
     write_file(buch("STAMM.DAT"), "alt");
-    beantworte_beschaedigt(antworten);
-    EXPECT_TRUE(einlesen());
-    EXPECT_EQ(titel(), kBeschaedigtTitel);
-    EXPECT_EQ(read_file(buch("STAMM.DAT")), "alt");
+    for (const char* name : {"stamm.tmp", "~pp.dat", "~STAMM.DAT"}) {
+        SCOPED_TRACE(name);
+        schreibe_sicherung(sicher(), 1,
+                           {{"STAMM.DAT", 3480, 0, {satz(3480, "Verein")}},
+                            {name, 3480, 0, {satz(3480, "fremd")}}});
+        antworten.gezeigt.clear();
+        beantworte_beschaedigt(antworten);
+        EXPECT_TRUE(einlesen());
+        EXPECT_EQ(titel(), kBeschaedigtTitel);
+        EXPECT_EQ(bestand(SicherTest::buch()),
+                  (std::map<std::string, std::string>{{"STAMM.DAT", "alt"}}));
+    }
+}
+
+// Entries that name one file in two spellings restore one file, with the later entry's
+// records.
+TEST_F(Einlesen, TheLaterOfTwoEntriesForOneFileWins) {
+    write_file(laufwerke.host('C', "ZARUZORI\\ss.dat"), std::string(24, '\0'));
+    schreibe_sicherung(sicher(), 1,
+                       {{"PP.DAT", 1198, 0, {satz(1198, "frueher")}},
+                        {"STAMM.DAT", 3480, 0, {satz(3480, "Verein")}},
+                        {"pp.dat", 1198, 0, nummerierte_saetze(1198, 2)}});
+    antworten.dann(laufen_lassen).klick("button_ok");
+    EXPECT_FALSE(einlesen());
+    EXPECT_EQ(bestand(SicherTest::buch()), (std::map<std::string, std::string>{
+                                               {"PP.DAT", verbunden(nummerierte_saetze(1198, 2))},
+                                               {"STAMM.DAT", satz(3480, "Verein")}}));
 }
 
 }  // namespace

@@ -49,6 +49,9 @@ TEST_F(Tasten, Sicherungslaufwerk) {
         {{"Tab from the field", "Edit1", {kTab}, {}, true, "ok"}, 27, 'C'},
         {{"Tab from OK", "ok", {kTab}, {}, true, "abbrechen"}, 27, 'C'},
         {{"Tab from Abbrechen", "abbrechen", {kTab}, {}, true, "Edit1"}, 27, 'C'},
+        {{"a letter in the field is typed, though it is OK's accelerator", "", {Qt::Key_O}, {}, true, "Edit1"}, 27, 'C'},
+        {{"plain a on OK presses Abbrechen", "ok", {Qt::Key_A}, {"abbrechen"}, false}, 27, 'C'},
+        {{"plain o on Abbrechen presses OK", "abbrechen", {Qt::Key_O}, {"ok"}, false}, 0, 'D'},
         {{"the close box: none", "", {}, {}, true}, 27, 'C'},
     };
     // clang-format on

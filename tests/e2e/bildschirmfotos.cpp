@@ -43,6 +43,12 @@ int main(int argc, char** argv) {
             .toLower();
     };
     felmor::setze_antworter([speichere, klassenname, weiter, zaehler](QDialog* d) {
+        // A window that runs by itself is shown as it ends, with its work done; it may end
+        // while the pictures below are taken. The others are shown as they come.
+        const bool laeuft_selbst = klassenname(d) == QLatin1String("tdatensicherfrm");
+        if (laeuft_selbst)
+            QObject::connect(d, &QDialog::finished, d,
+                             [speichere, klassenname, d] { speichere(d, klassenname(d)); });
         QApplication::processEvents();
         // The main window once more as the extraction has left it, when the first window of
         // the run comes.
@@ -50,13 +56,7 @@ int main(int argc, char** argv) {
             if (w != d && w->isVisible() && klassenname(w) == QLatin1String("tsetupfrm") &&
                 (*zaehler)[QStringLiteral("tsetupfrm")] == 1)
                 speichere(w, klassenname(w));
-        // A window that runs by itself is shown as it ends, with its work done; the others
-        // as they come.
-        if (klassenname(d) == QLatin1String("tdatensicherfrm"))
-            QObject::connect(d, &QDialog::finished, d,
-                             [speichere, klassenname, d] { speichere(d, klassenname(d)); });
-        else
-            speichere(d, klassenname(d));
+        if (!laeuft_selbst) speichere(d, klassenname(d));
         weiter(d);
     });
     if (felmor::sichere_alleinlauf(true) && felmor::waehle_medium(optionen.medium, true))

@@ -9,35 +9,18 @@
 //   maximieren fenster                    the windows an installation does not open
 //
 // Prints one line per window. Exit code 0 when every window came back, 1 when one did not.
-#include <QAbstractButton>
-#include <QApplication>
 #include <QDebug>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QEvent>
-#include <QMessageBox>
-#include <QRadioButton>
 #include <QTimer>
 #include <QWindow>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <vector>
 
-#include "app/mediumwahl.h"
-#include "app/setupzeiglws.h"
-#include "app/start.h"
-#include "app/unbeaufsichtigt.h"
-#include "backup/datensicherlw.h"
+#include "fensterlauf.h"
 #include "runtime/fenster.h"
-#include "runtime/helfer.h"
-#include "runtime/meldung.h"
-#include "runtime/textdb.h"
-#include "runtime/zustand.h"
-#include "support/temp_drives.h"
-#include "support/testtexte.h"
-#include "table/liste.h"
-#include "table/tabelle.h"
 
 namespace {
 
@@ -132,82 +115,8 @@ felmor::Antworter erst_maximieren(felmor::Antworter weiter) {
     };
 }
 
-void schliesse(QDialog* d) {
-    d->done(QDialog::Rejected);
-}
-
-int installation(const std::vector<std::string>& argumente) {
-    const felmor::Optionen optionen = felmor::lies_optionen(argumente);
-    felmor::starte_unbeaufsichtigt(optionen.laufwerk);
-    felmor::setze_antworter(erst_maximieren(felmor::hol_antworter()));
-    if (felmor::sichere_alleinlauf(true) && felmor::waehle_medium(optionen.medium, true))
-        felmor::starte_setup();  // ends the process with the closing screen
-    felmor::schliesse_mutex();
-    return 1;
-}
-
-int fenster() {
-    testing_felmor::TempDrives laufwerke;
-    if (!testing_felmor::lade_testtexte(laufwerke,
-                                        testing_felmor::read_file(FELMOR_DEMO_TEXTQUELLE))) {
-        std::fprintf(stderr, "demo text database refused\n");
-        return 1;
-    }
-    felmor::akt_lw = "C:";
-    felmor::setze_antworter(erst_maximieren(schliesse));
-
-    felmor::zeig_frage(9910, 965, true, true);
-    felmor::hilfe_nr = 965;
-    felmor::zeig_hilfe();
-    felmor::show_message("Eine Meldung");
-
-    felmor::lw_anzahl = 2;
-    felmor::lw_liste[0] = "C";
-    felmor::lw_liste[1] = "D";
-    {
-        felmor::Tsetupzeiglwsfrm f(nullptr);
-        felmor::zeige_modal(&f);
-    }
-    {
-        felmor::Tmediumwahlfrm f({"/media/anna/FELMOR 3.7", "/media/anna/FELMOR 3.6"});
-        felmor::zeige_modal(&f);
-    }
-
-    // The backup drive dialog with backup folders on two drives: it opens their chooser.
-    laufwerke.add_drive('D');
-    laufwerke.add_drive('F');
-    testing_felmor::make_dirs(laufwerke.host('D', "WSICH-FELMORD"));
-    testing_felmor::make_dirs(laufwerke.host('F', "wsich-felmord"));
-    felmor::sicher_modus = 0;
-    felmor::zeig_sicherungslaufwerk();
-
-    testing_felmor::make_dirs(laufwerke.host('C', "ZARUZORI"));
-    felmor::tab_db_proc = felmor::tab_mail_proc = felmor::tab_zeilen_proc = &felmor::tu_nichts;
-    felmor::oeffne_liste(50, {}, "Vorhandene Sicherungen");
-    felmor::neue_zeile();
-    felmor::setze_text(1, "00001");
-    felmor::schreibe_zeile(201);
-    felmor::zeig_tabelle(0, true, false, false, false);
-    felmor::schliesse_liste();
-
-    felmor::setze_antworter({});
-    felmor::textdb_zuruecksetzen();
-    return 0;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::string art = argc > 1 ? argv[1] : "";
-    if (art != "installation" && art != "fenster") {
-        std::fprintf(stderr, "usage: maximieren installation [--drive X] | maximieren fenster\n");
-        return 64;
-    }
-    int qt_argc = 1;
-    QApplication app(qt_argc, argv);
-    felmor::gui_einrichten();
-    if (art == "fenster") return fenster();
-    std::vector<std::string> argumente{"--unattended"};
-    argumente.insert(argumente.end(), argv + 2, argv + argc);
-    return installation(argumente);
+    return testing_felmor::fensterlauf(argc, argv, "maximieren", erst_maximieren);
 }

@@ -84,6 +84,11 @@ szenarien() {
   sz_lauf "$p" "$out" erstinstallation --drive C
   sz_lauf "$p" "$out" zweiter_lauf --drive C
 
+  # FELMOR removed: the program goes, the data, the backup and ss.dat stay; a setup after it
+  # restores nothing and finds the data.
+  sz_lauf "$p" "$out" deinstallation --uninstall
+  sz_lauf "$p" "$out" nach_deinstallation --drive C
+
   # An update over data of version 3.6: saved as backup 1, then converted.
   c=$("${p}_c")
   sz_alte_version "$c"
@@ -122,6 +127,7 @@ szenarien() {
   "${p}_laufwerke" "$medium"
   "${p}_halte_felmor"
   sz_lauf "$p" "$out" felmor_laeuft --drive C
+  sz_lauf "$p" "$out" deinstallation_felmor_laeuft --uninstall
   "${p}_lass_felmor"
 }
 

@@ -284,6 +284,41 @@ TEST_F(Ende2Ende, EndsAtTheMainWindowForStartMeasurement) {
     EXPECT_TRUE(baum(c("")).empty());
 }
 
+// Into a Wine prefix (the drive folder its dosdevices): only the run that says it installed
+// FELMOR puts it into the menu, a cancelled or failed one does not; a second installation
+// writes the same entry, and the removal takes it away.
+TEST_F(Ende2Ende, OnlyASuccessfulInstallationPutsFelmorIntoTheMenu) {
+    const std::string praefix = t.base() + "/wine";
+    fs::create_directories(praefix + "/dosdevices");
+    fs::create_directories(praefix + "/drive_c");
+    fs::create_symlink("../drive_c", praefix + "/dosdevices/c:");
+    fs::create_symlink(medium, praefix + "/dosdevices/d:");
+    testing_felmor::write_file(praefix + "/system.reg", "WINE REGISTRY Version 2\n");
+    const std::string daten = t.base() + "/daten";
+    const std::string eintrag = daten + "/applications/wine/Programs/FELMOR.desktop";
+    const Umgebung wein{"", {{"FELMOR_DRIVES", praefix + "/dosdevices"}, {"XDG_DATA_HOME", daten}}};
+
+    EXPECT_EQ(starte({"--unattended", "--drive", "Q"}, wein).code, 1);
+    fs::resize_file(medium + "/f_elmoD.dat", 1000);
+    EXPECT_EQ(starte({"--unattended", "--drive", "C"}, wein).code, 1);
+    EXPECT_FALSE(fs::exists(daten));
+
+    fs::copy_file(FELMOR_DEMO_MEDIUM "/f_elmoD.dat", medium + "/f_elmoD.dat",
+                  fs::copy_options::overwrite_existing);
+    Lauf l = starte({"--unattended", "--drive", "C"}, wein);
+    ASSERT_EQ(l.code, 0) << l.ausgabe << l.fehler;
+    EXPECT_EQ(l.fehler, "");
+    const std::string text = testing_felmor::read_file(eintrag);
+    EXPECT_NE(text.find("Exec=env \"WINEPREFIX=" + praefix + "\" wine"), std::string::npos) << text;
+    EXPECT_EQ(starte({"--unattended", "--drive", "C"}, wein).code, 0);
+    EXPECT_EQ(testing_felmor::read_file(eintrag), text);
+
+    l = starte({"--uninstall", "--unattended"}, wein);
+    EXPECT_EQ(l.code, 0) << l.ausgabe;
+    EXPECT_FALSE(fs::exists(eintrag));
+    EXPECT_TRUE(fs::exists(praefix + "/drive_c/ZARUZORI/BUCH/STAMM.DAT"));
+}
+
 TEST_F(Ende2Ende, DamagedPackageChangesNothingElse) {
     // Entry 2's first block claims more bytes than a block may hold.
     std::string index = testing_felmor::read_file(medium + "/f_elmoD.000");
@@ -344,7 +379,10 @@ TEST_F(Ende2Ende, AnUpdateSavesTheOldDataBeforeConvertingThem) {
     const std::string alte = testing_felmor::nur_alte_texte(testing_felmor::read_file(FELMOR_DEMO_TEXTE));
     testing_felmor::write_file(texte + "/text.txt", alte);
     std::ostringstream aus, fehler;
-    ASSERT_EQ(felmor::packe(FELMOR_DEMO_MANIFEST, medium, {texte}, "", aus, fehler), 0) << fehler.str();
+    // The built FELMOR.EXE lies beside the medium's own text database.
+    const std::string gebaut = fs::path(FELMOR_DEMO_TEXTE).parent_path().string();
+    ASSERT_EQ(felmor::packe(FELMOR_DEMO_MANIFEST, medium, {texte, gebaut}, "", aus, fehler), 0)
+        << fehler.str();
     ASSERT_EQ(starte({"--unattended", "--drive", "C"}).code, 0);
     ASSERT_NO_FATAL_FAILURE(als_alte_version('C'));
     ASSERT_EQ(testing_felmor::read_file(c("ZARUZORI/TDB/text.txt")), alte);

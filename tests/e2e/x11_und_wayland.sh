@@ -148,7 +148,7 @@ if ! diff -u <(sed 's/\].*/]/' "$work/x11.out") \
     cat "$work/maximiert.diff" >&2
 fi
 # And each of the other windows, also at a scale factor.
-erwartet="Tfragefrm Thilfefrm QMessageBox Tsetupzeiglwsfrm Tmediumwahlfrm Tinputzeiglwsfrm \
+erwartet="Tfragefrm Thilfefrm Tinfofrm QMessageBox Tsetupzeiglwsfrm Tmediumwahlfrm Tinputzeiglwsfrm \
 Tdatensicherlwfrm Tbtabfrm "
 for name in maximiert-fenster maximiert-skaliert; do
     andere=$(sed -n 's/^\([A-Za-z]*\) [0-9]*x[0-9]*: maximised to [0-9]*x[0-9]* and back$/\1/p' \

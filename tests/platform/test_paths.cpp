@@ -5,6 +5,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "platform/codepage.h"
 #include "platform/codes.h"
@@ -350,6 +353,56 @@ TEST(Paths, EverySpellingFindsTheFirstOfCaseTwins) {
     EXPECT_TRUE(delete_file("\\abc"));
     EXPECT_FALSE(fs::exists(t.host('C', "ABC")));
     EXPECT_TRUE(fs::equivalent(resolve("\\abc").host, t.host('C', "Abc")));
+}
+#endif
+
+#ifndef _WIN32  // folders the Linux layer keeps from one listing
+// A lookup knows what the folder holds now, however soon after the last lookup another
+// program changed it (within the same tick of the file system's clock too): a name made, a
+// spelling made that comes first in byte order, that one deleted, a name renamed, the folder
+// replaced as a whole. The names that differ only in case are those the folder holds now.
+TEST(Paths, ALookupSeesEveryChangeFromOutside) {
+    TempDrives t;
+    const auto host = [&t](const std::string& name) { return t.host('C', "daten/" + name); };
+    testing_felmor::write_file(host("b.txt"), "b");
+    for (int i = 0; i < 100; ++i) testing_felmor::write_file(host("fremd" + std::to_string(i)), "");
+    const auto gefunden = [](const std::string& name) {
+        const Resolved r = resolve("\\daten\\" + name);
+        return r.exists ? fs::path(r.host).filename().string() : std::string();
+    };
+    struct Schritt {
+        const char* was;
+        std::function<void()> aendern;
+        const char* name;
+        const char* gefunden;
+    };
+    const Schritt schritte[] = {
+        {"a name made", [&] { testing_felmor::write_file(host("a.txt"), "a"); }, "A.TXT", "a.txt"},
+        {"a spelling first in byte order", [&] { testing_felmor::write_file(host("B.txt"), "B"); },
+         "b.txt", "B.txt"},
+        {"that spelling deleted", [&] { fs::remove(host("B.txt")); }, "B.TXT", "b.txt"},
+        {"renamed", [&] { fs::rename(host("b.txt"), host("c.txt")); }, "b.txt", ""},
+        {"renamed, the new name", [] {}, "c.TXT", "c.txt"},
+        {"the folder replaced",
+         [&] {
+             fs::rename(t.host('C', "daten"), t.host('C', "alt"));
+             testing_felmor::write_file(host("d.txt"), "d");
+         },
+         "c.txt", ""},
+        {"the new folder's name", [] {}, "D.TXT", "d.txt"},
+    };
+    EXPECT_EQ(gefunden("a.txt"), "");
+    for (const Schritt& s : schritte) {
+        s.aendern();
+        EXPECT_EQ(gefunden(s.name), s.gefunden) << s.was;
+    }
+    testing_felmor::write_file(host("D.txt"), "D");
+    testing_felmor::write_file(host("e.TXT"), "e");
+    testing_felmor::write_file(host("E.txt"), "E");
+    EXPECT_EQ(case_twins("\\daten"),
+              (std::vector<std::string>{"D.txt", "d.txt", "E.txt", "e.TXT"}));
+    EXPECT_TRUE(case_twins("\\alt").empty());
+    EXPECT_TRUE(case_twins("\\nicht").empty());
 }
 #endif
 

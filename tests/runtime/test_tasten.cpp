@@ -33,6 +33,8 @@ constexpr QKeyCombination kEsc(Qt::Key_Escape);
 constexpr QKeyCombination kLeer(Qt::Key_Space);
 constexpr QKeyCombination kTab(Qt::Key_Tab);
 constexpr QKeyCombination kRueckTab(Qt::ShiftModifier, Qt::Key_Backtab);
+constexpr QKeyCombination kGrossA(Qt::ShiftModifier, Qt::Key_A);
+constexpr QKeyCombination kStrgO(Qt::ControlModifier, Qt::Key_O);
 constexpr int kUnveraendert = 99;  // the key code left by an earlier window
 
 // A row of a message window's table, with the key code it leaves.
@@ -85,6 +87,13 @@ TEST_F(Tasten, Info) {
         {false, 4, {{"Tab passes the disabled Abbrechen", "button_ok", {kTab}, {}, true, "button_Hilfe"}, x}},
         {true, 4, {{"Shift+Tab from OK", "button_ok", {kRueckTab}, {}, true, "button_Hilfe"}, x}},
         {true, 0, {{"the focus starts on OK", "", {kEnter}, {"button_ok"}, false}, 13}},
+        // The plain letter of an accelerator presses its button while a button has the focus.
+        {true, 0, {{"plain o on Abbrechen presses OK", "button_esc", {Qt::Key_O}, {"button_ok"}, false}, 13}},
+        {true, 0, {{"plain A on OK presses Abbrechen", "button_ok", {kGrossA}, {"button_esc"}, false}, 27}},
+        {false, 0, {{"plain a without Abbrechen does nothing", "button_ok", {Qt::Key_A}, {}, true}, x}},
+        {true, 4, {{"plain h presses Hilfe", "button_ok", {Qt::Key_H}, {"button_Hilfe"}, true, "button_ok", {hilfe}}, x}},
+        {true, 0, {{"a letter of no accelerator does nothing", "button_ok", {Qt::Key_X}, {}, true}, x}},
+        {true, 0, {{"Ctrl+O is no accelerator", "button_esc", {kStrgO}, {}, true}, x}},
         // No close box: neither the title bar nor Alt+F4 closes it, and neither is OK.
         {true, 0, {{"close box", "", {}, {}, true}, x}},
         {false, 0, {{"close box without Abbrechen", "", {}, {}, true}, x}},
@@ -111,6 +120,9 @@ TEST_F(Tasten, Frage) {
         {true, false, {{"Esc without Abbrechen presses Nein", "button_ja", {kEsc}, {"button_nein"}, false}, 0}, false},
         {true, true, {{"Tab from Ja", "button_ja", {kTab}, {}, true, "button_nein"}, x}, true},
         {true, true, {{"Tab from Nein", "button_nein", {kTab}, {}, true, "button_esc"}, x}, true},
+        {true, true, {{"plain n on Ja presses Nein", "button_ja", {Qt::Key_N}, {"button_nein"}, false}, 0}, false},
+        {false, true, {{"plain j on Nein presses Ja", "button_nein", {Qt::Key_J}, {"button_ja"}, false}, 0}, true},
+        {true, true, {{"plain a on Ja presses Abbrechen", "button_ja", {Qt::Key_A}, {"button_esc"}, false}, 27}, false},
         {true, true, {{"close box", "", {}, {}, true}, x}, true},
     };
     // clang-format on
@@ -128,6 +140,7 @@ TEST_F(Tasten, Hilfe) {
         {{"Enter on Schließen", "", {kEnter}, {"button_ende"}, false}, x},
         {{"space bar on Schließen", "", {kLeer}, {"button_ende"}, false}, x},
         {{"Esc: no cancel button", "", {kEsc}, {}, true}, x},
+        {{"plain s presses Schließen", "", {Qt::Key_S}, {"button_ende"}, false}, x},
         // The help window has a close box: it closes the window, as Schließen does.
         {{"close box", "", {}, {}, false}, x},
     };

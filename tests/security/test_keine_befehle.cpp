@@ -1,6 +1,8 @@
 // The setup starts no shell and no other program: none of its sources calls a routine that
-// would, but for one place: its own felmor-mutex.exe under Wine, with a fixed argument list,
-// while a wineserver runs (platform/posix/wine.cpp). Code only: comments, string and
+// would, but for two places, each with a fixed argument list: its own felmor-mutex.exe under
+// Wine while a wineserver runs (platform/posix/wine.cpp), and on Windows under Wine, after it
+// removed FELMOR's shortcut, Wine's menu builder from the system folder, which clears the
+// desktop's entry of that shortcut (platform/win/menu.cpp). Code only: comments, string and
 // character literals are left out of the scan. The tools and the tests are not part of the
 // program.
 #include <gtest/gtest.h>
@@ -34,7 +36,7 @@ TEST(KeineBefehle, TheScanFindsACallButNotACommentOrText) {
 }
 
 TEST(KeineBefehle, TheProgramStartsNoShellAndNoOtherProgram) {
-    int dateien = 0, wine = 0;
+    int dateien = 0, wine = 0, menue = 0;
     for (const std::string& fund : testing_felmor::funde_im_code(
              {"platform", "runtime", "paket", "app", "backup", "table"}, verboten(), dateien)) {
         std::string ort = fund;
@@ -44,8 +46,14 @@ TEST(KeineBefehle, TheProgramStartsNoShellAndNoOtherProgram) {
             ++wine;
             continue;
         }
+        if (ort.find("platform/win/menu.cpp:") != std::string::npos &&
+            ort.find("CreateProcessW(") != std::string::npos) {
+            ++menue;
+            continue;
+        }
         ADD_FAILURE() << fund;
     }
     EXPECT_EQ(wine, 1);
+    EXPECT_EQ(menue, 1);
     EXPECT_GT(dateien, 50);
 }

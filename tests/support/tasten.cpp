@@ -80,15 +80,22 @@ constexpr QKeyCombination kEnter(Qt::Key_Return), kEsc(Qt::Key_Escape), kLeer(Qt
     kTab(Qt::Key_Tab);
 }  // namespace
 
+// clang-format off
 const std::vector<Wahlfall> kWahlTasten = {
     {{"Enter with nothing picked", "", {kEnter}, {}, true}, 0},
     {{"Esc: no cancel button", "", {kEsc}, {}, true}, 0},
     {{"the space bar picks the first item", "", {kLeer}, {}, true}, 1},
     {{"the down arrow picks the next", "", {kLeer, Qt::Key_Down}, {}, true}, 2},
+    {{"the down arrow picks with nothing picked", "", {Qt::Key_Down}, {}, true}, 2},
+    {{"the arrows go round: up from the first, down from the last", "", {Qt::Key_Up, Qt::Key_Down}, {}, true}, 1},
+    {{"an arrow enables the button as a click does", "", {Qt::Key_Down, kTab, kEnter}, {"button_ok"}, false}, 2},
+    {{"the plain letter of S&chließen on an item presses it", "", {Qt::Key_Down, Qt::Key_C}, {"button_ok"}, false}, 2},
+    {{"the plain letter while S&chließen is disabled: nothing", "", {Qt::Key_C}, {}, true}, 0},
     {{"Enter on a picked item: no default button", "", {kLeer, kEnter}, {}, true}, 1},
     {{"Tab to the button and Enter", "", {kLeer, kTab, kEnter}, {"button_ok"}, false}, 1},
     {{"the close box: none", "", {}, {}, true}, 0},
 };
+// clang-format on
 
 void spiele_wahltasten(const std::function<void()>& zeige, const std::function<int()>& gewaehlt) {
     const felmor::Antworter vorher = felmor::hol_antworter();

@@ -437,6 +437,10 @@ Bilanz fege_abstuerze(const Absturz& s, int anzahl, bool alle, bool stromausfall
         for (const auto& x : halbe_sicherungen(s, t, nachher, vorher, soll))
             p.push_back("after the second run " + x);
         const std::string ende = abbruch(zweiter);
+        if (s.vollendet && ende.empty() &&
+            std::find(soll.begin(), soll.end(), nachher) == soll.end())
+            for (const auto& x : fremde_aenderungen(soll[0], nachher, nichts))
+                p.push_back("the second run did not finish the job; against one run " + x);
         if (!ende.empty()) {
             p.push_back("the second run " + ende);
         } else if (zweiter.lauf_ok) {

@@ -102,6 +102,9 @@ struct Absturz {
     // after that backup, the second makes one more. Then the end state may hold further
     // whole backups, and the counter file (this path) names the highest backup.
     std::string zaehler;
+    // For a job whose second run takes up what the first left: after the second run the
+    // drives are as one uninterrupted run leaves them, whatever the second run says.
+    bool vollendet = false;
 };
 
 // k of 1 to n for one crash sweep: all of them when the full sweep is asked for, else about
@@ -116,6 +119,7 @@ Absturz erstinstallation_job();
 Absturz aktualisierung_job();
 Absturz sichern_job();
 Absturz einlesen_job();
+Absturz deinstallation_job();
 
 // Runs the crash sweep; every k not survived is reported as a test failure. With
 // stromausfall the first run ends in a power loss: the disks as a power loss at operation k

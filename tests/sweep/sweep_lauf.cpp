@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "app/deinstallation.h"
 #include "app/entpacken.h"
 #include "app/installation.h"
 #include "app/start.h"
@@ -89,6 +90,9 @@ bool fuehre_aus(const std::string& szenario, bool& ok) {
     } else if (szenario == "einlesen") {
         const bool misslungen = felmor::starte_datensicher(2300, 0, false, 'C');
         ok = felmor::lauf_ok && !misslungen;
+        return true;
+    } else if (szenario == "deinstallation") {
+        ok = felmor::deinstalliere('C', "", felmor::Rueckfragen{}) == 0;
         return true;
     } else if (szenario == "sichern") {
         const bool misslungen = felmor::starte_datensicher(2300, 1, false, 'A');

@@ -1,7 +1,8 @@
 // The order of the writes of every job of the crash sweeps, recorded while it runs
 // (stromausfall.h): every file renamed into place was on the disk before, no file the user
-// had is cut, written in place or deleted, and what the job wrote (contents and names) is
-// on the disk when it shows its success message.
+// had is cut, written in place or deleted (the removal deletes the program's files alone),
+// and what the job wrote (contents and names) is on the disk when it shows its success
+// message.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -37,12 +38,15 @@ TEST(Protokoll, JederAuftragSchreibtGanzUndDauerhaft) {
         // The data files of a restore come whole from its backup, which is on the disk
         // before the restore begins: they may be cut and written in place.
         bool ersetzt_buch = false;
+        // The removal deletes the program's files; the user's stay.
+        bool entfernt_programm = false;
     };
     const std::vector<Fall> faelle = {
         {"first installation", erstinstallation_job()},
         {"update over 3.6", aktualisierung_job()},
         {"backup run", sichern_job()},
         {"restore run", einlesen_job(), true},
+        {"removal", deinstallation_job(), false, true},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.was);
@@ -56,6 +60,7 @@ TEST(Protokoll, JederAuftragSchreibtGanzUndDauerhaft) {
             if (f.ersetzt_buch && beginnt(pfad, "disk_c/ZARUZORI/BUCH/") &&
                 (art == "gekuerzt" || art == "ueberschrieben" || art == "geloescht"))
                 continue;
+            if (f.entfernt_programm && art == "geloescht" && !f.auftrag.daten(pfad)) continue;
             befunde += "\n    " + art + " " + pfad;
         }
         EXPECT_TRUE(befunde.empty()) << f.was << ":" << befunde;

@@ -95,12 +95,19 @@ QColor hintergrund(const QImage& img) {
     return img.pixelColor(img.width() - 3, img.height() / 2);
 }
 
+// The frame the window system puts around the window (none on the offscreen platform).
+QSize rahmen(const QWidget* f) {
+    return f->frameGeometry().size() - f->size();
+}
+
+// The window's sizes are its outer sizes: with the frame, they are those computed.
 void pruefe_masse(Tbtabfrm* f) {
     const QRect a = QGuiApplication::primaryScreen()->availableGeometry();
-    const TabellenMasse m = berechne_masse(a.width(), a.height(), listen_koepfe[listen_ebene]);
+    const QSize r = rahmen(f);
+    const TabellenMasse m =
+        berechne_masse(a.width(), a.height(), listen_koepfe[listen_ebene], {r.width(), r.height()});
     EXPECT_EQ(f->max_zeilen, m.max_zeilen);
-    EXPECT_EQ(f->width(), m.fenster_breite - kRahmenBreite);
-    EXPECT_EQ(f->height(), m.fenster_hoehe - kRahmenHoehe);
+    EXPECT_EQ(f->frameGeometry().size(), QSize(m.fenster_breite, m.fenster_hoehe));
     EXPECT_EQ(f->tab->geometry().topLeft(), QPoint(m.gitter_links, kGitterOben));
     EXPECT_EQ(f->tab->height(), m.gitter_hoehe);
     EXPECT_EQ(f->tab->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff, m.rollbalken_senkrecht);
@@ -145,7 +152,7 @@ TEST_F(Tabelle, ThreeBackupsAsTheRestoreSelectionShowsThem) {
         Tbtabfrm* f = als_tabelle(d);
         pruefe_masse(f);
         EXPECT_EQ(f->max_zeilen, 4);
-        EXPECT_EQ(f->height(), 4 * 21 + 200 - kRahmenHoehe);
+        EXPECT_EQ(f->frameGeometry().height(), 4 * 21 + 200);
         EXPECT_EQ(f->width(), 790);  // the designed width
         EXPECT_EQ(f->tab->columnWidth(0), 404);
         EXPECT_EQ(f->windowTitle(), QStringLiteral("Datensicherung einlesen (Installation)"));
@@ -219,7 +226,7 @@ TEST_F(Tabelle, ColumnsWiderThanTheWindowTakeTheWorkArea) {
         Tbtabfrm* f = als_tabelle(d);
         pruefe_masse(f);
         const QRect arbeit = QGuiApplication::primaryScreen()->availableGeometry();
-        EXPECT_EQ(f->width() + kRahmenBreite, arbeit.width());
+        EXPECT_EQ(f->frameGeometry().width(), arbeit.width());
         EXPECT_EQ(f->tab->columnWidth(0), 60 * 8 + 4);
         EXPECT_EQ(f->tab->columnWidth(1), 39 * 8 + 4);
         f->button_ende->click();
@@ -255,21 +262,24 @@ TEST_F(Tabelle, EnterAndDoubleClickPickTheSameLine) {
     }
 }
 
-TEST_F(Tabelle, RowsAre21PixelsAndFillTheGrid) {
+// Rows are 20 pixels, 21 with their grid line; the window counts 21 pixels a row.
+TEST_F(Tabelle, RowsAre20PixelsAnd21WithGridLines) {
     for (bool gitter : {false, true}) {
+        SCOPED_TRACE(gitter ? "grid lines" : "no grid lines");
         testing_felmor::baue_liste(3);
         Antworten a;
-        a.dann([](QDialog* d) {
+        a.dann([gitter](QDialog* d) {
             Tbtabfrm* f = als_tabelle(d);
             gezeichnet(f);
-            EXPECT_EQ(f->tab->horizontalHeader()->height(), 21);
+            const int hoehe = gitter ? 21 : 20;
+            EXPECT_EQ(f->tab->horizontalHeader()->height(), hoehe);
             for (int zeile = 0; zeile < 3; ++zeile) {
-                EXPECT_EQ(f->tab->rowHeight(zeile), 21) << zeile;
-                EXPECT_EQ(f->tab->rowViewportPosition(zeile), zeile * 21) << zeile;
+                EXPECT_EQ(f->tab->rowHeight(zeile), hoehe) << zeile;
+                EXPECT_EQ(f->tab->rowViewportPosition(zeile), zeile * hoehe) << zeile;
             }
-            // The window is sized for the header and the three lines: they fill the grid
-            // inside its border, with no room below the last line.
-            EXPECT_EQ(f->tab->viewport()->height(), 3 * 21);
+            // The grid is sized for the header and the three lines at 21 pixels: with grid
+            // lines they fill it inside its border, without them four pixels stay below.
+            EXPECT_EQ(f->tab->viewport()->height(), 4 * 21 - hoehe);
             f->close();
         });
         zeig_tabelle(0, true, false, gitter, false);
@@ -681,6 +691,10 @@ TEST_F(Tabelle, KeysByFocusedControl) {
         {"Tab from Hilfe comes back to the grid", "button_hilfe", {tab}, {}, true, 5, 27, "tab"},
         {"Enter on Hilfe opens the help", "button_hilfe", {enter}, {"button_hilfe"}, true, 5, 27,
          "button_hilfe", {"felmor::Thilfefrm"}},
+        {"on Beenden the plain letter of Hilfe presses it", "button_ende", {Qt::Key_H}, {"button_hilfe"}, true, 5, 27,
+         "button_ende", {"felmor::Thilfefrm"}},
+        {"on Hilfe the plain letter of Beenden (Schließen) presses it", "button_hilfe", {Qt::Key_S}, {"button_ende"}, false, 5, 27},
+        {"in the grid the letter of Beenden does nothing", "tab", {Qt::Key_S}, {}, true, 5, 27, "tab"},
         {"the close box leaves without a pick", "", {}, {}, false, 5, 27},
     };
     // clang-format on

@@ -137,6 +137,9 @@ namespace {
 
 // Work area of a 1280 x 1024 screen with a taskbar: 42 rows of 21 pixels fit.
 constexpr int kArbeitB = 1280, kArbeitH = 984;
+// A window manager's frame; the designed window is as wide as its client area and that frame.
+constexpr Rahmen kRahmen{6, 25};
+constexpr int kFensterBreite = kInnenBreite + kRahmen.breite;
 
 ListenKopf kopf_mit(int zeilen, std::initializer_list<int> breiten, int auswahl = 1) {
     ListenKopf k;
@@ -150,9 +153,20 @@ ListenKopf kopf_mit(int zeilen, std::initializer_list<int> breiten, int auswahl 
 
 }  // namespace
 
+// The window's sizes are outer sizes: its designed client area and the frame around it.
+TEST(Masse, TheWindowsSizesAreOuterSizes) {
+    for (const Rahmen r : {Rahmen{0, 0}, Rahmen{2, 21}, Rahmen{6, 25}}) {
+        SCOPED_TRACE(std::to_string(r.breite) + "x" + std::to_string(r.hoehe));
+        const TabellenMasse m = berechne_masse(kArbeitB, kArbeitH, kopf_mit(3, {50}), r);
+        EXPECT_EQ(m.fenster_breite, kInnenBreite + r.breite);
+        EXPECT_EQ(m.fenster_hoehe, 4 * 21 + 200);
+        EXPECT_EQ(m.gitter_links, (kInnenBreite + r.breite - 404) / 2);
+    }
+}
+
 TEST(Masse, FewLinesGetAHundredPixelsMore) {
     // The restore selection: one column of width 50, three backups.
-    const TabellenMasse m = berechne_masse(kArbeitB, kArbeitH, kopf_mit(3, {50}));
+    const TabellenMasse m = berechne_masse(kArbeitB, kArbeitH, kopf_mit(3, {50}), kRahmen);
     EXPECT_EQ(m.max_zeilen, 4);
     EXPECT_EQ(m.fenster_hoehe, 4 * 21 + 100 + 100);
     EXPECT_EQ(m.fenster_breite, kFensterBreite);  // the designed width; button_db counts
@@ -165,11 +179,11 @@ TEST(Masse, FewLinesGetAHundredPixelsMore) {
     EXPECT_EQ(m.knoepfe.db, 632);
 
     // Four lines: five rows, no extra room.
-    EXPECT_EQ(berechne_masse(kArbeitB, kArbeitH, kopf_mit(4, {50})).fenster_hoehe, 5 * 21 + 100);
+    EXPECT_EQ(berechne_masse(kArbeitB, kArbeitH, kopf_mit(4, {50}), kRahmen).fenster_hoehe, 5 * 21 + 100);
 }
 
 TEST(Masse, LinesThatFit) {
-    const TabellenMasse m = berechne_masse(kArbeitB, kArbeitH, kopf_mit(20, {50}, 7));
+    const TabellenMasse m = berechne_masse(kArbeitB, kArbeitH, kopf_mit(20, {50}, 7), kRahmen);
     EXPECT_EQ(m.max_zeilen, 21);
     EXPECT_EQ(m.fenster_hoehe, 21 * 21 + 100);
     EXPECT_EQ(m.gitter_hoehe, 21 * 21 + 4);
@@ -179,7 +193,7 @@ TEST(Masse, LinesThatFit) {
 }
 
 TEST(Masse, MoreLinesThanFit) {
-    TabellenMasse m = berechne_masse(kArbeitB, kArbeitH, kopf_mit(100, {50}, 99));
+    TabellenMasse m = berechne_masse(kArbeitB, kArbeitH, kopf_mit(100, {50}, 99), kRahmen);
     EXPECT_EQ(m.max_zeilen, 42);
     EXPECT_EQ(m.fenster_hoehe, 42 * 21 + 100);
     EXPECT_TRUE(m.rollbalken_senkrecht);
@@ -190,18 +204,18 @@ TEST(Masse, MoreLinesThanFit) {
     EXPECT_EQ(m.oberste_zeile, 101 - 42 + 2);
     EXPECT_EQ(m.auswahl, 99);
 
-    m = berechne_masse(kArbeitB, kArbeitH, kopf_mit(100, {50}, 10));
+    m = berechne_masse(kArbeitB, kArbeitH, kopf_mit(100, {50}, 10), kRahmen);
     EXPECT_EQ(m.oberste_zeile, 10);
     // A preset past the list selects its last line.
-    m = berechne_masse(kArbeitB, kArbeitH, kopf_mit(100, {50}, 500));
+    m = berechne_masse(kArbeitB, kArbeitH, kopf_mit(100, {50}, 500), kRahmen);
     EXPECT_EQ(m.auswahl, 100);
-    m = berechne_masse(kArbeitB, kArbeitH, kopf_mit(100, {50}, 0));
+    m = berechne_masse(kArbeitB, kArbeitH, kopf_mit(100, {50}, 0), kRahmen);
     EXPECT_EQ(m.auswahl, 1);
 }
 
 TEST(Masse, WideColumnsTakeTheWorkAreaAndMoveTheButtons) {
     // 972 pixels of columns: the work-area width, then narrowed to the grid.
-    TabellenMasse m = berechne_masse(kArbeitB, kArbeitH, kopf_mit(3, {40, 40, 40}));
+    TabellenMasse m = berechne_masse(kArbeitB, kArbeitH, kopf_mit(3, {40, 40, 40}), kRahmen);
     EXPECT_EQ(m.gitter_breite, 972);
     EXPECT_EQ(m.gitter_links, 2);
     EXPECT_EQ(m.knoepfe.mail, 38);
@@ -213,14 +227,14 @@ TEST(Masse, WideColumnsTakeTheWorkAreaAndMoveTheButtons) {
     EXPECT_EQ(m.fenster_breite, 2 + 972 + 32);
 
     // Wider than the screen: the work-area width, a horizontal bar and 21 pixels for it.
-    m = berechne_masse(kArbeitB, kArbeitH, kopf_mit(3, {100, 63}));
+    m = berechne_masse(kArbeitB, kArbeitH, kopf_mit(3, {100, 63}), kRahmen);
     EXPECT_EQ(m.fenster_breite, kArbeitB);
     EXPECT_EQ(m.gitter_breite, kArbeitB - 20);
     EXPECT_TRUE(m.rollbalken_waagrecht);
     EXPECT_EQ(m.gitter_hoehe, 4 * 21 + 4 + 21);
 
     // And with more lines than fit: both bars.
-    m = berechne_masse(kArbeitB, kArbeitH, kopf_mit(100, {100, 63}));
+    m = berechne_masse(kArbeitB, kArbeitH, kopf_mit(100, {100, 63}), kRahmen);
     EXPECT_TRUE(m.rollbalken_waagrecht);
     EXPECT_TRUE(m.rollbalken_senkrecht);
     EXPECT_EQ(m.gitter_hoehe, 42 * 21 - 21);
@@ -228,9 +242,9 @@ TEST(Masse, WideColumnsTakeTheWorkAreaAndMoveTheButtons) {
 }
 
 TEST(Masse, FirstPaintFitsTheGridToItsColumns) {
-    const TabellenMasse fit = berechne_masse(kArbeitB, kArbeitH, kopf_mit(3, {50}));
+    const TabellenMasse fit = berechne_masse(kArbeitB, kArbeitH, kopf_mit(3, {50}), kRahmen);
     EXPECT_EQ(breite_nach_erstem_zeichnen(fit, 404, 408, 4), 408);
-    const TabellenMasse lang = berechne_masse(kArbeitB, kArbeitH, kopf_mit(100, {50}));
+    const TabellenMasse lang = berechne_masse(kArbeitB, kArbeitH, kopf_mit(100, {50}), kRahmen);
     EXPECT_EQ(breite_nach_erstem_zeichnen(lang, 424, 408, 101), 428);
     // A grid of 779 pixels or more keeps its width.
     EXPECT_EQ(breite_nach_erstem_zeichnen(lang, 1260, 900, 101), 1260);
@@ -254,11 +268,11 @@ TEST(Masse, ASmallWorkAreaIsNeverExceeded) {
     for (const Arbeit a : {Arbeit{640, 512}, Arbeit{640, 480}, Arbeit{512, 384}, Arbeit{800, 200}}) {
         for (const Liste& l : listen) {
             SCOPED_TRACE(std::to_string(a.b) + "x" + std::to_string(a.h) + " " + l.was);
-            const TabellenMasse m = berechne_masse(a.b, a.h, l.kopf);
+            const TabellenMasse m = berechne_masse(a.b, a.h, l.kopf, kRahmen);
             EXPECT_LE(m.fenster_breite, a.b);
             EXPECT_LE(m.fenster_hoehe, a.h);
-            const int innen_b = m.fenster_breite - kRahmenBreite;
-            const int innen_h = m.fenster_hoehe - kRahmenHoehe;
+            const int innen_b = m.fenster_breite - kRahmen.breite;
+            const int innen_h = m.fenster_hoehe - kRahmen.hoehe;
             EXPECT_GE(m.gitter_links, 0);
             EXPECT_LE(m.gitter_links + m.gitter_breite, innen_b);
             EXPECT_LE(kGitterOben + m.gitter_hoehe, innen_h);
@@ -281,7 +295,7 @@ TEST(Masse, ASmallWorkAreaIsNeverExceeded) {
         }
     }
     // Where the designed window fits, nothing of it changes.
-    const TabellenMasse gross = berechne_masse(kArbeitB, kArbeitH, kopf_mit(3, {50}));
+    const TabellenMasse gross = berechne_masse(kArbeitB, kArbeitH, kopf_mit(3, {50}), kRahmen);
     EXPECT_EQ(gross.fenster_breite, kFensterBreite);
     EXPECT_EQ(gross.knoepfe.ende, 176);
 }

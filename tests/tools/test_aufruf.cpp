@@ -73,7 +73,7 @@ std::vector<Fall> faelle() {
         {FELMOR_SETUP, {"--unattended", "--drive", "CD"}, 64,
          "felmor-setup: --drive nimmt einen Laufwerksbuchstaben von A bis Z, nicht 'CD'\n"},
         {FELMOR_SETUP, {"--drive", "D"}, 64,
-         "felmor-setup: --drive gilt nur zusammen mit --unattended\n"},
+         "felmor-setup: --drive gilt nur zusammen mit --unattended oder --uninstall\n"},
     };
     f.insert(f.begin(), setup.begin(), setup.end());
 #endif

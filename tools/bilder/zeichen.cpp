@@ -296,7 +296,7 @@ QImage hilfe() {
     });
 }
 
-void male_programm(QPainter& p) {
+void male_buch(QPainter& p) {
     p.setPen(Qt::NoPen);
     // Pages seen at the right and bottom edge.
     p.setBrush(QColor(120, 100, 80));
@@ -330,7 +330,10 @@ void male_programm(QPainter& p) {
     p.setPen(QPen(QColor(226, 184, 80, 180), 0.6));
     p.setBrush(Qt::NoBrush);
     p.drawRoundedRect(QRectF(19, 7.5, 28, 45), 2, 2);
+}
 
+void male_programm(QPainter& p) {
+    male_buch(p);
     // The green tick.
     const QPointF m(46, 46);
     p.setPen(Qt::NoPen);
@@ -361,6 +364,15 @@ QImage programm_symbol(int groesse) {
 
 QImage programm() {
     return programm_symbol(64);
+}
+
+QImage felmor_symbol(int groesse) {
+    return zeichne_fein(groesse, groesse, 8, [groesse](QPainter& p) {
+        p.scale(groesse / 64.0, groesse / 64.0);
+        // The book alone, in the middle of the canvas.
+        p.translate(1, 0);
+        male_buch(p);
+    });
 }
 
 QImage datensicher() {

@@ -17,6 +17,10 @@ QImage programm();         // 64 x 64, the program's icon as the windows show it
 // canvas of 64 x 64 units, for the scalable form.
 QImage programm_symbol(int groesse);
 void male_programm(QPainter& p);
+// The ledger book of both icons, on the same canvas.
+void male_buch(QPainter& p);
+// FELMOR's own icon (the book, without the setup's tick) at a size.
+QImage felmor_symbol(int groesse);
 QImage datensicher();      // 32 x 32
 QImage ende();             // 20 x 20
 QImage druck();            // 20 x 20
