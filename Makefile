@@ -14,13 +14,14 @@ DEMO_PKGS := cmake ninja-build g++ pkg-config qt6-base-dev qt6-translations-l10n
 # that run as an ordinary user (openbox, the session bus, xprop) and what a person uses there
 # (a desktop's launcher and the check of its entries), the accessibility bus with the screen
 # reader's library and keys typed through the X server (xdotool), the Windows build under
-# Wine, the fuzzers, the package checks, the pristine Debian of `make test-frisch`, the
-# check of the shell scripts.
+# Wine with the Qt kit built from Debian's sources (dpkg-dev for apt-get source, Debian's
+# host Qt tools), the fuzzers, the package checks, the pristine Debian of `make test-frisch`,
+# the check of the shell scripts.
 PKGS := $(DEMO_PKGS) mmdebstrap \
         libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth weston openbox dbus x11-utils acl \
         at-spi2-core python3-pyatspi xdotool libglib2.0-bin desktop-file-utils \
         clang libclang-rt-14-dev clang-tidy dpkg-dev lintian devscripts poppler-utils \
-        g++-mingw-w64-x86-64-posix googletest wine wine64 shellcheck
+        g++-mingw-w64-x86-64-posix googletest wine wine64 qt6-base-dev-tools shellcheck
 
 # How many tests ctest runs at a time: two a core, since most of them wait (for the disk, for
 # the processes they start) more than they compute (make test JOBS=N to choose). The fuzz
@@ -92,14 +93,17 @@ test-wine32: testheim deps
 	cmake --build --preset dev --target felmor_demo_medium felmor_attrappe felmor_attrappe32
 	scripts/wine32-pruefen.sh $(firstword $(wildcard build/package/felmor-setup_*.deb)) build/dev build/wine32
 
-# The Windows build (mingw-w64): the core, format and platform tests under Wine, and the
-# Windows tools against the Linux ones of the dev build. Wine needs no i386 architecture
-# for 64-bit programs only.
+# The Windows build (mingw-w64) with its Qt kit (scripts/qt-kit.sh: built once into
+# build/kit from Debian's sources, 9 to 17 minutes on 2 cores): the tests under Wine, the
+# windows' tests among them, the Windows tools against the Linux ones of the dev build, and
+# the whole setup against the Linux one, without its windows and with them. Wine needs no
+# i386 architecture for 64-bit programs only.
 test-windows: testheim deps
-	cmake --preset windows
-	cmake --build --preset windows
+	scripts/qt-kit.sh build/kit
 	cmake --preset dev
 	cmake --build --preset dev --target felmor-text felmor-pack felmor-backup felmor-setup felmor_demo_medium
+	cmake --preset windows
+	cmake --build --preset windows
 	scripts/test-windows.sh build/windows build/dev
 
 # The Debian package: a release build of what it holds (no tests, no benchmarks) in

@@ -9,9 +9,11 @@
 #include "app/start.h"
 #include "app/unbeaufsichtigt.h"
 #include "platform/medium.h"
+#include "platform/system.h"
 #include "runtime/fenster.h"
 
 int main(int argc, char** argv) {
+    platform::console_utf8();
     const felmor::Optionen optionen = felmor::lies_optionen({argv + 1, argv + argc});
     if (!optionen.fehler.empty()) {
         std::fprintf(stderr, "felmor-setup: %s\n", optionen.fehler.c_str());

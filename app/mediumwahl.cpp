@@ -1,6 +1,7 @@
 #include "app/mediumwahl.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 
 #include "app/medium.h"
@@ -37,7 +38,9 @@ std::string qt::frage_medium_ordner() {
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
     if (zeige_modal(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-    return dialog.selectedFiles().first().toStdString();
+    // As the system names its folders: its separator, its encoding of names.
+    return QFile::encodeName(QDir::toNativeSeparators(dialog.selectedFiles().first()))
+        .toStdString();
 }
 
 }  // namespace felmor

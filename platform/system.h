@@ -37,7 +37,9 @@ int platform_id();
 unsigned set_error_mode(unsigned mode);
 
 // The console shows what the program writes (UTF-8) as it is meant: on Windows the console's
-// output code page becomes UTF-8; elsewhere terminals take UTF-8 already.
+// output code page becomes UTF-8; elsewhere terminals take UTF-8 already. A Windows program
+// with windows has no console of its own: where it was given no output (a file, a pipe), it
+// writes to the console of the program that started it, if that has one.
 void console_utf8();
 
 // Termination procedures: run once, newest first, by the orderly stop.

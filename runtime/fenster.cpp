@@ -3,7 +3,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFont>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -35,6 +37,9 @@
 // keeps them only when they are registered by name, which must happen outside a namespace.
 static void bilder_einbinden() {
     Q_INIT_RESOURCE(bilder);
+#ifdef FELMOR_EINGEBAUT
+    Q_INIT_RESOURCE(eingebaut);
+#endif
 }
 
 namespace felmor {
@@ -54,6 +59,18 @@ std::vector<QDialog*>& stapel() {
 void antworte(QDialog* d) {
     if (antworter()) antworter()(d);
 }
+
+// The fonts the layouts name and those they are drawn with, on every system alike.
+struct Vorlagenschrift {
+    const char* vorlage;
+    const char* schrift;
+};
+constexpr Vorlagenschrift kVorlagenschriften[] = {{"MS Sans Serif", "Liberation Sans"},
+                                                  {"Arial", "Liberation Sans"},
+                                                  {"Lucida Console", "DejaVu Sans Mono"}};
+
+// Where the program carries fonts and Qt's texts (a system without them), those.
+const QString kEingebaut = QStringLiteral(":/eingebaut");
 
 // Beside the title the title bar holds the window's icon and its buttons.
 constexpr int kTitelleistenRand = 120;
@@ -76,6 +93,9 @@ void setze_leeren_titel(QWidget* fenster) {
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     if (x11 == nullptr) return;  // another platform of Qt's: offscreen, Wayland
     verbindung = x11->connection();
+#elif defined(Q_OS_WIN)
+    // The window's handle is the system's on Windows' own platform only.
+    if (QGuiApplication::platformName() != QLatin1String("windows")) return;
 #endif
     platform::set_window_caption(verbindung, fenster->winId(), "");
 }
@@ -222,6 +242,12 @@ int zeige_modal(QDialog* fenster) {
     }
     gehoert_zu(fenster, oberstes_fenster());
     stapel().push_back(fenster);
+    // A window that ends in a handler which then lets events be processed (a wait, a test's
+    // keys) has stopped its loop, but Qt's loop on Windows may wait on for the next message
+    // (the inner pass takes the wake-up): a timer from the window's end on brings it.
+    QTimer wecker;
+    wecker.setInterval(10);
+    QObject::connect(fenster, &QDialog::finished, &wecker, qOverload<>(&QTimer::start));
     const int ergebnis = fenster->exec();
     stapel().pop_back();
     if (!stapel().empty()) {
@@ -255,12 +281,17 @@ void gui_einrichten() {
     // Qt's own dialogs and context menus speak German too.
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     static QTranslator qt_texte;
-    if (qt_texte.load(QLocale(QLocale::German), QStringLiteral("qt"), QStringLiteral("_"),
-                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    const QString eigene_texte = kEingebaut + QStringLiteral("/qt");
+    if (qt_texte.load(QLocale(QLocale::German), QStringLiteral("qtbase"), QStringLiteral("_"),
+                      QDir(eigene_texte).exists()
+                          ? eigene_texte
+                          : QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(&qt_texte);
-    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
-    QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
-    QFont::insertSubstitution(QStringLiteral("Lucida Console"), QStringLiteral("DejaVu Sans Mono"));
+    const QDir eigene_schriften(kEingebaut + QStringLiteral("/schriften"));
+    for (const QString& datei : eigene_schriften.entryList(QDir::Files))
+        QFontDatabase::addApplicationFont(eigene_schriften.filePath(datei));
+    for (const Vorlagenschrift& s : kVorlagenschriften)
+        QFont::insertSubstitution(QString::fromLatin1(s.vorlage), QString::fromLatin1(s.schrift));
     gib_compositor_zeit();
     setze_oberflaeche(&fenster_oberflaeche());
     setze_meldungs_routine(&zeig_meldung);
@@ -289,6 +320,17 @@ void setze_pixelschriften(QWidget* fenster) {
         QFont schrift = w->font();
         schrift.setPixelSize(px.toInt());
         w->setFont(schrift);
+    }
+}
+
+void nimm_vorlagenschrift(QWidget* w) {
+    const QString familie = w->font().family();
+    for (const Vorlagenschrift& s : kVorlagenschriften) {
+        if (familie.compare(QLatin1String(s.vorlage), Qt::CaseInsensitive) != 0) continue;
+        QFont schrift = w->font();
+        schrift.setFamily(QString::fromLatin1(s.schrift));
+        w->setFont(schrift);
+        return;
     }
 }
 

@@ -78,4 +78,9 @@ void gui_einrichten();
 // that controls without a size of their own inherit its size.
 void setze_pixelschriften(QWidget* fenster);
 
+// The layouts name the fonts of Windows (MS Sans Serif, Arial, Lucida Console) and are drawn
+// with Liberation Sans and DejaVu Sans Mono on every system, also where the named ones are
+// there: gives a control the font it is drawn with (the style does, for every control).
+void nimm_vorlagenschrift(QWidget* w);
+
 }  // namespace felmor

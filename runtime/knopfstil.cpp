@@ -9,6 +9,8 @@
 #include <QStyleFactory>
 #include <QStyleOptionButton>
 
+#include "runtime/fenster.h"
+
 namespace felmor {
 
 namespace {
@@ -29,7 +31,13 @@ const QStyleOptionGroupBox* beschriftete_gruppe(QStyle::ComplexControl element,
 
 class Knopfstil : public QProxyStyle {
 public:
+    using QProxyStyle::polish;
     using QProxyStyle::QProxyStyle;
+
+    void polish(QWidget* widget) override {
+        QProxyStyle::polish(widget);
+        nimm_vorlagenschrift(widget);
+    }
 
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* p,
                      const QWidget* widget) const override {

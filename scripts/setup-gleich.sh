@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
 # felmor-setup.exe --unattended under Wine against felmor-setup --unattended on Linux, on the
 # scenarios of tests/e2e/szenarien.sh: protocol, error output, exit code and every file the
-# setup wrote on drive C:, byte for byte. The Windows program writes its protocol as Windows
-# text (CR LF line ends); the comparison reads it with LF. Called by scripts/test-windows.sh
-# with its Wine prefix and session; by hand (BEHALTEN=1 keeps the work folder):
+# setup wrote on drive C:, byte for byte. Twice on Windows: without windows, and through its
+# windows (FELMOR_MIT_FENSTERN=1: every window opens on the display and is answered as Enter
+# answers it, and printed as the run without windows prints it), when DISPLAY names a display.
+# The Windows program writes its protocol as Windows text (CR LF line ends); the comparison
+# reads it with LF. Called by scripts/test-windows.sh with its Wine prefix, session and
+# display; by hand (BEHALTEN=1 keeps the work folder):
 #   scripts/setup-gleich.sh [Linux build] [Windows build]
-# Ends with the line "N Szenarien gleich, M verschieden".
+# Ends with a line "N Szenarien gleich, M verschieden" for each way.
 set -uo pipefail
 cd "$(dirname "$0")/.." || exit 1
 linux=$(cd "${1:-build/dev}" && pwd)
 windows=$(cd "${2:-build/windows}" && pwd)
 export WINEPREFIX=${WINEPREFIX:-$windows/wine} WINEDEBUG=-all LC_ALL=C.UTF-8
+anzeige=${DISPLAY:-}
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM FELMOR_MEDIA_ROOTS FELMOR_MIT_FENSTERN
 
 . tests/e2e/szenarien.sh
@@ -42,8 +46,10 @@ wine_baum() {
   mkdir "$1"
   wine_eigene | xargs -0 -r cp -r -t "$1"
 }
+wine_fenster=
 wine_lauf() {
-  (cd "$wine_medium" && timeout 300 wine "$windows/app/felmor-setup.exe" --unattended "$@" \
+  (cd "$wine_medium" && env ${wine_fenster:+FELMOR_MIT_FENSTERN=1 DISPLAY="$anzeige"} \
+     timeout 300 wine "$windows/app/felmor-setup.exe" --unattended "$@" \
      >"$aus" 2>"$fehler"; echo $? >"$code")
   sed -i 's/\r$//' "$aus" "$fehler"
 }
@@ -68,6 +74,16 @@ wine_lass_felmor() {
 
 szenarien linux "$medium" "$sz_arbeit/kaputt" "$sz_arbeit/linux"
 szenarien wine "$medium" "$sz_arbeit/kaputt" "$sz_arbeit/windows"
+if [ -n "$anzeige" ]; then
+  # A session of their own, on the display.
+  wineserver -k
+  wineserver -w
+  DISPLAY=$anzeige wineserver -p60 </dev/null >/dev/null 2>&1
+  DISPLAY=$anzeige wineboot </dev/null >/dev/null 2>&1
+  wine_fenster=1
+  szenarien wine "$medium" "$sz_arbeit/kaputt" "$sz_arbeit/fenster"
+  wine_fenster=
+fi
 
 # One more on Windows alone: started on C:, without --medium, the setup finds the medium on a
 # CD-ROM drive (W:; Wine reads the types of its drives when its server starts) and installs
@@ -89,4 +105,12 @@ cp -r "$sz_arbeit/linux/erstinstallation.baum" "$sz_arbeit/linux/medium_auf_cd-r
 
 wine_eigene | xargs -0 -r rm -rf
 rm -f "$WINEPREFIX/dosdevices/d:" "$WINEPREFIX/dosdevices/w:"
-sz_vergleiche "$sz_arbeit/linux" "$sz_arbeit/windows"
+status=0
+echo "Windows ohne Fenster:"
+sz_vergleiche "$sz_arbeit/linux" "$sz_arbeit/windows" || status=1
+if [ -n "$anzeige" ]; then
+  rm -r "$sz_arbeit"/linux/medium_auf_cd-rom.*
+  echo "Windows mit Fenstern:"
+  sz_vergleiche "$sz_arbeit/linux" "$sz_arbeit/fenster" || status=1
+fi
+exit "$status"

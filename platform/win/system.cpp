@@ -57,7 +57,17 @@ std::uint32_t tick_count() { return GetTickCount() + seams::tick_offset(); }
 
 unsigned set_error_mode(unsigned mode) { return SetErrorMode(mode); }
 
-void console_utf8() { SetConsoleOutputCP(CP_UTF8); }
+void console_utf8() {
+    const auto missing = [](DWORD which) {
+        const HANDLE h = GetStdHandle(which);
+        return h == nullptr || h == INVALID_HANDLE_VALUE;
+    };
+    if (missing(STD_OUTPUT_HANDLE) && missing(STD_ERROR_HANDLE) && AttachConsole(ATTACH_PARENT_PROCESS)) {
+        std::freopen("CONOUT$", "w", stdout);
+        std::freopen("CONOUT$", "w", stderr);
+    }
+    SetConsoleOutputCP(CP_UTF8);
+}
 
 // Not ExitProcess (nor _exit, which ends in it): the C run time's detach would still
 // write out the buffered output.

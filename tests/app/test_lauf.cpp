@@ -532,6 +532,9 @@ std::map<std::string, std::string> baum(const std::string& wurzel) {
 // A data folder with names that Windows cannot tell apart, and a drive where the folder tree
 // cannot be made: the run stops with the reason before it writes anything.
 TEST_F(Lauf, WhatTheDriveWillNotTakeStopsTheRunBeforeAnythingIsWritten) {
+    FELMOR_NOT_ON_WINDOWS(
+        "both cases are the Linux layer's: a folder of Windows holds no two names that differ "
+        "only in case, and a drive without write bits stands for a write-protected one");
     struct Fall {
         const char* was;
         std::function<void(TempDrives&)> vorbereiten;

@@ -15,6 +15,7 @@
 #include "app/start.h"
 #include "app/unbeaufsichtigt.h"
 #include "platform/drives.h"
+#include "platform/medium.h"
 #include "runtime/meldung.h"
 #include "runtime/zustand.h"
 #include "table/liste.h"
@@ -86,7 +87,11 @@ Antworten::Aktion waehle_ordner(const std::string& ordner) {
 TEST(Mediumwahl, AFolderWithoutThePackageLeadsToTheFolderDialog) {
     TempDrives t;
     MediaRoots roots(t.base() + "/keine");
-    const std::string leer = t.base() + "/leer", stick = t.base() + "/stick";
+    // Folders as the system writes them, as the folder dialog gives them.
+    const auto ordner = [&t](const char* name) {
+        return (std::filesystem::path(t.base()) / name).make_preferred().string();
+    };
+    const std::string leer = ordner("leer"), stick = ordner("stick");
     std::filesystem::create_directories(leer);
     write_file(stick + "/F_ELMOD.000", "index");
     Antworten a;
@@ -97,9 +102,12 @@ TEST(Mediumwahl, AFolderWithoutThePackageLeadsToTheFolderDialog) {
               "Im Ordner " + leer + " liegt kein Installationspaket (f_elmoD.000).");
     EXPECT_EQ(a.gezeigt[1].klasse, "QFileDialog");
     EXPECT_EQ(a.gezeigt[2].text, a.gezeigt[0].text);
-    EXPECT_EQ(platform::current_directory(), "D:\\");
+    // On Linux the folder becomes a drive of its own; on Windows it is on one.
+    EXPECT_EQ(platform::current_directory(), platform::media_are_drives() ? stick : "D:\\");
 
-    // Cancelled: no medium, the program ends.
+    // Cancelled: no medium, the program ends. (On Windows the working folder is the medium's
+    // now.)
+    if (platform::media_are_drives()) platform::change_directory("C:\\");
     Antworten b;
     b.dann([](QDialog* d) { d->reject(); });
     EXPECT_FALSE(waehle_medium("", false));
@@ -107,6 +115,9 @@ TEST(Mediumwahl, AFolderWithoutThePackageLeadsToTheFolderDialog) {
 
 // Several media: the chooser; the one picked becomes the medium.
 TEST(Mediumwahl, SeveralMediaGoThroughTheChooser) {
+    FELMOR_NOT_ON_WINDOWS(
+        "the media are the CD-ROM and removable drives there "
+        "(scripts/setup-gleich.sh: medium_auf_cd-rom)");
     TempDrives t;
     write_file(t.base() + "/media/eins/f_elmoD.000", "index");
     write_file(t.base() + "/media/zwei/f_elmoD.000", "index");
@@ -142,10 +153,12 @@ TEST(Unbeaufsichtigt, AWindowWithoutAWayToCancelGetsItsDefaultAnswerAgain) {
     TempDrives t;
     const Ergebnis e = lauf_rolle("dreimal_info_ohne_abbrechen");
     EXPECT_EQ(e.code, kEndeAbgebrochen) << e.ausgabe << e.fehler;
-    const auto erstes = e.ausgabe.find("taste 13\n");
-    ASSERT_NE(erstes, std::string::npos) << e.ausgabe;
-    EXPECT_NE(e.ausgabe.find("taste 13\n", erstes + 1), std::string::npos) << e.ausgabe;
-    EXPECT_EQ(e.ausgabe.find("nicht beendet"), std::string::npos) << e.ausgabe;
+    std::string ausgabe = e.ausgabe;
+    std::erase(ausgabe, '\r');  // Windows writes its lines with CR LF
+    const auto erstes = ausgabe.find("taste 13\n");
+    ASSERT_NE(erstes, std::string::npos) << ausgabe;
+    EXPECT_NE(ausgabe.find("taste 13\n", erstes + 1), std::string::npos) << ausgabe;
+    EXPECT_EQ(ausgabe.find("nicht beendet"), std::string::npos) << ausgabe;
 }
 
 // The third showing of the same window ends the program with exit code 1 through its

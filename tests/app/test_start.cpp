@@ -24,15 +24,22 @@ namespace {
 struct Waechter : ::testing::Test {
     std::string ordner;
     void SetUp() override {
+        FELMOR_NOT_ON_WINDOWS(
+            "the mutexes are the system's: a test program holds the ones it took until it "
+            "ends (the guard runs whole in scripts/setup-gleich.sh, its mutexes in test_platform)");
+#ifndef _WIN32
         std::string muster = (std::filesystem::temp_directory_path() / "felmor-run-XXXXXX");
         ASSERT_NE(::mkdtemp(muster.data()), nullptr);
         ordner = muster;
         ::setenv("XDG_RUNTIME_DIR", ordner.c_str(), 1);
+#endif
     }
     void TearDown() override {
+#ifndef _WIN32
         schliesse_mutex();
         ::unsetenv("XDG_RUNTIME_DIR");
         std::filesystem::remove_all(ordner);
+#endif
     }
 };
 
@@ -92,7 +99,7 @@ TEST_F(Waechter, OnlyTheThirdToolRunning) {
 // and says why, in its window or, unattended, on standard error.
 TEST_F(Waechter, ANameThatCannotBeCreatedStopsTheSetup) {
     const std::string fehlt = ordner + "/fehlt";
-    ::setenv("XDG_RUNTIME_DIR", fehlt.c_str(), 1);
+    qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(fehlt));
     const QString text =
         QString::fromUtf8(("Ob FELMOR läuft, lässt sich nicht prüfen: Der Ordner " + fehlt +
                            " (XDG_RUNTIME_DIR) fehlt. Darum wird nichts installiert.")

@@ -83,6 +83,7 @@ TEST_F(Umsetzung, Version36IsConvertedAndOnlyTheVersionChanges) {
 // STAMM.DAT beside stamm.dat: the conversion would change one of the two that Windows cannot
 // tell apart, and a backup made before it would have saved the other.
 TEST_F(Umsetzung, ADataFolderWithCaseTwinsIsNotConverted) {
+    FELMOR_NOT_ON_WINDOWS("a folder of Windows holds no two names that differ only in case");
     const std::string vorher = schreib_stamm(t, 'C', "3.6", 12, 0);
     write_file(buch + "/STAMM.DAT", stamm_bytes("3.7"));
     abgelehnt(QString::fromUtf8("Im Datenordner \\ZARUZORI\\BUCH stehen die Dateien STAMM.DAT "

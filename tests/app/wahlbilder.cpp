@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
         felmor::zeige_modal(&f);
     }
 
-    ::setenv("FELMOR_MEDIA_ROOTS", (laufwerke.base() + "/keine").c_str(), 1);
+    qputenv("FELMOR_MEDIA_ROOTS", QByteArray::fromStdString(laufwerke.base() + "/keine"));
     dann(QStringLiteral("mediumordner"));
     felmor::waehle_medium("", false);
     return 0;

@@ -89,6 +89,8 @@ TEST_F(Laufwerk, JaOpensTheDriveDialogAndTheNamedDriveIsCheckedNext) {
 }
 
 TEST_F(Laufwerk, WriteProtectedDrive) {
+    FELMOR_NOT_ON_WINDOWS(
+        "a write-protected medium is modelled on Linux by a folder without write bits");
     const std::string a = laufwerke.add_drive('A');
     schreibschutz(a, true);
 

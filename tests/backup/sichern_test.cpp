@@ -329,6 +329,8 @@ TEST_F(Sichern, JustEnoughRoomIsEnough) {
 }
 
 TEST_F(Sichern, ACancelledDriveCheckLeavesAnOlderBackupOfThatNumber) {
+    FELMOR_NOT_ON_WINDOWS(
+        "a write-protected medium is modelled on Linux by a folder without write bits");
     write_file(ziel("MOR00001.001"), "alt");
     write_file(ziel("MOR00001.W01"), "alt");
     fs::permissions(ziel(), fs::perms::owner_read | fs::perms::owner_exec);
@@ -377,7 +379,9 @@ TEST_F(Sichern, EmptyFilesGiveAnEmptyVolume) {
 TEST_F(Sichern, TheNewestBackupIsFoundWhenItHoldsTheDataByteForByte) {
     EXPECT_FALSE(sichern());
     EXPECT_EQ(f::sicherung_wie_daten('A'), 1);
-    const auto bytes = bestand(laufwerke.base());
+    // The data and the backups as they are now, put back after each case.
+    std::map<std::string, std::map<std::string, std::string>> bytes;
+    for (const std::string& ordner : {buch(), ziel()}) bytes[ordner] = bestand(ordner);
     auto aendere = [](const std::string& pfad, std::size_t stelle_vom_ende, char zeichen) {
         std::string b = read_file(pfad);
         b[b.size() - stelle_vom_ende] = zeichen;
@@ -425,9 +429,11 @@ TEST_F(Sichern, TheNewestBackupIsFoundWhenItHoldsTheDataByteForByte) {
         SCOPED_TRACE(fall.was);
         fall.aendern();
         EXPECT_EQ(f::sicherung_wie_daten('A'), fall.gefunden);
-        for (const auto& [pfad, inhalt] : bestand(laufwerke.base()))
-            if (bytes.count(pfad) == 0) fs::remove(laufwerke.base() + "/" + pfad);
-        for (const auto& [pfad, inhalt] : bytes) write_file(laufwerke.base() + "/" + pfad, inhalt);
+        for (const auto& [ordner, vorher] : bytes) {
+            for (const auto& [pfad, inhalt] : bestand(ordner))
+                if (vorher.count(pfad) == 0) fs::remove(ordner + "/" + pfad);
+            for (const auto& [pfad, inhalt] : vorher) write_file(ordner + "/" + pfad, inhalt);
+        }
     }
     EXPECT_EQ(f::sicherung_wie_daten('A'), 1);
     EXPECT_EQ(f::sicherung_wie_daten('C'), std::nullopt);  // no backup there
@@ -502,6 +508,7 @@ TEST_F(Sichern, RoomForABackupIsJudgedByItsLargestSize) {
 // stamm.dat of 3.6) is neither saved, as one of them would be missing from the backup, nor
 // restored into: a message names both, and nothing is written.
 TEST_F(Sichern, ADataFolderWithCaseTwinsIsNeitherSavedNorRestoredInto) {
+    FELMOR_NOT_ON_WINDOWS("a folder of Windows holds no two names that differ only in case");
     EXPECT_FALSE(sichern());  // backup 1, for the restore below
     write_file(buch() + "/stamm.dat", read_file(buch() + "/STAMM.DAT") + "3.6");
     const std::string meldung =

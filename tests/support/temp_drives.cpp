@@ -40,7 +40,7 @@ void starte_frisch() {
 
 #ifdef _WIN32
 // On Windows the drives are the system's own. Under Wine the test run has made the letters
-// D: to Y: entries of the prefix's dosdevices folder that point at the folders of
+// A:, B: and D: to Y: entries of the prefix's dosdevices folder that point at the folders of
 // $FELMOR_WINE_DRIVES (a Windows path), which are missing at first: a letter is a drive once
 // its folder exists and none again when the folder is gone. C: is the prefix's own drive;
 // what a test leaves in its root is removed afterwards.
@@ -54,6 +54,14 @@ std::string wine_pool() {
 
 std::string pool_folder(char letter) {
     return wine_pool() + "\\" + static_cast<char>(std::tolower(letter));
+}
+
+// The letters of the test drives: all but C: and Z: (the host's root).
+std::string pool_letters() {
+    std::string l;
+    for (char c = 'A'; c <= 'Y'; ++c)
+        if (c != 'C') l += c;
+    return l;
 }
 
 std::vector<std::string> root_entries() {
@@ -77,7 +85,7 @@ TempDrives::TempDrives() {
     fs::remove(name);
     fs::create_directories(name);
     base_ = name;
-    for (char l = 'D'; l <= 'Y'; ++l) fs::remove_all(pool_folder(l));
+    for (char l : pool_letters()) fs::remove_all(pool_folder(l));
     c_before() = root_entries();
     starte_frisch();
 }
@@ -89,7 +97,7 @@ TempDrives::~TempDrives() {
     platform::change_directory("C:\\");
     platform::io_result();
     std::error_code ec;
-    for (char l = 'D'; l <= 'Y'; ++l) fs::remove_all(pool_folder(l), ec);
+    for (char l : pool_letters()) fs::remove_all(pool_folder(l), ec);
     const auto& before = c_before();
     for (const auto& n : root_entries())
         if (std::find(before.begin(), before.end(), n) == before.end())

@@ -97,6 +97,8 @@ TEST_F(Liste, LinesAreWrittenAsRecords) {
     schreibe_zeile(201);
     EXPECT_EQ(listen_koepfe[1].zeilen, 2);
 
+    // Read when closed: on Windows no one else reads a file open for writing.
+    schliesse_liste();
     const std::string d = datei(1);
     ASSERT_EQ(d.size(), 2 * 177u);
     // Record 1 byte by byte.
@@ -137,9 +139,10 @@ TEST_F(Liste, LevelsStackAndTheLevelBelowOpensAgain) {
     testing_felmor::baue_liste(1, 30);
     EXPECT_EQ(listen_ebene, 2);
     EXPECT_EQ(listen_koepfe[2].pfad, "C:\\ZARUZORI\\bbb2");
-    EXPECT_EQ(datei(2).size(), 177u);
 
+    // The files are read when closed: on Windows no one else reads a file open for writing.
     schliesse_liste();
+    EXPECT_EQ(datei(2).size(), 177u);
     EXPECT_EQ(listen_ebene, 1);
     ASSERT_TRUE(listen_datei.is_open());
     EXPECT_EQ(listen_koepfe[1].zeilen, 2);
@@ -148,11 +151,6 @@ TEST_F(Liste, LevelsStackAndTheLevelBelowOpensAgain) {
 
     // A line added now goes after the two there are, whatever the file position.
     testing_felmor::schreibe_testzeile(3, "Zeile 3");
-    const std::string d = datei(1);
-    ASSERT_EQ(d.size(), 3 * 177u);
-    EXPECT_EQ(d.substr(13, 7), "Zeile 1");
-    EXPECT_EQ(d.substr(177 + 13, 7), "Zeile 2");
-    EXPECT_EQ(d.substr(2 * 177 + 13, 7), "Zeile 3");
 
     // Reopening uses read and write even while existing files open read-only.
     testing_felmor::baue_liste(1);
@@ -160,11 +158,16 @@ TEST_F(Liste, LevelsStackAndTheLevelBelowOpensAgain) {
     schliesse_liste();
     platform::set_file_mode(2);
     testing_felmor::schreibe_testzeile(4, "Zeile 4");
-    EXPECT_EQ(datei(1).size(), 4 * 177u);
 
     schliesse_liste();
     EXPECT_EQ(listen_ebene, 0);
     EXPECT_FALSE(listen_datei.is_open());
+    const std::string d = datei(1);
+    ASSERT_EQ(d.size(), 4 * 177u);
+    EXPECT_EQ(d.substr(13, 7), "Zeile 1");
+    EXPECT_EQ(d.substr(177 + 13, 7), "Zeile 2");
+    EXPECT_EQ(d.substr(2 * 177 + 13, 7), "Zeile 3");
+    EXPECT_EQ(d.substr(3 * 177 + 13, 7), "Zeile 4");
     schliesse_liste();
     EXPECT_EQ(listen_ebene, 0);
 }
