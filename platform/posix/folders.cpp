@@ -212,11 +212,10 @@ private:
         if (slots_[i].at == kGone) --gone_;
         slots_[i] = s;
     }
-    // A table with room for three times the names there are and more, without the ones
-    // removed.
+    // A table with room for twice the names there are and more, without the ones removed.
     void resize(std::size_t more) {
         std::size_t n = 64;
-        while (n < (count_ + more) * 3) n *= 2;
+        while (n < (count_ + more) * 2) n *= 2;
         std::vector<Slot> alt(n);
         alt.swap(slots_);
         gone_ = 0;
