@@ -93,6 +93,14 @@ public:
         if (!enter({at, f.hash()})) text_.resize(at);
     }
 
+    // Room for a listing of the size given, more than its names take (up to 64 MB): only
+    // what is written of it takes memory, and no growing copies the names.
+    void expect(std::size_t bytes) {
+        bytes = std::min(bytes, std::size_t{64} << 20);
+        text_.reserve(text_.size() + bytes);
+        listed_.reserve(listed_.size() + bytes / 16);
+    }
+
     // The names of a listing: taken as they come, then put in their places together in a
     // table made for all of them (settle), in the order of their places as far as the cache
     // of the processor goes.
@@ -283,6 +291,10 @@ bool notices_complete(const std::string& dir) {
 bool list(const std::string& dir, Names& names) {
     DIR* d = ::opendir(dir.c_str());
     if (d == nullptr) return false;
+    // The folder's size in bytes, as most file systems give it, is more than its names take.
+    struct stat sb;
+    if (::fstat(::dirfd(d), &sb) == 0 && sb.st_size > 0)
+        names.expect(static_cast<std::size_t>(sb.st_size));
     while (const dirent* e = ::readdir(d)) {
         const std::string_view name(e->d_name);
         if (name != "." && name != "..") names.take(name);
