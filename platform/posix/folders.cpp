@@ -35,42 +35,42 @@ namespace platform::folders {
 
 namespace {
 
-// The longest host name a folder holds (NAME_MAX); its Windows-1252 form is no longer.
-constexpr std::size_t kLongestName = 255;
-
-// A host name as Windows compares names: its Windows-1252 form in capitals, made on the stack
-// (a folder's names are folded as they are listed). Empty for a name without a Windows-1252
-// form, which no lookup can mean.
+// A host name as Windows compares names: its Windows-1252 form in capitals, for a name of
+// ASCII characters alone (as most are, and their own Windows-1252 form) made on the stack, as a
+// folder's names are folded while it is listed. Empty for a name without a Windows-1252 form,
+// which no lookup can mean.
 class Folded {
 public:
     explicit Folded(std::string_view host) {
-        if (host.size() > kLongestName) return;
-        bool ascii = true;
-        for (std::size_t i = 0; i < host.size(); ++i) {
+        bool ascii = host.size() <= kOnStack;
+        for (std::size_t i = 0; ascii && i < host.size(); ++i) {
             const char c = host[i];
-            ascii = ascii && (c & 0x80) == 0;
+            ascii = (c & 0x80) == 0;
             text_[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
         }
-        // A name of ASCII characters alone, as most are, is its own Windows-1252 form.
         if (ascii) {
-            size_ = host.size();
+            view_ = std::string_view(text_.data(), host.size());
             return;
         }
-        std::string w;
-        if (!win_name(std::string(host), w)) return;
-        w = cp1252_upper(w);
-        std::copy(w.begin(), w.end(), text_.begin());
-        size_ = w.size();
+        // Names with other letters, and longer ones than an ASCII name can be (a file system
+        // of Windows gives up to 255 characters of three bytes each), on the heap.
+        if (!win_name(std::string(host), other_)) return;
+        other_ = cp1252_upper(other_);
+        view_ = other_;
     }
+    Folded(const Folded&) = delete;
+    Folded& operator=(const Folded&) = delete;
 
-    std::string_view view() const { return {text_.data(), size_}; }
+    std::string_view view() const { return view_; }
     std::uint32_t hash() const {
-        return static_cast<std::uint32_t>(std::hash<std::string_view>{}(view()));
+        return static_cast<std::uint32_t>(std::hash<std::string_view>{}(view_));
     }
 
 private:
-    std::array<char, kLongestName> text_;  // not cleared: only its first size_ are read
-    std::size_t size_ = 0;
+    static constexpr std::size_t kOnStack = 255;  // NAME_MAX
+    std::array<char, kOnStack> text_;             // not cleared: only what view_ shows is read
+    std::string other_;
+    std::string_view view_;
 };
 
 // The host names of a folder by their folded form, those that differ only in case side by
