@@ -155,8 +155,11 @@ public:
 
     // Every host name that differs only in case from another one, in no particular order.
     void twins(std::vector<std::string>& found) const {
+        std::vector<std::uint32_t> hashes = twinned_;
+        std::sort(hashes.begin(), hashes.end());
+        hashes.erase(std::unique(hashes.begin(), hashes.end()), hashes.end());
         std::vector<std::string_view> same;
-        for (const std::uint32_t h : twinned_) {
+        for (const std::uint32_t h : hashes) {
             same.clear();
             for (std::size_t i = first_slot(h); i != kNone && slots_[i].at != kEmpty; i = next(i))
                 if (taken(slots_[i]) && slots_[i].hash == h) same.push_back(name(slots_[i]));
@@ -198,8 +201,7 @@ private:
                 twin = twin || Folded(name(slots_[i])).view() == Folded(host).view();
             }
         }
-        if (twin && std::find(twinned_.begin(), twinned_.end(), s.hash) == twinned_.end())
-            twinned_.push_back(s.hash);
+        if (twin) twinned_.push_back(s.hash);
         if (free != kNone) {
             i = free;
             --gone_;
@@ -253,6 +255,7 @@ private:
     std::vector<Slot> slots_;
     std::size_t count_ = 0, gone_ = 0, gone_text_ = 0;
     std::vector<std::uint32_t> twinned_;  // hashes of folded forms that two names have had
+                                          // (once for each name that came to another)
     std::vector<Slot> listed_;            // names taken from a listing, not yet in their places
 };
 
