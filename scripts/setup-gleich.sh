@@ -61,7 +61,7 @@ wine_lauf() {
   local treiber=()
   if [ "$wine_fenster" = tasten ]; then
     tasten_von "$(basename "$aus" .out)"
-    treiber=("$tasten" --frist 60 "${wine_tasten[@]}" --)
+    treiber=("$tasten" --frist 30 "${wine_tasten[@]}" --)
   fi
   (cd "$wine_medium" && env ${wine_fenster:+FELMOR_MIT_FENSTERN=$wine_fenster DISPLAY="$anzeige"} \
      timeout 300 "${treiber[@]}" wine "$windows/app/felmor-setup.exe" --unattended "$@" \
