@@ -96,15 +96,21 @@ TEST_F(Waechter, OnlyTheThirdToolRunning) {
 // When the names cannot be created, nobody can tell whether FELMOR runs: the setup stops,
 // and says why, in its window or, unattended, on standard error.
 TEST_F(Waechter, ANameThatCannotBeCreatedStopsTheSetup) {
-    FELMOR_NOT_ON_WINDOWS(
-        "the case takes the Linux layer's folder of the names away (XDG_RUNTIME_DIR); Windows "
-        "keeps its names itself");
+#ifdef _WIN32
+    // Windows keeps the names itself; one that an object of another kind holds is no mutex.
+    Child ereignis("halte_ereignis", {"FELMOR.EXE"});
+    ASSERT_TRUE(ereignis.bereit());
+    const QString text = QString::fromUtf8(
+        "Ob FELMOR läuft, lässt sich nicht prüfen: Windows meldet beim Anlegen des Namens den "
+        "Fehler 6. Darum wird nichts installiert.");
+#else
     const std::string fehlt = ordner + "/fehlt";
     qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(fehlt));
     const QString text =
         QString::fromUtf8(("Ob FELMOR läuft, lässt sich nicht prüfen: Der Ordner " + fehlt +
                            " (XDG_RUNTIME_DIR) fehlt. Darum wird nichts installiert.")
                               .c_str());
+#endif
     {
         Antworten a;
         a.klick("OK");
