@@ -9,6 +9,8 @@
 # display; by hand (BEHALTEN=1 keeps the work folder):
 #   scripts/setup-gleich.sh [Linux build] [Windows build]
 # Ends with a line "N Szenarien gleich, M verschieden" for each way.
+# The functions wine_* are called by tests/e2e/szenarien.sh through the prefix of the way:
+# shellcheck disable=SC2317
 set -uo pipefail
 cd "$(dirname "$0")/.." || exit 1
 linux=$(cd "${1:-build/dev}" && pwd)
