@@ -9,7 +9,8 @@
 # Then the picture programs of the windows: each runs through and makes its pictures.
 # Then the Windows tools against the Linux ones of the dev build (scripts/werkzeuge-gleich.sh),
 # and the whole setup, felmor-setup.exe against the Linux one, on the scenarios of
-# tests/e2e/szenarien.sh, without its windows and with them (scripts/setup-gleich.sh).
+# tests/e2e/szenarien.sh, without its windows, with them, and with them answered by keys
+# typed through the X server (scripts/setup-gleich.sh).
 # Last, the Start menu under Wine: the shortcut of an installation, Wine's menu entry of it, and
 # both gone after the removal.
 # Ends with the line "N passed, M failed" (test cases; a program that does not finish counts
@@ -167,7 +168,7 @@ fi
 if [ -x "$linux/app/felmor-setup" ]; then
   scripts/setup-gleich.sh "$linux" "$build" > "$build/setup-gleich.log" 2>&1
   rc=$?
-  # One line for each way, without windows and with them.
+  # One line for each way: without windows, with them, with them and keys.
   g=0 v=0
   while read -r gleich verschieden; do
     g=$((g + gleich)) v=$((v + verschieden))
