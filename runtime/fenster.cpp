@@ -22,6 +22,7 @@
 
 #include "platform/codepage.h"
 #include "platform/window.h"
+#include "runtime/bildantwort.h"
 #include "runtime/fensteroberflaeche.h"
 #include "runtime/helfer.h"
 #include "runtime/knopfstil.h"
@@ -296,6 +297,7 @@ void gui_einrichten() {
     for (const Vorlagenschrift& s : kVorlagenschriften)
         QFont::insertSubstitution(QString::fromLatin1(s.vorlage), QString::fromLatin1(s.schrift));
     gib_compositor_zeit();
+    schliesse_nach_bildantwort();
     setze_oberflaeche(&fenster_oberflaeche());
     setze_meldungs_routine(&zeig_meldung);
     setze_nachrichten_routine([] { QCoreApplication::processEvents(QEventLoop::AllEvents); });

@@ -83,24 +83,12 @@ if ! wine reg query 'HKCU\Software\Wine\Explorer' /v Desktop </dev/null 2>/dev/n
   wineboot </dev/null >/dev/null 2>&1
 fi
 
-# Not yet under Wine: the cases of test_app build their media and drives as the Linux layer
-# has them (a drive folder within another, host names in UTF-8, the working folder as the
-# medium's drive), and a dozen of them fail or stay in a window there. The runs they test
-# go whole through the windows under Wine below (scripts/setup-gleich.sh).
-noch_nicht="test_app"
-
 passed=0 failed=0 skipped=0
 log=$build/test-windows.log
 : > "$log"
 while read -r exe; do
   [ -n "$exe" ] || continue
   name=$(basename "$exe" .exe)
-  case " $noch_nicht " in
-    *" $name "*)
-      printf '%-28s left out (not yet under Wine, see the script)\n' "$name"
-      skipped=$((skipped + 1))
-      continue ;;
-  esac
   out=$(cd "$(dirname "$exe")" && timeout 300 wine "$exe" 2>&1)
   rc=$?
   aufraeumen

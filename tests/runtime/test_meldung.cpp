@@ -1,3 +1,4 @@
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -18,6 +19,7 @@
 #include "runtime/textdb.h"
 #include "runtime/zustand.h"
 #include "support/antworten.h"
+#include "support/fensterwaechter.h"
 #include "support/temp_drives.h"
 #include "support/testtexte.h"
 
@@ -388,3 +390,20 @@ TEST_F(Meldungen, SignalsFollowTheWindowKind) {
 }
 
 }  // namespace
+
+// A window that no test answers fails the case once it has waited the time set, and is
+// closed, so that the case ends.
+TEST(Fensterwaechter, AWindowNobodyAnswersFailsTheCaseAndIsClosed) {
+    const auto frist = testing_felmor::setze_fensterfrist(std::chrono::milliseconds(300));
+    static int ergebnis;
+    ergebnis = -1;
+    EXPECT_NONFATAL_FAILURE(
+        {
+            QDialog d;
+            d.setWindowTitle(QStringLiteral("Niemand antwortet"));
+            ergebnis = f::zeige_modal(&d);
+        },
+        "the window QDialog \"Niemand antwortet\" waited");
+    testing_felmor::setze_fensterfrist(frist);
+    EXPECT_EQ(ergebnis, QDialog::Rejected);
+}
