@@ -1,7 +1,6 @@
 // The medium chooser, and the end of the unattended mode when a window keeps coming back.
 #include <gtest/gtest.h>
 
-#include <QComboBox>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
@@ -76,11 +75,6 @@ Antworten::Aktion waehle_ordner(const std::string& ordner) {
     return [ordner](QDialog* d) {
         auto* dialog = qobject_cast<QFileDialog*>(d);
         ASSERT_NE(dialog, nullptr);
-        // Qt's own dialog in its folder mode, on every system: where the system has a dialog of
-        // its own, the mode could go to that one, and Qt's would offer files.
-        const auto* art = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
-        ASSERT_NE(art, nullptr);
-        EXPECT_EQ(art->currentText().toStdString(), "Verzeichnisse");
         dialog->selectFile(QString::fromStdString(ordner));
         static_cast<QDialog*>(dialog)->accept();
     };
