@@ -57,8 +57,11 @@ std::vector<QDialog*>& stapel() {
     return s;
 }
 
+// The answerer runs as a copy: one that sets another answerer, or none, while it answers (to
+// answer one window only) would otherwise destroy itself, and what it holds, while it runs.
 void antworte(QDialog* d) {
-    if (antworter()) antworter()(d);
+    const Antworter a = antworter();
+    if (a) a(d);
 }
 
 // The fonts the layouts name and those they are drawn with, on every system alike.

@@ -6,6 +6,7 @@
 # tests: the letters A:, B: and D: to Y: are entries of the prefix's dosdevices folder that
 # point at folders below wine-drives/, which the tests make and remove (see
 # tests/support/temp_drives.cpp).
+# Then the picture programs of the windows: each runs through and makes its pictures.
 # Then the Windows tools against the Linux ones of the dev build (scripts/werkzeuge-gleich.sh),
 # and the whole setup, felmor-setup.exe against the Linux one, on the scenarios of
 # tests/e2e/szenarien.sh, without its windows, with them, and with them answered by keys
@@ -13,8 +14,8 @@
 # Last, the Start menu under Wine: the shortcut of an installation, Wine's menu entry of it, and
 # both gone after the removal.
 # Ends with the line "N passed, M failed" (test cases; a program that does not finish counts
-# as one failed; the comparison of the tools counts as one, each scenario of the setup as one,
-# the Start menu as one).
+# as one failed; the picture programs count as one, the comparison of the tools as one, each
+# scenario of the setup as one, the Start menu as one).
 set -uo pipefail
 cd "$(dirname "$0")/.." || exit 1
 build=${1:-build/windows}
@@ -103,6 +104,38 @@ while read -r exe; do
     printf '%s\n' "$out" | grep -E '^\[  FAILED  \] [A-Za-z]|Failure|error:' | head -20
   fi
 done < "$build/test-programs.txt"
+
+# The picture programs of the windows (scripts/bildschirmfotos-windows.sh draws the README's
+# pictures with them) run through under Wine and make every picture they name: one test case.
+# Those of the backup window and of the whole installation take seconds each and are left to
+# that script.
+bilder() {
+  local ordner=$build/wine-bilder program namen rc name
+  while read -r program namen; do
+    rm -rf "$ordner"
+    mkdir -p "$ordner"
+    (cd "$build/tests/$(dirname "$program")" &&
+      timeout 60 wine "./$(basename "$program").exe" "Z:${ordner//\//\\}") > /dev/null 2>&1
+    rc=$?
+    aufraeumen
+    [ "$rc" -eq 0 ] || { echo "$program.exe ended with $rc"; return 1; }
+    for name in $namen; do
+      [ -s "$ordner/$name.png" ] || { echo "$program.exe made no $name.png"; return 1; }
+    done
+  done <<'LISTE'
+runtime/fensterbilder info fehler frage hilfe endebild endebild_schirm
+table/tabellenbild tabelle tabelle_schirm
+app/wahlbilder setupzeiglws mediumwahl mediumordner
+LISTE
+  rm -rf "$ordner"
+}
+if bilder > "$build/bilder.log" 2>&1; then
+  passed=$((passed + 1)) r=passed
+else
+  failed=$((failed + 1)) r=FAILED
+fi
+printf '%-28s %s\n' "bilder" "$r"
+[ "$r" = passed ] || cat "$build/bilder.log"
 
 # One more: the Windows tools write what the Linux tools write.
 if [ -x "$linux/tools/text/felmor-text" ]; then
