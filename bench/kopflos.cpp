@@ -8,6 +8,7 @@
 //   \ZARUZORI\BUCH and \WSICH-FELMORD against the same run in those folders empty.
 // Rounds take the runs in turn; each ratio is the median of the rounds, with their spread.
 // Usage: bench_kopflos [rounds] [foreign files of each folder ...]   (default 5 10000 100000)
+#include <dirent.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -107,6 +108,32 @@ double nachschlagen_us(const Laufwerk& lw) {
     return bench::median(zeiten);
 }
 
+// One listing of \ZARUZORI\BUCH: the first lookup there of a name it does not hold, which
+// lists the folder and keeps its names, against the listing alone (readdir over the folder,
+// the names counted), the least that learning every name of the folder costs. Pairs in turn.
+bench::Paare auflisten(const Laufwerk& lw, int runden) {
+    ::setenv("FELMOR_DRIVES", lw.drives.c_str(), 1);
+    const fs::path buch = lw.c / "ZARUZORI" / "BUCH";
+    bench::Paare paare;
+    for (int r = -1; r < runden; ++r) {
+        platform::reset_drives();
+        platform::change_directory("C:\\");
+        auto t = bench::Clock::now();
+        if (platform::file_exists("\\ZARUZORI\\BUCH\\FEHLT.DAT")) return {};
+        const double unsere = bench::seit(t);
+        t = bench::Clock::now();
+        DIR* d = ::opendir(buch.c_str());
+        if (d == nullptr) return {};
+        long namen = 0;
+        while (::readdir(d) != nullptr) ++namen;
+        ::closedir(d);
+        const double lesen = bench::seit(t);
+        if (namen < 2) return {};
+        if (r >= 0) paare.dazu(unsere, lesen);
+    }
+    return paare;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -186,6 +213,13 @@ int main(int argc, char** argv) {
     for (std::size_t i = 0; i < mengen.size(); ++i) {
         const double us = nachschlagen_us(laufwerke[i]);
         if (us < 0) return 1;
+        const bench::Paare liste = auflisten(laufwerke[i], runden);
+        if (liste.anzahl() == 0) return 1;
+        std::printf(
+            "%d foreign files: one listing of \\ZARUZORI\\BUCH %.2f ms, readdir alone %.2f ms "
+            "(%.2f, %.2f to %.2f)\n",
+            mengen[i], liste.unsere() * 1e3, liste.referenz() * 1e3, liste.verhaeltnis(),
+            liste.kleinstes(), liste.groesstes());
         std::printf(
             "%d foreign files in each folder: a lookup %.2f us; first installation %.1f ms "
             "(%.2f of empty folders, %.2f to %.2f), update over 3.6 %.1f ms (%.2f, %.2f "
@@ -197,6 +231,7 @@ int main(int argc, char** argv) {
         for (const auto& w : update[i].werte("update_", "update_empty_")) werte.push_back(w);
         werte.emplace_back("files", mengen[i]);
         werte.emplace_back("lookup_us", us);
+        for (const auto& w : liste.werte("list_", "readdir_")) werte.push_back(w);
         bench::melde("suche", werte);
     }
     return 0;

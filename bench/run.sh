@@ -140,6 +140,11 @@ END {
     for (k = 1; k <= anzahl["suche"]; k++)
         zeile(sprintf("a name looked up, %d foreign files", v("suche", k, "files")),
               mikro(v("suche", k, "lookup_us")), "", "", "", "", "", "")
+    # One listing of a folder with that many foreign files against readdir alone over it.
+    for (k = 2; k <= anzahl["suche"]; k++)
+        zeile(sprintf("  one listing of %d foreign files", v("suche", k, "files")),
+              zeit(v("suche", k, "list_s")), "readdir " zeit(v("suche", k, "readdir_s")),
+              faktor("suche", k, "list_"), streuung("suche", k, "list_"), "", "", "")
     # The runs with foreign files against the same run in empty folders (the first size).
     for (k = 2; k <= anzahl["suche"]; k++) {
         zeile(sprintf("first installation, %d foreign files", v("suche", k, "files")),

@@ -101,9 +101,12 @@ std::optional<char> cp1252_byte(char32_t c) {
 
 }  // namespace
 
+bool is_ascii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; });
+}
+
 std::optional<std::string> utf8_to_cp1252(const std::string& text) {
-    // Text of ASCII characters alone, as most names are, is the same bytes in both.
-    if (std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; })) return text;
+    if (is_ascii(text)) return text;
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -15,6 +16,10 @@ std::string cp1252_to_utf8(const std::string& text);
 // its Unicode control picture (U+2400 to U+241F, U+2421), so that a text from a damaged file
 // stays on its line and sends nothing to the terminal.
 std::string cp1252_to_printable_utf8(const std::string& text);
+
+// Whether a text holds ASCII characters alone, as most names do: then it is the same bytes
+// in Windows-1252 and in UTF-8.
+bool is_ascii(std::string_view text);
 
 // UTF-8 to Windows-1252; nullopt when a character has no Windows-1252 form or the input
 // is not valid UTF-8.

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -51,7 +52,7 @@ private:
 };
 
 // Does a name match a Windows pattern ('*', '?', "*.*" matches every name)? Case-insensitive.
-bool match_pattern(const std::string& pattern, const std::string& name);
+bool match_pattern(std::string_view pattern, std::string_view name);
 
 // Mark a host file or folder hidden or system through the user.DOSATTRIB attribute.
 bool set_dos_attributes(const std::string& host_path, std::uint8_t attr);

@@ -1,5 +1,6 @@
 // Windows names and name patterns, the same on both systems.
 #include <string>
+#include <string_view>
 
 #include "platform/codepage.h"
 #include "platform/drives.h"
@@ -10,7 +11,7 @@ namespace platform {
 
 namespace {
 
-bool match_from(const std::string& p, std::size_t pi, const std::string& n, std::size_t ni) {
+bool match_from(std::string_view p, std::size_t pi, std::string_view n, std::size_t ni) {
     while (pi < p.size()) {
         unsigned char pc = static_cast<unsigned char>(p[pi]);
         if (pc == '*') {
@@ -35,7 +36,7 @@ bool match_from(const std::string& p, std::size_t pi, const std::string& n, std:
 
 }  // namespace
 
-bool match_pattern(const std::string& pattern, const std::string& name) {
+bool match_pattern(std::string_view pattern, std::string_view name) {
     if (pattern == "*.*" || pattern == "*") return true;
     return match_from(pattern, 0, name, 0);
 }

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "platform/codepage.h"
 #include "platform/codes.h"
 #include "platform/drives.h"
 #include "platform/intern.h"
@@ -57,14 +58,17 @@ int list_folder(const Resolved& folder, const std::string& pattern,
         std::string wn;
         if (win_name(hn, wn)) names.emplace_back(hn, wn);
     } else {
-        std::vector<std::string> hosts;
-        if (!folders::names(folder.host, hosts))
-            return code_from_errno(errno) == kFileNotFound ? kPathNotFound : kAccessDenied;
-        for (std::string& hn : hosts) {
+        // Only the names that match are taken from the folder's.
+        const auto take = [&](std::string_view hn) {
             std::string wn;
-            if (win_name(hn, wn) && match_pattern(pattern, wn))
-                names.emplace_back(std::move(hn), wn);
-        }
+            if (is_ascii(hn)) {
+                if (match_pattern(pattern, hn)) names.emplace_back(hn, hn);
+            } else if (win_name(std::string(hn), wn) && match_pattern(pattern, wn)) {
+                names.emplace_back(hn, wn);
+            }
+        };
+        if (!folders::names(folder.host, take))
+            return code_from_errno(errno) == kFileNotFound ? kPathNotFound : kAccessDenied;
     }
     const std::string base = folder.host == "/" ? "" : folder.host;
     for (auto& [hn, wn] : names) {

@@ -2,11 +2,11 @@
 // date by inotify: the kernel queues a notice of every name made, renamed or deleted in a
 // watched folder, by any process, as the change is made. Before a kept folder answers, the
 // notices queued are applied, and its change time (to the nanosecond) is compared with the
-// one it had: a folder that changed without a notice (its inode replaced, its rights
-// changed, a file system that does not tell) is listed anew. Only file systems whose every
-// change passes through this machine's kernel give notices that can be trusted; any other,
-// or a folder that cannot be watched, is listed at every lookup as Windows' answer would
-// require.
+// one it had, and its rights and owner: a folder that changed without a notice (its inode
+// replaced, its rights changed, a file system that does not tell) is listed anew. Only file
+// systems whose every change passes through this machine's kernel give notices that can be
+// trusted; any other, or a folder that cannot be watched, is listed at every lookup as
+// Windows' answer would require. A name the folder holds in capitals needs none of this.
 #include "platform/posix/folders.h"
 
 #include <dirent.h>
@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -34,61 +35,112 @@ namespace platform::folders {
 
 namespace {
 
-// A host name as Windows compares names: its Windows-1252 form in capitals; empty for a name
-// without a Windows-1252 form, which no lookup can mean.
-std::string folded(std::string_view host) {
-    std::string f(host);
-    // A name of ASCII characters alone, as most are, is its own Windows-1252 form.
-    if (std::all_of(f.begin(), f.end(), [](char c) { return (c & 0x80) == 0; })) {
-        for (char& c : f)
-            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-        return f;
+// A host name as Windows compares names: its Windows-1252 form in capitals, for a name of
+// ASCII characters alone (as most are, and their own Windows-1252 form) made on the stack, as a
+// folder's names are folded while it is listed. Empty for a name without a Windows-1252 form,
+// which no lookup can mean.
+class Folded {
+public:
+    explicit Folded(std::string_view host) {
+        bool ascii = host.size() <= kOnStack;
+        for (std::size_t i = 0; ascii && i < host.size(); ++i) {
+            const char c = host[i];
+            ascii = (c & 0x80) == 0;
+            text_[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+        }
+        if (ascii) {
+            view_ = std::string_view(text_.data(), host.size());
+            return;
+        }
+        // Names with other letters, and longer ones than an ASCII name can be (a file system
+        // of Windows gives up to 255 characters of three bytes each), on the heap.
+        if (!win_name(std::string(host), other_)) return;
+        other_ = cp1252_upper(other_);
+        view_ = other_;
     }
-    std::string w;
-    return win_name(f, w) ? cp1252_upper(w) : std::string();
-}
+    Folded(const Folded&) = delete;
+    Folded& operator=(const Folded&) = delete;
 
-std::uint32_t hash_of(std::string_view folded_name) {
-    return static_cast<std::uint32_t>(std::hash<std::string_view>{}(folded_name));
-}
+    std::string_view view() const { return view_; }
+    std::uint32_t hash() const {
+        return static_cast<std::uint32_t>(std::hash<std::string_view>{}(view_));
+    }
+
+private:
+    static constexpr std::size_t kOnStack = 255;  // NAME_MAX
+    std::array<char, kOnStack> text_;             // not cleared: only what view_ shows is read
+    std::string other_;
+    std::string_view view_;
+};
 
 // The host names of a folder by their folded form, those that differ only in case side by
 // side: the names one after the other in one string, and a table open to probing that holds
-// where each begins. A folder of 100,000 names takes a few megabytes.
+// where each begins. A folder of 100,000 names takes about 4 MB. The folded forms that two
+// names have shared are noted as the names come, so that the twins are found without going
+// through the others.
 class Names {
 public:
     std::size_t size() const { return count_; }
 
     // Adds a host name that has a Windows-1252 form, unless it is there already.
     void add(std::string_view host) {
-        const std::string f = folded(host);
-        if (f.empty()) return;
-        const std::uint32_t h = hash_of(f);
-        if (find(host, h) != kNone) return;
+        const Folded f(host);
+        if (f.view().empty()) return;
         if ((count_ + gone_ + 1) * 2 > slots_.size()) rebuild();
         const auto at = static_cast<std::uint32_t>(text_.size());
         text_.append(host);
         text_.push_back('\0');
-        place({at, h});
-        ++count_;
+        if (!enter({at, f.hash()})) text_.resize(at);
+    }
+
+    // Room for a listing of the size given, more than its names take (up to 64 MB): only
+    // what is written of it takes memory, and no growing copies the names.
+    void expect(std::size_t bytes) {
+        bytes = std::min(bytes, std::size_t{64} << 20);
+        text_.reserve(text_.size() + bytes);
+        listed_.reserve(listed_.size() + bytes / 16);
+    }
+
+    // The names of a listing: taken as they come, then put in their places together in a
+    // table made for all of them (settle), in the order of their places as far as the cache
+    // of the processor goes.
+    void take(std::string_view host) {
+        const Folded f(host);
+        if (f.view().empty()) return;
+        listed_.push_back({static_cast<std::uint32_t>(text_.size()), f.hash()});
+        text_.append(host);
+        text_.push_back('\0');
+    }
+    void settle() {
+        std::vector<Slot> listed;
+        listed.swap(listed_);
+        if ((count_ + gone_ + listed.size() + 1) * 2 > slots_.size()) resize(listed.size() + 1);
+        constexpr std::size_t kAhead = 8;
+        for (std::size_t i = 0; i < listed.size(); ++i) {
+            if (i + kAhead < listed.size())
+                __builtin_prefetch(&slots_[first_slot(listed[i + kAhead].hash)]);
+            if (!enter(listed[i])) gone_text_ += name(listed[i]).size() + 1;
+        }
     }
 
     void remove(std::string_view host) {
-        const std::string f = folded(host);
-        if (f.empty()) return;
-        const std::size_t i = find(host, hash_of(f));
+        const Folded f(host);
+        if (f.view().empty()) return;
+        const std::size_t i = find(host, f.hash());
         if (i == kNone) return;
         slots_[i].at = kGone;
         --count_;
         ++gone_;
+        gone_text_ += host.size() + 1;
     }
 
     // The host names that the folded name stands for, in byte order.
     int all_of(const std::string& want, std::vector<std::string>& found) const {
         found.clear();
-        const std::uint32_t h = hash_of(want);
+        const std::uint32_t h =
+            static_cast<std::uint32_t>(std::hash<std::string_view>{}(std::string_view(want)));
         for (std::size_t i = first_slot(h); i != kNone && slots_[i].at != kEmpty; i = next(i))
-            if (taken(slots_[i]) && slots_[i].hash == h && folded(name(slots_[i])) == want)
+            if (taken(slots_[i]) && slots_[i].hash == h && Folded(name(slots_[i])).view() == want)
                 found.emplace_back(name(slots_[i]));
         std::sort(found.begin(), found.end());
         return found.empty() ? kFileNotFound : kOk;
@@ -102,19 +154,19 @@ public:
     }
 
     // Every host name that differs only in case from another one, in no particular order.
-    // Only names whose folded forms have the same hash are folded and compared.
     void twins(std::vector<std::string>& found) const {
-        std::vector<const Slot*> all;
-        for (const Slot& s : slots_)
-            if (taken(s)) all.push_back(&s);
-        std::sort(all.begin(), all.end(),
-                  [](const Slot* a, const Slot* b) { return a->hash < b->hash; });
-        for (std::size_t from = 0, to = 0; from < all.size(); from = to) {
-            while (to < all.size() && all[to]->hash == all[from]->hash) ++to;
-            for (std::size_t i = from; i < to && to - from > 1; ++i)
-                for (std::size_t j = from; j < to; ++j)
-                    if (i != j && folded(name(*all[i])) == folded(name(*all[j]))) {
-                        found.emplace_back(name(*all[i]));
+        std::vector<std::uint32_t> hashes = twinned_;
+        std::sort(hashes.begin(), hashes.end());
+        hashes.erase(std::unique(hashes.begin(), hashes.end()), hashes.end());
+        std::vector<std::string_view> same;
+        for (const std::uint32_t h : hashes) {
+            same.clear();
+            for (std::size_t i = first_slot(h); i != kNone && slots_[i].at != kEmpty; i = next(i))
+                if (taken(slots_[i]) && slots_[i].hash == h) same.push_back(name(slots_[i]));
+            for (std::size_t i = 0; i < same.size(); ++i)
+                for (std::size_t j = 0; j < same.size(); ++j)
+                    if (i != j && Folded(same[i]).view() == Folded(same[j]).view()) {
+                        found.emplace_back(same[i]);
                         break;
                     }
         }
@@ -135,6 +187,30 @@ private:
     }
     std::size_t next(std::size_t i) const { return (i + 1) & (slots_.size() - 1); }
 
+    // Puts the name whose text begins at s.at in its place, unless it is there already (then
+    // false); notes it when another name has its folded form. There is room for it.
+    bool enter(const Slot& s) {
+        const std::string_view host = name(s);
+        std::size_t i = first_slot(s.hash), free = kNone;
+        bool twin = false;
+        for (; slots_[i].at != kEmpty; i = next(i)) {
+            if (slots_[i].at == kGone) {
+                if (free == kNone) free = i;
+            } else if (slots_[i].hash == s.hash) {
+                if (name(slots_[i]) == host) return false;
+                twin = twin || Folded(name(slots_[i])).view() == Folded(host).view();
+            }
+        }
+        if (twin) twinned_.push_back(s.hash);
+        if (free != kNone) {
+            i = free;
+            --gone_;
+        }
+        slots_[i] = s;
+        ++count_;
+        return true;
+    }
+
     std::size_t find(std::string_view host, std::uint32_t h) const {
         for (std::size_t i = first_slot(h); i != kNone && slots_[i].at != kEmpty; i = next(i))
             if (taken(slots_[i]) && slots_[i].hash == h && name(slots_[i]) == host) return i;
@@ -146,29 +222,41 @@ private:
         if (slots_[i].at == kGone) --gone_;
         slots_[i] = s;
     }
-    // Room for twice the names there are, without the ones removed.
-    void rebuild() {
+    // A table with room for twice the names there are and more, without the ones removed.
+    void resize(std::size_t more) {
         std::size_t n = 64;
-        while (n < (count_ + 1) * 4) n *= 2;
+        while (n < (count_ + more) * 2) n *= 2;
         std::vector<Slot> alt(n);
         alt.swap(slots_);
-        std::string text;
-        text.reserve(text_.size());
-        for (const Slot& s : alt) {
-            if (!taken(s)) continue;
-            const std::string_view host = std::string_view(text_.c_str() + s.at);
-            const auto at = static_cast<std::uint32_t>(text.size());
-            text.append(host);
-            text.push_back('\0');
-            place({at, s.hash});
-        }
-        text_.swap(text);
         gone_ = 0;
+        for (const Slot& s : alt)
+            if (taken(s)) place(s);
+    }
+    // The same for one name more; the text of the names removed goes too once it is half of
+    // all.
+    void rebuild() {
+        if (gone_text_ * 2 > text_.size()) {
+            std::string text;
+            text.reserve(text_.size() - gone_text_);
+            for (Slot& s : slots_) {
+                if (!taken(s)) continue;
+                const std::string_view host = name(s);
+                s.at = static_cast<std::uint32_t>(text.size());
+                text.append(host);
+                text.push_back('\0');
+            }
+            text_.swap(text);
+            gone_text_ = 0;
+        }
+        resize(1);
     }
 
     std::string text_;
     std::vector<Slot> slots_;
-    std::size_t count_ = 0, gone_ = 0;
+    std::size_t count_ = 0, gone_ = 0, gone_text_ = 0;
+    std::vector<std::uint32_t> twinned_;  // hashes of folded forms that two names have had
+                                          // (once for each name that came to another)
+    std::vector<Slot> listed_;            // names taken from a listing, not yet in their places
 };
 
 // File systems on which every change is made by this machine's kernel, which notices it:
@@ -206,10 +294,15 @@ bool notices_complete(const std::string& dir) {
 bool list(const std::string& dir, Names& names) {
     DIR* d = ::opendir(dir.c_str());
     if (d == nullptr) return false;
-    while (dirent* e = ::readdir(d)) {
-        if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
-        names.add(e->d_name);
+    // The folder's size in bytes, as most file systems give it, is more than its names take.
+    struct stat sb;
+    if (::fstat(::dirfd(d), &sb) == 0 && sb.st_size > 0)
+        names.expect(static_cast<std::size_t>(sb.st_size));
+    while (const dirent* e = ::readdir(d)) {
+        const std::string_view name(e->d_name);
+        if (name != "." && name != "..") names.take(name);
     }
+    names.settle();
     ::closedir(d);
     return true;
 }
@@ -253,6 +346,11 @@ struct Folder {
     int watch = -1;
     timespec changed{};    // its change time as it was listed or last brought up to date
     bool noticed = false;  // a notice of a name in it was applied since then
+    // Its rights and owner as it was listed: a change of them is a change of what may be
+    // listed, and it is listed anew.
+    mode_t mode = 0;
+    uid_t owner = 0;
+    gid_t group = 0;
     Names names;
 };
 
@@ -261,8 +359,11 @@ struct Folder {
 constexpr std::size_t kMostFolders = 256;
 constexpr std::size_t kMostNames = 1000000;
 
+// Only notices of the folder's names: a watch for notices of the files in it as well (of their
+// attributes, IN_ATTRIB) costs the kernel a walk over every name of the folder it has in its
+// cache, milliseconds at 100,000 names. The folder's own rights are compared at each lookup.
 constexpr std::uint32_t kNoticesWanted =
-    IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_ATTRIB | IN_ONLYDIR;
+    IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_ONLYDIR;
 
 class Cache {
 public:
@@ -290,17 +391,22 @@ public:
                             : list_and_match(dir, name, found);
     }
 
-    bool names(const std::string& dir, std::vector<std::string>& hosts, bool twins_only) {
+    bool names(const std::string& dir, const std::function<void(std::string_view)>& visit) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        const Folder* f = folder(dir);
+        Names listed;
+        if (f == nullptr && !list(dir, listed)) return false;
+        (f != nullptr ? f->names : listed).each(visit);
+        return true;
+    }
+
+    bool twins(const std::string& dir, std::vector<std::string>& hosts) {
         std::lock_guard<std::mutex> lock(mutex_);
         hosts.clear();
         const Folder* f = folder(dir);
         Names listed;
         if (f == nullptr && !list(dir, listed)) return false;
-        const Names& names = f != nullptr ? f->names : listed;
-        if (twins_only)
-            names.twins(hosts);
-        else
-            names.each([&hosts](std::string_view h) { hosts.emplace_back(h); });
+        (f != nullptr ? f->names : listed).twins(hosts);
         return true;
     }
 
@@ -322,20 +428,22 @@ private:
         struct stat sb;
         if (::stat(dir.c_str(), &sb) != 0 || !S_ISDIR(sb.st_mode)) return nullptr;
         const Key key{sb.st_dev, sb.st_ino};
-        const Folder* f = kept(key, sb.st_ctim);
+        const Folder* f = kept(key, sb);
         return f != nullptr ? f : keep(dir, key);
     }
 
-    // The folder kept for key when it can answer: changed only as its notices said.
-    Folder* kept(const Key& key, const timespec& changed) {
+    // The folder kept for key when it can answer: changed only as its notices said, its
+    // rights and owner as they were.
+    Folder* kept(const Key& key, const struct stat& now) {
         const auto it = folders_.find(key);
         if (it == folders_.end()) return nullptr;
         Folder& f = it->second;
-        if (!same_time(f.changed, changed) && !f.noticed) {
+        if ((!same_time(f.changed, now.st_ctim) && !f.noticed) || f.mode != now.st_mode ||
+            f.owner != now.st_uid || f.group != now.st_gid) {
             drop(key);
             return nullptr;
         }
-        f.changed = changed;
+        f.changed = now.st_ctim;
         f.noticed = false;
         return &f;
     }
@@ -357,6 +465,9 @@ private:
             return nullptr;
         }
         f.changed = sb.st_ctim;
+        f.mode = sb.st_mode;
+        f.owner = sb.st_uid;
+        f.group = sb.st_gid;
         names_ += f.names.size();
         by_watch_[watch] = key;
         return &(folders_[key] = std::move(f));
@@ -392,9 +503,8 @@ private:
             by_watch_.erase(w);
             return;
         }
-        // The folder itself deleted, or its rights or owner changed: it is listed anew.
-        if ((e.mask & IN_DELETE_SELF) != 0 || ((e.mask & IN_ATTRIB) != 0 && e.len == 0))
-            return drop(key);
+        // The folder itself deleted: it is listed anew.
+        if ((e.mask & IN_DELETE_SELF) != 0) return drop(key);
         if (e.len == 0 || (e.mask & (IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO)) == 0)
             return;
         Folder& f = folders_[key];
@@ -444,21 +554,58 @@ private:
     std::size_t names_ = 0;
 };
 
+// Whether the spelling of a Windows-1252 name in capitals comes first in byte order among all
+// the host spellings of the name: a capital's host form comes before each small letter's that
+// it stands for (A before a, Ä before ä, Š before š), except Ÿ, which comes after ÿ.
+bool capitals_come_first(const std::string& capitals) {
+    static const std::array<bool, 256> later = [] {
+        std::array<bool, 256> l{};
+        for (int c = 0; c < 256; ++c) {
+            const auto small = static_cast<unsigned char>(c);
+            const unsigned char big = cp1252_upper(small);
+            if (cp1252_to_utf8(std::string(1, static_cast<char>(small))) <
+                cp1252_to_utf8(std::string(1, static_cast<char>(big))))
+                l[big] = true;
+        }
+        return l;
+    }();
+    return std::none_of(capitals.begin(), capitals.end(),
+                        [](char c) { return later[static_cast<unsigned char>(c)]; });
+}
+
+// The lookup of a name whose spelling in capitals the folder holds, the first of its spellings:
+// Windows finds that one, and it is found here with one question to the file system, without
+// the folder's names. Any other name (one not there, or there only in another spelling) goes to
+// the folder's names.
+bool found_in_capitals(const std::string& dir, const std::string& name, std::string& found) {
+    const std::string capitals = cp1252_upper(name);
+    if (capitals.empty() || capitals == "." || capitals == ".." ||
+        capitals.find_first_of(std::string_view("/\0", 2)) != std::string::npos ||
+        !capitals_come_first(capitals))
+        return false;
+    const std::string host = host_name(capitals);
+    struct stat sb;
+    if (::lstat(((dir == "/" ? "" : dir) + "/" + host).c_str(), &sb) != 0) return false;
+    found = host;
+    return true;
+}
+
 }  // namespace
 
 int match(const std::string& dir, const std::string& name, std::string& found) {
+    if (found_in_capitals(dir, name, found)) return kOk;
     std::vector<std::string> all;
     const int code = Cache::cache().match(dir, name, all);
     if (code == kOk) found = all.front();
     return code;
 }
 
-bool names(const std::string& dir, std::vector<std::string>& hosts) {
-    return Cache::cache().names(dir, hosts, false);
+bool names(const std::string& dir, const std::function<void(std::string_view)>& visit) {
+    return Cache::cache().names(dir, visit);
 }
 
 bool twins(const std::string& dir, std::vector<std::string>& hosts) {
-    return Cache::cache().names(dir, hosts, true);
+    return Cache::cache().twins(dir, hosts);
 }
 
 void forget() {

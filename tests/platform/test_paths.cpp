@@ -353,6 +353,12 @@ TEST(Paths, EverySpellingFindsTheFirstOfCaseTwins) {
     EXPECT_TRUE(delete_file("\\abc"));
     EXPECT_FALSE(fs::exists(t.host('C', "ABC")));
     EXPECT_TRUE(fs::equivalent(resolve("\\abc").host, t.host('C', "Abc")));
+
+    // The one capital whose host form comes after its small letter's: ÿ before Ÿ.
+    testing_felmor::write_file(t.host('C', "\xC5\xB8X"), "gross");
+    testing_felmor::write_file(t.host('C', "\xC3\xBFx"), "klein");
+    for (const char* name : {"\\\x9FX", "\\\xFFx"})
+        EXPECT_TRUE(fs::equivalent(resolve(name).host, t.host('C', "\xC3\xBFx"))) << name;
 }
 #endif
 
@@ -401,6 +407,8 @@ TEST(Paths, ALookupSeesEveryChangeFromOutside) {
     testing_felmor::write_file(host("E.txt"), "E");
     EXPECT_EQ(case_twins("\\daten"),
               (std::vector<std::string>{"D.txt", "d.txt", "E.txt", "e.TXT"}));
+    fs::remove(host("E.txt"));
+    EXPECT_EQ(case_twins("\\daten"), (std::vector<std::string>{"D.txt", "d.txt"}));
     EXPECT_TRUE(case_twins("\\alt").empty());
     EXPECT_TRUE(case_twins("\\nicht").empty());
 }
