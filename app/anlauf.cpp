@@ -33,7 +33,8 @@ constexpr std::array<Waechter, 3> kWaechter = {{
     {"ZERUR.EXE", "ZERUR l\xE4uft bereits!", "ZERUR"},
 }};
 
-std::intptr_t g_mutex = 0;
+// The handles of the names taken, until the end of the program.
+std::vector<std::intptr_t> g_mutexe;
 
 std::string liste(const std::vector<std::string>& ordner, const char* trenner) {
     std::string text;
@@ -137,14 +138,15 @@ bool waehle_medium(const std::string& genannt, bool unbeaufsichtigt) {
 
 bool sichere_alleinlauf(bool unbeaufsichtigt) {
     for (const Waechter& w : kWaechter) {
-        g_mutex = platform::create_mutex(w.mutex);
+        const std::intptr_t mutex = platform::create_mutex(w.mutex);
         const int fehler = platform::last_error();
+        if (mutex != 0) g_mutexe.push_back(mutex);
         if (fehler == platform::kAlreadyExists) {
             show_message(w.meldung);
             return false;
         }
         // A name that cannot be created may be held all the same: nothing is installed.
-        if (g_mutex == 0 || fehler != 0) {
+        if (mutex == 0 || fehler != 0) {
             std::string grund = platform::mutex_failure();
             if (grund.empty()) grund = "Fehler " + std::to_string(fehler);
             const std::string text = std::string("Ob ") + w.programm +
@@ -161,8 +163,8 @@ bool sichere_alleinlauf(bool unbeaufsichtigt) {
 }
 
 void schliesse_mutex() {
-    if (g_mutex != 0) platform::close_handle(g_mutex);
-    g_mutex = 0;
+    for (const std::intptr_t mutex : g_mutexe) platform::close_handle(mutex);
+    g_mutexe.clear();
 }
 
 }  // namespace felmor

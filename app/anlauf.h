@@ -14,7 +14,8 @@ namespace felmor {
 // window, or unattended on standard error.
 bool sichere_alleinlauf(bool unbeaufsichtigt);
 
-// Closes the kept handle, that of the mutex created last (the normal end of the program).
+// Closes the handles of the names taken (the normal end of the program): each name is free
+// again unless another process holds it.
 void schliesse_mutex();
 
 // The restore of the data set of an installation without master data from a backup on

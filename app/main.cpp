@@ -31,12 +31,15 @@ int main(int argc, char** argv) {
     // Unattended, the setup runs without windows, as it does on Windows: no window system,
     // no Qt platform, and the same run wherever it is started. FELMOR_MIT_FENSTERN=1 has
     // the windows answered instead (the tests of the windows compare the two), and so has
-    // the start-time measurement, which measures the setup window.
-    const auto gesetzt = [](const char* name) {
+    // the start-time measurement, which measures the setup window. FELMOR_MIT_FENSTERN=tasten
+    // leaves the windows to keys typed through the window system (the tests of the keys).
+    const auto wert = [](const char* name) {
         const char* e = std::getenv(name);
-        return e != nullptr && std::string(e) == "1";
+        return e != nullptr ? std::string(e) : std::string();
     };
-    if (optionen.unbeaufsichtigt && !gesetzt("FELMOR_MIT_FENSTERN") &&
+    const auto gesetzt = [&wert](const char* name) { return wert(name) == "1"; };
+    const bool mit_tasten = wert("FELMOR_MIT_FENSTERN") == "tasten";
+    if (optionen.unbeaufsichtigt && !gesetzt("FELMOR_MIT_FENSTERN") && !mit_tasten &&
         !gesetzt("FELMOR_ENDE_NACH_START"))
         return optionen.deinstallieren ? felmor::entferne_ohne_fenster(optionen)
                                        : felmor::installiere_ohne_fenster(optionen);
@@ -66,7 +69,10 @@ int main(int argc, char** argv) {
     // Qt would append to every one.
     QGuiApplication::setDesktopFileName(QStringLiteral("felmor-setup"));
     felmor::gui_einrichten();
-    if (optionen.unbeaufsichtigt) felmor::starte_unbeaufsichtigt(optionen.laufwerk);
+    if (optionen.unbeaufsichtigt && mit_tasten)
+        felmor::starte_mit_tasten();
+    else if (optionen.unbeaufsichtigt)
+        felmor::starte_unbeaufsichtigt(optionen.laufwerk);
     // Start-time measurements end the program once its window is ready (see the README).
     if (gesetzt("FELMOR_ENDE_NACH_START")) felmor::ende_nach_start();
 

@@ -35,8 +35,10 @@ std::string qt::frage_medium_ordner() {
     QFileDialog dialog(nullptr,
                        QStringLiteral("Bitte w\u00e4hlen Sie den Ordner des Installationsmediums"),
                        QDir::homePath());
-    dialog.setFileMode(QFileDialog::Directory);
+    // Qt's own dialog first: where the system has a dialog of its own (Windows), the folder
+    // mode set before would go to that one, and Qt's would offer "Alle Dateien (*)".
     dialog.setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::Directory);
     if (zeige_modal(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     // As the system names its folders: its separator, its encoding of names.
     return QFile::encodeName(QDir::toNativeSeparators(dialog.selectedFiles().first()))

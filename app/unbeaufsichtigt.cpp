@@ -3,14 +3,15 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QEvent>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
-#include <QKeyEvent>
 
 #include "platform/system.h"
 #include "runtime/fenster.h"
@@ -124,16 +125,56 @@ void leise_meldungen(QtMsgType typ, const QMessageLogContext& kontext, const QSt
         std::fprintf(stderr, "%s\n", qPrintable(text));
 }
 
+int protokolliere_fenster(QDialog* d) {
+    return protokolliere(d->metaObject()->className(), d->windowTitle().toStdString(),
+                         text_von(d).toStdString());
+}
+
+// Says once that the window is the active one: its activation has been handled, its focus
+// widget has the focus (Qt gives it after the activation event, hence the queued call).
+class Ansage : public QObject {
+public:
+    explicit Ansage(QDialog* d) : QObject(d), fenster_(d) {
+        if (d->isActiveWindow())
+            melde_bald();
+        else
+            d->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (o == fenster_ && e->type() == QEvent::WindowActivate) {
+            fenster_->removeEventFilter(this);
+            melde_bald();
+        }
+        return false;
+    }
+
+private:
+    void melde_bald() {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (!fenster_->isVisible() || !fenster_->isActiveWindow()) {
+                    fenster_->installEventFilter(this);
+                    return;
+                }
+                std::printf("FENSTER %s\n", fenster_->metaObject()->className());
+                std::fflush(stdout);
+            },
+            Qt::QueuedConnection);
+    }
+
+    QDialog* fenster_;
+};
+
 }  // namespace
 
 void starte_unbeaufsichtigt(char laufwerk) {
     g_vorher = qInstallMessageHandler(leise_meldungen);
     melde_ausgang_im_exit_code();
     setze_antworter([laufwerk](QDialog* d) {
-        const QString titel = d->windowTitle();
-        const QString text = text_von(d);
-        const int mal =
-            protokolliere(d->metaObject()->className(), titel.toStdString(), text.toStdString());
+        const int mal = protokolliere_fenster(d);
         // The main window is never cancelled, nor is the message box, which has one button.
         const bool kann_abbrechen =
             qobject_cast<QMessageBox*>(d) == nullptr && knopf(d, "k_ok") == nullptr;
@@ -142,6 +183,15 @@ void starte_unbeaufsichtigt(char laufwerk) {
             return;
         }
         antworte_vorgabe(d, laufwerk);
+    });
+}
+
+void starte_mit_tasten() {
+    g_vorher = qInstallMessageHandler(leise_meldungen);
+    melde_ausgang_im_exit_code();
+    setze_antworter([](QDialog* d) {
+        protokolliere_fenster(d);
+        new Ansage(d);
     });
 }
 

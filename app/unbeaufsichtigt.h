@@ -13,4 +13,11 @@ namespace felmor {
 // that no retry loop runs for ever.
 void starte_unbeaufsichtigt(char laufwerk);
 
+// The same protocol, the windows answered by keys from outside (the tests that type into them
+// through the window system): each window is printed as above and left to the keys; once the
+// window system has made it the active window, so that keys reach it, a line
+// "FENSTER <class>" on standard output says so. The rule for a window that comes back holds
+// as above, the third time ends the run.
+void starte_mit_tasten();
+
 }  // namespace felmor

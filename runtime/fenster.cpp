@@ -22,6 +22,7 @@
 
 #include "platform/codepage.h"
 #include "platform/window.h"
+#include "runtime/bildantwort.h"
 #include "runtime/fensteroberflaeche.h"
 #include "runtime/helfer.h"
 #include "runtime/knopfstil.h"
@@ -56,8 +57,11 @@ std::vector<QDialog*>& stapel() {
     return s;
 }
 
+// The answerer runs as a copy: one that sets another answerer, or none, while it answers (to
+// answer one window only) would otherwise destroy itself, and what it holds, while it runs.
 void antworte(QDialog* d) {
-    if (antworter()) antworter()(d);
+    const Antworter a = antworter();
+    if (a) a(d);
 }
 
 // The fonts the layouts name and those they are drawn with, on every system alike.
@@ -293,6 +297,7 @@ void gui_einrichten() {
     for (const Vorlagenschrift& s : kVorlagenschriften)
         QFont::insertSubstitution(QString::fromLatin1(s.vorlage), QString::fromLatin1(s.schrift));
     gib_compositor_zeit();
+    schliesse_nach_bildantwort();
     setze_oberflaeche(&fenster_oberflaeche());
     setze_meldungs_routine(&zeig_meldung);
     setze_nachrichten_routine([] { QCoreApplication::processEvents(QEventLoop::AllEvents); });

@@ -64,7 +64,8 @@ int zeige_modal(QDialog* fenster);
 void zeige_nachricht(const std::string& titel, const std::string& text);
 
 // Called once for every window after it is shown and activated: tests and unattended mode
-// answer windows through it. An empty function removes it.
+// answer windows through it. An empty function removes it. An answerer may set another one,
+// or none, while it answers.
 using Antworter = std::function<void(QDialog*)>;
 void setze_antworter(Antworter antworter);
 Antworter hol_antworter();

@@ -3,7 +3,8 @@
 # desktop, into docs/bilder/windows (or the folder given): the same picture programs as
 # scripts/bildschirmfotos.sh draws with on Linux (a whole installation on the demo medium of
 # the Linux build, and the windows a typical installation does not open), and one picture of
-# the screen with the setup window in its frame (windows_bildschirm.png).
+# the screen with the setup window in its frame (windows_bildschirm.png). The pictures are
+# stored small (scripts/bilder-verkleinern.sh).
 # Usage: scripts/bildschirmfotos-windows.sh [Windows build] [Linux build] [output folder]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -58,6 +59,7 @@ done
 ln -sfn "$linux/demo-medium" "$WINEPREFIX/dosdevices/d:"
 (cd "$linux/demo-medium" && wine "$build/app/felmor-setup.exe" >/dev/null 2>&1 &)
 sleep 4
-import -window root -crop 800x560+240+232 "$out/windows_bildschirm.png" || true
+import -window root -crop 800x560+240+232 +repage "$out/windows_bildschirm.png" || true
 wineserver -k || true
+scripts/bilder-verkleinern.sh "$out"/*.png
 ls "$out"

@@ -4,7 +4,8 @@
 # typical installation does not open (help, question, drive choosers, table viewer, backup
 # drive dialog), drawn by the picture programs of the build; then the closing screen on a
 # small screen (1024 x 768 at scale factor 2) and the setup window under weston (when weston
-# is there), which the README shows besides.
+# is there), which the README shows besides. The pictures are stored small
+# (scripts/bilder-verkleinern.sh).
 # Usage: scripts/bildschirmfotos.sh [build folder] [output folder]
 set -euo pipefail
 
@@ -19,7 +20,8 @@ ln -s "$work/c" "$work/drives/c:"
 ln -s "$build/demo-medium" "$work/drives/d:"
 export FELMOR_DRIVES=$work/drives XDG_RUNTIME_DIR=$work/run
 
-bildschirm=$(dirname "$0")/../tests/support/mit_xvfb.sh
+wurzel=$(cd "$(dirname "$0")/.." && pwd)
+bildschirm=$wurzel/tests/support/mit_xvfb.sh
 run() { "$bildschirm" -screen "${FELMOR_BILDSCHIRM:-1280x1024}x24" "$@"; }
 
 # A whole installation on an empty drive C:.
@@ -66,4 +68,5 @@ if command -v weston > /dev/null && command -v weston-screenshooter > /dev/null;
         [ -f "$bild" ] && mv "$bild" "$out/wayland_setup.png"
     done
 fi
+"$wurzel/scripts/bilder-verkleinern.sh" "$out"/*.png
 ls "$out"

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # felmor-setup.exe --unattended under Wine against felmor-setup --unattended on Linux, on the
 # scenarios of tests/e2e/szenarien.sh: protocol, error output, exit code and every file the
-# setup wrote on drive C:, byte for byte. Twice on Windows: without windows, and through its
+# setup wrote on drive C:, byte for byte. Three times on Windows: without windows; through its
 # windows (FELMOR_MIT_FENSTERN=1: every window opens on the display and is answered as Enter
-# answers it, and printed as the run without windows prints it), when DISPLAY names a display.
+# answers it, and printed as the run without windows prints it); and through its windows
+# answered by keys typed through the X server as a person types them (tests/e2e/tasten.py,
+# FELMOR_MIT_FENSTERN=tasten); the last two when DISPLAY names a display.
 # The Windows program writes its protocol as Windows text (CR LF line ends); the comparison
 # reads it with LF. Called by scripts/test-windows.sh with its Wine prefix, session and
 # display; by hand (BEHALTEN=1 keeps the work folder):
@@ -21,11 +23,16 @@ unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM FELMOR_MEDIA_ROOTS FELMOR_MIT_FENS
 
 . tests/e2e/szenarien.sh
 linux_setup=$linux/app/felmor-setup
+tasten=$PWD/tests/e2e/tasten.py
 medium=$linux/demo-medium
 for f in "$linux_setup" "$windows/app/felmor-setup.exe" "$linux/app/felmor-mutex.exe" \
          "$medium/f_elmoD.000"; do
   [ -e "$f" ] || { echo "setup-gleich: $f fehlt" >&2; exit 1; }
 done
+if [ -n "$anzeige" ] && ! command -v xdotool >/dev/null; then
+  echo "setup-gleich: xdotool fehlt (make deps installiert es)" >&2
+  exit 1
+fi
 sz_arbeit=$(mktemp -d)
 [ -n "${BEHALTEN:-}" ] || trap 'rm -rf "$sz_arbeit"' EXIT
 mkdir -m 700 "$sz_arbeit/run"
@@ -48,12 +55,32 @@ wine_baum() {
   mkdir "$1"
   wine_eigene | xargs -0 -r cp -r -t "$1"
 }
+# The way of the windows: none, answered by the program (1), or by keys (tasten).
 wine_fenster=
 wine_lauf() {
-  (cd "$wine_medium" && env ${wine_fenster:+FELMOR_MIT_FENSTERN=1 DISPLAY="$anzeige"} \
-     timeout 300 wine "$windows/app/felmor-setup.exe" --unattended "$@" \
+  local treiber=()
+  if [ "$wine_fenster" = tasten ]; then
+    tasten_von "$(basename "$aus" .out)"
+    treiber=("$tasten" --frist 30 "${wine_tasten[@]}" --)
+  fi
+  (cd "$wine_medium" && env ${wine_fenster:+FELMOR_MIT_FENSTERN=$wine_fenster DISPLAY="$anzeige"} \
+     timeout 300 "${treiber[@]}" wine "$windows/app/felmor-setup.exe" --unattended "$@" \
      >"$aus" 2>"$fehler"; echo $? >"$code")
   sed -i 's/\r$//' "$aus" "$fehler"
+}
+# Where a person might press other keys than Enter for the same answer, those of the scenario
+# (tests/e2e/tasten.py --taste) in wine_tasten, so that each way of answering by keys is taken:
+# the space bar on the focused button, Tab from the drive field to OK, the accelerator letter
+# of Nein, Escape on a message, the arrows in the table of backups (from the newest, which is
+# preselected, to the one above and back).
+tasten_von() {
+  case $1 in
+    zweiter_lauf) wine_tasten=(--taste felmor::Tinfofrm=space) ;;
+    nach_deinstallation) wine_tasten=(--taste "felmor::Tsetupfrm=c,Tab,space") ;;
+    abgebrochene_frage) wine_tasten=(--taste felmor::Tfragefrm=n --taste QMessageBox=Escape) ;;
+    tabelle) wine_tasten=(--taste "felmor::Tbtabfrm=Up,Down,Return") ;;
+    *) wine_tasten=() ;;
+  esac
 }
 # FELMOR's mutex held by a Windows program in the prefix: the helper holds each name it
 # reads until its input ends.
@@ -84,6 +111,8 @@ if [ -n "$anzeige" ]; then
   DISPLAY=$anzeige wineboot </dev/null >/dev/null 2>&1
   wine_fenster=1
   szenarien wine "$medium" "$sz_arbeit/kaputt" "$sz_arbeit/fenster"
+  wine_fenster=tasten
+  szenarien wine "$medium" "$sz_arbeit/kaputt" "$sz_arbeit/tasten"
   wine_fenster=
 fi
 
@@ -114,5 +143,7 @@ if [ -n "$anzeige" ]; then
   rm -r "$sz_arbeit"/linux/medium_auf_cd-rom.*
   echo "Windows mit Fenstern:"
   sz_vergleiche "$sz_arbeit/linux" "$sz_arbeit/fenster" || status=1
+  echo "Windows mit Fenstern und Tasten:"
+  sz_vergleiche "$sz_arbeit/linux" "$sz_arbeit/tasten" || status=1
 fi
 exit "$status"

@@ -6,14 +6,16 @@
 # tests: the letters A:, B: and D: to Y: are entries of the prefix's dosdevices folder that
 # point at folders below wine-drives/, which the tests make and remove (see
 # tests/support/temp_drives.cpp).
+# Then the picture programs of the windows: each runs through and makes its pictures.
 # Then the Windows tools against the Linux ones of the dev build (scripts/werkzeuge-gleich.sh),
 # and the whole setup, felmor-setup.exe against the Linux one, on the scenarios of
-# tests/e2e/szenarien.sh, without its windows and with them (scripts/setup-gleich.sh).
+# tests/e2e/szenarien.sh, without its windows, with them, and with them answered by keys
+# typed through the X server (scripts/setup-gleich.sh).
 # Last, the Start menu under Wine: the shortcut of an installation, Wine's menu entry of it, and
 # both gone after the removal.
 # Ends with the line "N passed, M failed" (test cases; a program that does not finish counts
-# as one failed; the comparison of the tools counts as one, each scenario of the setup as one,
-# the Start menu as one).
+# as one failed; the picture programs count as one, the comparison of the tools as one, each
+# scenario of the setup as one, the Start menu as one).
 set -uo pipefail
 cd "$(dirname "$0")/.." || exit 1
 build=${1:-build/windows}
@@ -81,24 +83,12 @@ if ! wine reg query 'HKCU\Software\Wine\Explorer' /v Desktop </dev/null 2>/dev/n
   wineboot </dev/null >/dev/null 2>&1
 fi
 
-# Not yet under Wine: the cases of test_app build their media and drives as the Linux layer
-# has them (a drive folder within another, host names in UTF-8, the working folder as the
-# medium's drive), and a dozen of them fail or stay in a window there. The runs they test
-# go whole through the windows under Wine below (scripts/setup-gleich.sh).
-noch_nicht="test_app"
-
 passed=0 failed=0 skipped=0
 log=$build/test-windows.log
 : > "$log"
 while read -r exe; do
   [ -n "$exe" ] || continue
   name=$(basename "$exe" .exe)
-  case " $noch_nicht " in
-    *" $name "*)
-      printf '%-28s left out (not yet under Wine, see the script)\n' "$name"
-      skipped=$((skipped + 1))
-      continue ;;
-  esac
   out=$(cd "$(dirname "$exe")" && timeout 300 wine "$exe" 2>&1)
   rc=$?
   aufraeumen
@@ -114,6 +104,38 @@ while read -r exe; do
     printf '%s\n' "$out" | grep -E '^\[  FAILED  \] [A-Za-z]|Failure|error:' | head -20
   fi
 done < "$build/test-programs.txt"
+
+# The picture programs of the windows (scripts/bildschirmfotos-windows.sh draws the README's
+# pictures with them) run through under Wine and make every picture they name: one test case.
+# Those of the backup window and of the whole installation take seconds each and are left to
+# that script.
+bilder() {
+  local ordner=$build/wine-bilder program namen rc name
+  while read -r program namen; do
+    rm -rf "$ordner"
+    mkdir -p "$ordner"
+    (cd "$build/tests/$(dirname "$program")" &&
+      timeout 60 wine "./$(basename "$program").exe" "Z:${ordner//\//\\}") > /dev/null 2>&1
+    rc=$?
+    aufraeumen
+    [ "$rc" -eq 0 ] || { echo "$program.exe ended with $rc"; return 1; }
+    for name in $namen; do
+      [ -s "$ordner/$name.png" ] || { echo "$program.exe made no $name.png"; return 1; }
+    done
+  done <<'LISTE'
+runtime/fensterbilder info fehler frage hilfe endebild endebild_schirm
+table/tabellenbild tabelle tabelle_schirm
+app/wahlbilder setupzeiglws mediumwahl mediumordner
+LISTE
+  rm -rf "$ordner"
+}
+if bilder > "$build/bilder.log" 2>&1; then
+  passed=$((passed + 1)) r=passed
+else
+  failed=$((failed + 1)) r=FAILED
+fi
+printf '%-28s %s\n' "bilder" "$r"
+[ "$r" = passed ] || cat "$build/bilder.log"
 
 # One more: the Windows tools write what the Linux tools write.
 if [ -x "$linux/tools/text/felmor-text" ]; then
@@ -134,7 +156,7 @@ fi
 if [ -x "$linux/app/felmor-setup" ]; then
   scripts/setup-gleich.sh "$linux" "$build" > "$build/setup-gleich.log" 2>&1
   rc=$?
-  # One line for each way, without windows and with them.
+  # One line for each way: without windows, with them, with them and keys.
   g=0 v=0
   while read -r gleich verschieden; do
     g=$((g + gleich)) v=$((v + verschieden))

@@ -138,6 +138,7 @@ TEST_F(Entpacken, PdfInUseIsLeftAsItIsAndTheRunGoesOn) {
     Antworten a;
     entpacke_paket();
     EXPECT_TRUE(lauf_ok);
+    betrachter.release();  // on Windows no one else reads a file held for writing
     EXPECT_EQ(read_file(ziel("ZARUZORI/FELMOR-Handbuch.pdf")), "offen im Betrachter");
     EXPECT_EQ(read_file(ziel("ZARUZORI/danach.txt")), "danach");
     EXPECT_TRUE(a.gezeigt.empty());
@@ -154,6 +155,7 @@ TEST_F(Entpacken, OtherFileInUseStopsTheRun) {
     EXPECT_FALSE(lauf_ok);
     ASSERT_EQ(a.gezeigt.size(), 1u);
     EXPECT_EQ(a.gezeigt[0].text, fehlertext("6/32", "\\ZARUZORI\\FELMOR.EXE"));
+    programm.release();
     EXPECT_EQ(read_file(ziel("ZARUZORI/FELMOR.EXE")), "laeuft");
 }
 
@@ -193,6 +195,7 @@ TEST_F(Entpacken, FailuresAreReportedWithStepCodeAndName) {
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.was);
+        textdb_zuruecksetzen();  // each case a run of its own, which has not opened it yet
         for (const char* d : {"ZARUZORI/TDB/text.txt", "ZARUZORI/zwei.bin", "ZARUZORI/drei.txt"})
             std::filesystem::remove(ziel(d));
         schreib_medium(medium, f.paket);
@@ -390,6 +393,7 @@ TEST_F(Entpacken, CheckPackAndTheExtractionAgreeOnEntryNames) {
         idx.set_name(2, f.name);
         p.index.assign(idx.bytes.begin(), idx.bytes.end());
         schreib_medium(medium, p);
+        textdb_zuruecksetzen();
         std::filesystem::remove_all(ziel("ZARUZORI/TDB/text.txt"));
 
         std::ostringstream aus, fehler;
@@ -455,6 +459,7 @@ TEST_F(Entpacken, TheSameTargetTwiceEndsWithTheLaterContent) {
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.warnung);
+        textdb_zuruecksetzen();
         for (const char* ordner : {"ZARUZORI/TDB", "ZARUZORI"})
             for (const auto& e : std::filesystem::directory_iterator(ziel(ordner)))
                 if (!e.is_directory()) std::filesystem::remove(e.path());

@@ -507,6 +507,7 @@ TEST_F(Lauf, MasterDataThatCannotBeOpenedAreLeftAsTheyAre) {
         if (!fall.sperren) platform::seams::inject_fault(platform::seams::Op::kOpen, 1, fall.code);
         installiere(o);
         beende_installation("FELMOR");
+        programm.reset();  // on Windows no one else reads a file held for writing
         EXPECT_FALSE(wiederhergestellt);
         EXPECT_FALSE(exists(eigene.host('C', "ZARUZORI/TDB/text.txt")));
         EXPECT_EQ(o.umsetzungen, 0);
@@ -712,6 +713,7 @@ TEST_F(Lauf, AnUpdateSavesTheDataBeforeAnythingChanges) {
         std::vector<QString> fenster;
         char sicherung_lw = 0;  // where the backup that holds the data is; 0: none
     };
+    bool zeigbar = true;  // false: the system cannot be made to show the case
     const std::vector<Fall> faelle = {
         {"update", 'C', [](TempDrives&) {}, {"", "button_ok", "button_ok", "button_ok"},
          {sicherung, h9410, h9417, h32}, 'C'},
@@ -722,7 +724,7 @@ TEST_F(Lauf, AnUpdateSavesTheDataBeforeAnythingChanges) {
          [](TempDrives& t) { fs::remove(t.host('C', "ZARUZORI/BUCH/RECH.DAT")); },
          {"button_ja", "", "button_ok", "button_ok", "button_ok"},
          {frage, sicherung, h9410, h9417, h32}, 'C'},
-        {"no drive C:", 'D', [](TempDrives& t) { fs::remove(t.folder() + "/c:"); },
+        {"no drive C:", 'D', [&zeigbar](TempDrives& t) { zeigbar = t.remove_drive('C'); },
          {"", "button_ok", "button_ok", "button_ok"}, {sicherung, h9410, h9417, h32}, 'D'},
         {"no room on C:", 'D',
          [](TempDrives&) { platform::seams::set_free_bytes('C', 1000000); },
@@ -758,7 +760,9 @@ TEST_F(Lauf, AnUpdateSavesTheDataBeforeAnythingChanges) {
         SCOPED_TRACE(fall.was);
         TempDrives eigene;
         ASSERT_NO_FATAL_FAILURE(alte_installation(eigene, fall.ziel));
+        zeigbar = true;
         ASSERT_NO_FATAL_FAILURE(fall.vorher(eigene));
+        if (!zeigbar) continue;
         const auto vorher = dateien_in(eigene.host(fall.ziel, "ZARUZORI"));
         Antworten a;
         for (const char* knopf : fall.antworten) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/installation.h"
 #include "app/inventar.h"
 #include "app/start.h"
 #include "platform/codes.h"
@@ -19,14 +20,11 @@ using namespace testing_felmor;
 
 namespace {
 
-// Every test gets a folder of mutexes of its own: the mutexes that the guard creates stay
-// held by this process.
+// The guard's names are free again after each test. On Linux every test gets a folder of
+// mutexes of its own; on Windows they are the system's.
 struct Waechter : ::testing::Test {
     std::string ordner;
     void SetUp() override {
-        FELMOR_NOT_ON_WINDOWS(
-            "the mutexes are the system's: a test program holds the ones it took until it "
-            "ends (the guard runs whole in scripts/setup-gleich.sh, its mutexes in test_platform)");
 #ifndef _WIN32
         std::string muster = (std::filesystem::temp_directory_path() / "felmor-run-XXXXXX");
         ASSERT_NE(::mkdtemp(muster.data()), nullptr);
@@ -35,8 +33,8 @@ struct Waechter : ::testing::Test {
 #endif
     }
     void TearDown() override {
-#ifndef _WIN32
         schliesse_mutex();
+#ifndef _WIN32
         ::unsetenv("XDG_RUNTIME_DIR");
         std::filesystem::remove_all(ordner);
 #endif
@@ -98,12 +96,21 @@ TEST_F(Waechter, OnlyTheThirdToolRunning) {
 // When the names cannot be created, nobody can tell whether FELMOR runs: the setup stops,
 // and says why, in its window or, unattended, on standard error.
 TEST_F(Waechter, ANameThatCannotBeCreatedStopsTheSetup) {
+#ifdef _WIN32
+    // Windows keeps the names itself; one that an object of another kind holds is no mutex.
+    Child ereignis("halte_ereignis", {"FELMOR.EXE"});
+    ASSERT_TRUE(ereignis.bereit());
+    const QString text = QString::fromUtf8(
+        "Ob FELMOR läuft, lässt sich nicht prüfen: Windows meldet beim Anlegen des Namens den "
+        "Fehler 6. Darum wird nichts installiert.");
+#else
     const std::string fehlt = ordner + "/fehlt";
     qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(fehlt));
     const QString text =
         QString::fromUtf8(("Ob FELMOR läuft, lässt sich nicht prüfen: Der Ordner " + fehlt +
                            " (XDG_RUNTIME_DIR) fehlt. Darum wird nichts installiert.")
                               .c_str());
+#endif
     {
         Antworten a;
         a.klick("OK");
@@ -120,9 +127,15 @@ TEST_F(Waechter, ANameThatCannotBeCreatedStopsTheSetup) {
 
 TEST(Start, CancelEndsTheMessageLoop) {
     TempDrives t;
+    // The setup attaches the restore and the backup to the run; the cases after this one,
+    // in the same process on Windows, expect the run as it was.
+    const Proc wiederherstellung = starte_wiederherstellung;
+    const Vorsicherung vorsicherung = starte_vorsicherung;
     Antworten a;
     a.klick("k_esc");
     starte_setup();  // returns once the window is closed
+    starte_wiederherstellung = wiederherstellung;
+    starte_vorsicherung = vorsicherung;
     ASSERT_EQ(a.gezeigt.size(), 1u);
     EXPECT_EQ(a.gezeigt[0].klasse, "felmor::Tsetupfrm");
     EXPECT_EQ(a.gezeigt[0].titel, QString::fromUtf8("Installationsprogramm für FELMOR"));

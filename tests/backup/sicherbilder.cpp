@@ -10,7 +10,10 @@
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QTimer>
+#include <chrono>
 #include <cstdio>
+#include <memory>
+#include <thread>
 
 #include "backup/datensicher.h"
 #include "backup/datensicherfrm.h"
@@ -30,22 +33,34 @@ QString g_ordner;
 void speichere(QWidget* w, const QString& name) {
     QApplication::processEvents();
     const QString pfad = g_ordner + "/" + name + ".png";
-    if (!testing_felmor::wie_gesehen(w).save(pfad)) std::fprintf(stderr, "cannot write %s\n", qPrintable(pfad));
+    if (!testing_felmor::wie_gesehen(w).save(pfad))
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(pfad));
 }
 
 void klicke(QDialog* d, const char* knopf) {
     if (auto* b = d->findChild<QAbstractButton*>(QString::fromUtf8(knopf))) b->click();
 }
 
-// Takes the picture of the progress window once the run has passed 40 %.
+// Takes the picture of the progress window once the run has passed 40 %, at the run's next
+// pass over the messages, so that the bar and the percentage below it agree. The run passes
+// over them every 20 ms, and a short run on a fast system goes from 1 to 100 % within that:
+// the picture program holds it for those 20 ms at 40 %, so that the next pass comes soon.
 void fotografiere_fortschritt(const QString& name) {
     auto* uhr = new QTimer;
     QObject::connect(uhr, &QTimer::timeout, [uhr, name] {
         auto* f = felmor::Tdatensicherfrm::aktuelles();
-        if (f == nullptr || f->ProgressBar1->value() < 40) return;
+        if (f == nullptr) return;
         uhr->stop();
         uhr->deleteLater();
-        speichere(f, name);
+        auto fotografiert = std::make_shared<bool>(false);
+        auto bei = [f, name, fotografiert](int wert) {
+            if (wert < 40 || *fotografiert) return;
+            *fotografiert = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+            QTimer::singleShot(0, f, [f, name] { speichere(f, name); });
+        };
+        QObject::connect(f->ProgressBar1, &QProgressBar::valueChanged, f, bei);
+        bei(f->ProgressBar1->value());
     });
     uhr->start(5);
 }

@@ -27,6 +27,7 @@ class Treiber:
         self.prozess = subprocess.Popen(befehl, cwd=ordner, env=umgebung, stdin=subprocess.PIPE,
                                         stdout=subprocess.PIPE)
         self.rest = b''
+        self.ausgabe_zu = False  # its standard output has ended
 
     def zeile(self, frist):
         ende = time.monotonic() + frist
@@ -39,10 +40,11 @@ class Treiber:
                 return None
             stueck = os.read(self.prozess.stdout.fileno(), 4096)
             if not stueck:
+                self.ausgabe_zu = True
                 return None
             self.rest += stueck
         zeile, self.rest = self.rest.split(b'\n', 1)
-        return zeile.decode('utf-8', 'replace')
+        return zeile.decode('utf-8', 'surrogateescape')
 
     def weiter(self):
         self.prozess.stdin.write(b'weiter\n')

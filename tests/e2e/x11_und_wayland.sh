@@ -7,14 +7,18 @@
 # window of fixed size is asked to maximise itself, as the maximise box of the frame that Qt
 # draws there asks (tests/e2e/maximieren.cpp): in a whole installation and in the windows an
 # installation does not open, those once more at scale factor 2. Each must come back to its
-# size, with the same windows as on X11 and without a protocol error.
+# size, with the same windows as on X11 and without a protocol error. The windows an
+# installation does not open are maximised once more with Qt's thread for the compositor's
+# answers to the pictures paused in each answer (BILDANTWORT_PAUSE, preloaded), as on a busy
+# machine: a window that closes while its last picture is answered must not crash Qt 6.4.
 #
-# Usage: x11_und_wayland.sh FELMOR_SETUP DEMO_MEDIUM MAXIMIEREN
+# Usage: x11_und_wayland.sh FELMOR_SETUP DEMO_MEDIUM MAXIMIEREN BILDANTWORT_PAUSE
 set -euo pipefail
 
 setup=$(realpath "$1")
 medium=$(realpath "$2")
 maximieren=$(realpath "$3")
+bildantwort_pause=$(realpath "$4")
 for programm in Xvfb weston; do
     command -v "$programm" > /dev/null ||
         { echo "$programm is missing: make deps installs it (xvfb, weston, qt6-wayland)" >&2; exit 1; }
@@ -68,7 +72,8 @@ starte_weston felmor-klein 800 600
 # lauf NAME VARIABLE=VALUE... [-- COMMAND...]: an installation on an empty drive C: with the
 # demo medium as D: (or the command given, in the same place), its windows answered by their
 # driver; its protocol in NAME.out, its
-# standard error in NAME.err, its exit code in NAME.code.
+# standard error in NAME.err, its exit code in NAME.code (124 when it hung for 90 s: a program
+# that crashed in one thread can hang in another).
 lauf() {
     local name=$1
     shift
@@ -81,7 +86,7 @@ lauf() {
     ln -s "$work/$name/c" "$work/$name/drives/c:"
     ln -s "$medium" "$work/$name/drives/d:"
     local code=0
-    (cd "$medium" && env "${variablen[@]}" FELMOR_DRIVES="$work/$name/drives" FELMOR_MIT_FENSTERN=1 \
+    (cd "$medium" && timeout -k 5 90 env "${variablen[@]}" FELMOR_DRIVES="$work/$name/drives" FELMOR_MIT_FENSTERN=1 \
         FELMOR_MEDIA_ROOTS="$work/keine-medien" "${befehl[@]}") \
         > "$work/$name.out" 2> "$work/$name.err" || code=$?
     echo "$code" > "$work/$name.code"
@@ -103,6 +108,7 @@ lauf maximiert "${wayland_gross[@]}" -- "$maximieren" installation --drive C
 lauf maximiert-fenster "${wayland_gross[@]}" -- "$maximieren" fenster
 # At a scale factor Qt's sizes are the compositor's rounded.
 lauf maximiert-skaliert "${wayland_gross[@]}" QT_SCALE_FACTOR=2 -- "$maximieren" fenster
+lauf maximiert-pause "${wayland_gross[@]}" LD_PRELOAD="$bildantwort_pause" -- "$maximieren" fenster
 
 fehler=0
 falsch() {
@@ -133,7 +139,7 @@ for name in wayland wayland-allein wayland-klein; do
     fi
 done
 # Maximised and back, without a protocol error.
-for name in maximiert maximiert-fenster maximiert-skaliert; do
+for name in maximiert maximiert-fenster maximiert-skaliert maximiert-pause; do
     [ "$(cat "$work/$name.code")" = 0 ] || { falsch "$name: exit code $(cat "$work/$name.code")"; zeige "$name"; }
     if grep -E 'Protocol error|fatal error|error [0-9]+: ' "$work/$name.err" > "$work/$name.fehler"; then
         falsch "$name: Wayland protocol error"
@@ -155,7 +161,7 @@ fi
 # And each of the other windows, also at a scale factor.
 erwartet="Tfragefrm Thilfefrm Tinfofrm QMessageBox Tsetupzeiglwsfrm Tmediumwahlfrm Tinputzeiglwsfrm \
 Tdatensicherlwfrm Tbtabfrm "
-for name in maximiert-fenster maximiert-skaliert; do
+for name in maximiert-fenster maximiert-skaliert maximiert-pause; do
     andere=$(sed -n 's/^\([A-Za-z]*\) [0-9]*x[0-9]*: maximised to [0-9]*x[0-9]* and back$/\1/p' \
         "$work/$name.out" | tr '\n' ' ')
     [ "$andere" = "$erwartet" ] ||

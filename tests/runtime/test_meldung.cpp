@@ -1,3 +1,4 @@
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -5,10 +6,12 @@
 #include <QPushButton>
 #include <QTest>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "fenstertexte.h"
 #include "platform/seams.h"
+#include "runtime/fenster.h"
 #include "runtime/frage.h"
 #include "runtime/hilfe.h"
 #include "runtime/info.h"
@@ -16,6 +19,7 @@
 #include "runtime/textdb.h"
 #include "runtime/zustand.h"
 #include "support/antworten.h"
+#include "support/fensterwaechter.h"
 #include "support/temp_drives.h"
 #include "support/testtexte.h"
 
@@ -93,6 +97,22 @@ TEST_F(Meldungen, InfoShowsNumberedTitleTextAndCaptions) {
     EXPECT_EQ(antworten.gezeigt[0].titel, "Hinweis  (9601)");
     EXPECT_EQ(antworten.gezeigt[0].text, "Auf der Festplatte sind weniger als 15 MB frei.");
     EXPECT_EQ(f::slot_i, "");
+    EXPECT_EQ(f::taste, 13);
+}
+
+// An answerer that removes itself while it answers (to answer one window only) still holds
+// what it holds until it returns: here the one owner of a value.
+TEST_F(Meldungen, AnAnswererThatRemovesItselfLivesUntilItReturns) {
+    static std::weak_ptr<int> gehalten;
+    auto wert = std::make_shared<int>(9601);
+    gehalten = wert;
+    f::setze_antworter([wert = std::move(wert)](QDialog* d) {
+        f::setze_antworter({});
+        EXPECT_FALSE(gehalten.expired());
+        Antworten::klicke(d, "button_ok");
+    });
+    f::zeig_info(9601, 0, false);
+    EXPECT_TRUE(gehalten.expired());
     EXPECT_EQ(f::taste, 13);
 }
 
@@ -370,3 +390,20 @@ TEST_F(Meldungen, SignalsFollowTheWindowKind) {
 }
 
 }  // namespace
+
+// A window that no test answers fails the case once it has waited the time set, and is
+// closed, so that the case ends.
+TEST(Fensterwaechter, AWindowNobodyAnswersFailsTheCaseAndIsClosed) {
+    const auto frist = testing_felmor::setze_fensterfrist(std::chrono::milliseconds(300));
+    static int ergebnis;
+    ergebnis = -1;
+    EXPECT_NONFATAL_FAILURE(
+        {
+            QDialog d;
+            d.setWindowTitle(QStringLiteral("Niemand antwortet"));
+            ergebnis = f::zeige_modal(&d);
+        },
+        "the window QDialog \"Niemand antwortet\" waited");
+    testing_felmor::setze_fensterfrist(frist);
+    EXPECT_EQ(ergebnis, QDialog::Rejected);
+}

@@ -351,4 +351,11 @@ FELMOR_ROLLE(halte_mutex) {
     platform::create_mutex(argumente.at(0));
 }
 
+#ifdef _WIN32
+// A name of the system's that no mutex can take: an event holds it.
+FELMOR_ROLLE(halte_ereignis) {
+    if (CreateEventA(nullptr, TRUE, FALSE, argumente.at(0).c_str()) == nullptr) std::exit(1);
+}
+#endif
+
 }  // namespace testing_felmor

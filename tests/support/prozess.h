@@ -132,5 +132,7 @@ Ergebnis lauf_rolle(const std::string& rolle, const std::vector<std::string>& ar
 //   halte_datei PATH MODE  opens the file (a Windows path) with the file mode (0 read,
 //                          2 read and write) and holds it open
 //   halte_mutex NAME       creates the named mutex and holds it
+//   halte_ereignis NAME    (Windows) creates an event of that name and holds it: no mutex
+//                          can be created by the name then
 
 }  // namespace testing_felmor

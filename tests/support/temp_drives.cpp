@@ -6,18 +6,19 @@
 #include <unistd.h>
 #endif
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <vector>
-#include <algorithm>
 
 #include "platform/drives.h"
 #include "platform/file.h"
 #include "platform/seams.h"
 #include "platform/sound.h"
+#include "runtime/textdb.h"
 #include "runtime/zustand.h"
 
 namespace fs = std::filesystem;
@@ -64,15 +65,39 @@ std::string pool_letters() {
     return l;
 }
 
-std::vector<std::string> root_entries() {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator("C:\\")) names.push_back(e.path().filename().string());
+std::vector<fs::path> root_entries() {
+    std::vector<fs::path> names;
+    for (const auto& e : fs::directory_iterator("C:\\")) names.push_back(e.path().filename());
     return names;
 }
 
-std::vector<std::string>& c_before() {
-    static std::vector<std::string> names;
+// Removes a file or a folder tree, also what a test made read-only (Windows deletes no
+// read-only file).
+void entferne(const fs::path& pfad) {
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(pfad, ec))) return;
+    fs::permissions(pfad, fs::perms::owner_all, fs::perm_options::add, ec);
+    if (fs::is_directory(pfad, ec))
+        for (const auto& e : fs::recursive_directory_iterator(pfad, ec))
+            fs::permissions(e.path(), fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(pfad, ec);
+}
+
+// What C: held when the test program started (the prefix's own folders).
+const std::vector<fs::path>& c_anfangs() {
+    static const std::vector<fs::path> names = root_entries();
     return names;
+}
+
+// The test drives as at the start: no letter of the pool a drive, C: with nothing a test
+// made. As on Linux, a drive folder made while another lives replaces it: its drives and
+// what it had on C: are gone.
+void raeume_auf() {
+    for (char l : pool_letters()) entferne(pool_folder(l));
+    const auto& anfangs = c_anfangs();
+    for (const auto& n : root_entries())
+        if (std::find(anfangs.begin(), anfangs.end(), n) == anfangs.end())
+            entferne(fs::path("C:\\") / n);
 }
 
 }  // namespace
@@ -85,23 +110,22 @@ TempDrives::TempDrives() {
     fs::remove(name);
     fs::create_directories(name);
     base_ = name;
-    for (char l : pool_letters()) fs::remove_all(pool_folder(l));
-    c_before() = root_entries();
+    c_anfangs();
+    // What the program still holds open from a drive folder before is closed first: Windows
+    // removes no file that is open.
     starte_frisch();
+    raeume_auf();
 }
 
 TempDrives::~TempDrives() {
     felmor::listen_datei.close();
+    felmor::textdb_zuruecksetzen();
     platform::io_result();
     platform::seams::reset_all();
     platform::change_directory("C:\\");
     platform::io_result();
+    raeume_auf();
     std::error_code ec;
-    for (char l : pool_letters()) fs::remove_all(pool_folder(l), ec);
-    const auto& before = c_before();
-    for (const auto& n : root_entries())
-        if (std::find(before.begin(), before.end(), n) == before.end())
-            fs::remove_all(fs::path("C:\\") / n, ec);
     fs::remove_all(base_, ec);
 }
 
@@ -112,6 +136,13 @@ std::string TempDrives::add_drive(char letter) {
 }
 
 bool TempDrives::add_not_ready(char) { return false; }
+
+bool TempDrives::remove_drive(char letter) {
+    letter = static_cast<char>(std::toupper(letter));
+    if (letter == 'C') return false;
+    entferne(pool_folder(letter));
+    return true;
+}
 
 std::string TempDrives::host(char letter, const std::string& rest) const {
     std::string r = rest;
@@ -155,6 +186,11 @@ bool TempDrives::add_not_ready(char letter) {
     return true;
 }
 
+bool TempDrives::remove_drive(char letter) {
+    fs::remove(folder() + "/" + static_cast<char>(std::tolower(letter)) + ":");
+    return true;
+}
+
 std::string TempDrives::host(char letter, const std::string& rest) const {
     std::string r = rest;
     for (auto& c : r)
@@ -165,21 +201,40 @@ std::string TempDrives::host(char letter, const std::string& rest) const {
 
 #endif
 
+namespace {
+
+// A host path as the tests write it, in UTF-8 (on Windows a narrow path would be read in the
+// ANSI code page).
+fs::path pfad(const std::string& host_path) {
+#ifdef _WIN32
+    return fs::path(std::u8string(host_path.begin(), host_path.end()));
+#else
+    return fs::path(host_path);
+#endif
+}
+
+}  // namespace
+
 void write_file(const std::string& host_path, const std::string& bytes) {
-    fs::create_directories(fs::path(host_path).parent_path());
-    std::ofstream f(host_path, std::ios::binary | std::ios::trunc);
+    const fs::path p = pfad(host_path);
+    fs::create_directories(p.parent_path());
+    std::ofstream f(p, std::ios::binary | std::ios::trunc);
     f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 std::string read_file(const std::string& host_path) {
-    std::ifstream f(host_path, std::ios::binary);
+    std::ifstream f(pfad(host_path), std::ios::binary);
     std::stringstream ss;
     ss << f.rdbuf();
     return ss.str();
 }
 
-bool exists(const std::string& host_path) { return fs::exists(fs::symlink_status(host_path)); }
+bool exists(const std::string& host_path) {
+    return fs::exists(fs::symlink_status(pfad(host_path)));
+}
 
-void make_dirs(const std::string& host_path) { fs::create_directories(host_path); }
+void make_dirs(const std::string& host_path) {
+    fs::create_directories(pfad(host_path));
+}
 
 }  // namespace testing_felmor

@@ -31,6 +31,9 @@ public:
     // system cannot be made to show one (Wine has no drive without a medium: a drive whose
     // folder is missing is no drive there); the caller leaves that case out.
     bool add_not_ready(char letter);
+    // Takes a drive away. False where the system cannot be made to lose it (C: on Windows,
+    // which holds the system); the caller leaves that case out.
+    bool remove_drive(char letter);
     // Host path of a Windows-style relative path on a drive, '\' turned into '/'.
     std::string host(char letter, const std::string& rest = "") const;
 
@@ -54,7 +57,7 @@ public:
     MediaRoots& operator=(const MediaRoots&) = delete;
 };
 
-// Small file helpers for tests, on host paths.
+// Small file helpers for tests, on host paths (in UTF-8).
 void write_file(const std::string& host_path, const std::string& bytes);
 std::string read_file(const std::string& host_path);
 bool exists(const std::string& host_path);

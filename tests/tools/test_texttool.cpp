@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/codepage.h"
 #include "runtime/textsatz.h"
 #include "support/prozess.h"
 #include "support/temp_drives.h"
@@ -173,11 +174,21 @@ std::string als_ausgabe(const std::string& zeilen) {
 // The program itself: exit codes, messages, and a refused source leaves the output alone.
 class TextTool : public ::testing::Test {
   protected:
-    int lauf(const std::vector<std::string>& argumente, std::string* aus = nullptr) {
+    int lauf(std::vector<std::string> argumente, std::string* aus = nullptr) {
+        for (std::string& a : argumente) a = als_argument(a);
         const testing_felmor::Ergebnis e = testing_felmor::lauf(FELMOR_TEXT_TOOL, argumente);
         if (aus != nullptr) *aus = e.ausgabe;
         fehler = e.fehler;
         return e.code;
+    }
+    // A program on Windows gets its arguments in the ANSI code page (Windows-1252 here), as a
+    // path typed at the prompt reaches it, and the tool writes them back as it got them.
+    static std::string als_argument(const std::string& utf8) {
+#ifdef _WIN32
+        return platform::utf8_to_cp1252_lossy(utf8);
+#else
+        return utf8;
+#endif
     }
     // In a folder with a blank and an umlaut, which reach the tool as they stand.
     std::string pfad(const std::string& name) const {
@@ -204,7 +215,7 @@ TEST_F(TextTool, ExitCodesAndFiles) {
     EXPECT_EQ(gebaut, felmor::uebersetze_textquelle(kSieben).datei);
 
     EXPECT_EQ(lauf({"compile", pfad("schlecht.tsv"), pfad("text.txt")}), 1);
-    EXPECT_NE(fehler.find(pfad("schlecht.tsv") + ":8: T 1 steht schon in Zeile 6"),
+    EXPECT_NE(fehler.find(als_argument(pfad("schlecht.tsv")) + ":8: T 1 steht schon in Zeile 6"),
               std::string::npos)
         << fehler;
     EXPECT_EQ(testing_felmor::read_file(pfad("text.txt")), gebaut);
