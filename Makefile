@@ -94,7 +94,7 @@ test-wine32: testheim deps
 	scripts/wine32-pruefen.sh $(firstword $(wildcard build/package/felmor-setup_*.deb)) build/dev build/wine32
 
 # The Windows build (mingw-w64) with its Qt kit (scripts/qt-kit.sh: built once into
-# build/kit from Debian's sources, 9 to 17 minutes on 2 cores): the tests under Wine, the
+# build/kit from Debian's sources, about 12 minutes on 2 cores): the tests under Wine, the
 # windows' tests among them, the Windows tools against the Linux ones of the dev build, and
 # the whole setup against the Linux one, without its windows and with them. Wine needs no
 # i386 architecture for 64-bit programs only.
