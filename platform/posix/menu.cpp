@@ -1,5 +1,5 @@
-// The menu entry of a program installed into a Wine prefix: a desktop entry (freedesktop's
-// Desktop Entry Specification) where Wine puts the entries of the programs installed there,
+// The menu entry of a program installed into a Wine prefix: a freedesktop desktop entry
+// (a .desktop file) where Wine puts the entries of the programs installed there,
 // $XDG_DATA_HOME/applications/wine/Programs/NAME.desktop, as Wine's menu builder names the
 // entry of a shortcut in the Start menu's Programs folder (the desktop's ID
 // wine-Programs-NAME.desktop), and the icon in the user's icon theme

@@ -58,8 +58,9 @@ protected:
 
 }  // namespace
 
-// Blanks, quotes, $, ` , \ and % in the prefix's folder reach Wine as they are: quoted as the
-// Desktop Entry Specification asks (and its checker accepts), twice written, the same.
+// Blanks, quotes, $, ` , \ and % in the prefix's folder reach Wine as they are: quoted as
+// freedesktop's rules for an Exec line ask (and desktop-file-validate accepts), twice written,
+// the same.
 TEST_F(Menue, StartsTheProgramInItsPrefixWhateverThePrefixIsCalled) {
     lege_praefix_an("Annas \"Wein\" $HOME `x` a\\b 100%");
     ASSERT_EQ(create_menu_entry(eintrag()), 0);
